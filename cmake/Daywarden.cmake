@@ -1,0 +1,53 @@
+# Build conventions shared by every target of the project.
+
+add_library(dw_options INTERFACE)
+target_compile_options(dw_options INTERFACE -Wall -Wextra -Werror)
+if(DW_SANITIZE)
+    target_compile_options(dw_options INTERFACE -fsanitize=${DW_SANITIZE} -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=all)
+    target_link_options(dw_options INTERFACE -fsanitize=${DW_SANITIZE})
+endif()
+
+# dw_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...] [INCLUDE dir])
+# A static library of every .cpp file under the given folders (relative to the current folder).
+# New files are picked up at the next build without editing any CMakeLists.txt. INCLUDE is
+# offered to the library and its users.
+function(dw_library name)
+    cmake_parse_arguments(ARG "" "INCLUDE" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+    set(sources)
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    list(FILTER sources EXCLUDE REGEX "/entry/")
+    if(NOT sources)
+        # A layer that has no code yet still exists as a target, so that users can link it.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        if(ARG_INCLUDE)
+            target_include_directories(${name} INTERFACE ${ARG_INCLUDE})
+        endif()
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} dw_options)
+    if(ARG_INCLUDE)
+        target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
+    endif()
+endfunction()
+
+# dw_tests(NAME DIR dir [DEPS target...])
+# One GoogleTest executable from every .cpp file under DIR, registered with CTest.
+function(dw_tests name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} dw_test_support GTest::gtest GTest::gmock
+                                          GTest::gtest_main dw_options)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT
+                         "DW_SOURCE_DIR=${PROJECT_SOURCE_DIR};DW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,11 @@
+// The device's umbrella header: everything a program of the device usually sees.
+#pragma once
+
+#include "windef.h"
+#include "winerror.h"
+#include "wcrt.h"
+#include "winbase.h"
+#include "winreg.h"
+#include "winnls.h"
+#include "oleauto.h"
+#include "objbase.h"
