@@ -28,7 +28,7 @@ TEST(Format, ConversionsWidthsAndFlags) {
         {u"   7|7   |", run(u"%4d|%-4d|", 7, 7)},
         {u"-0007", run(u"%05d", -7)},
         {u"  -007", run(u"%6.3d", -7)},
-        {u"+5 5", run(u"%+d % d", 5, 5)},
+        {u"+5| 5", run(u"%+d|% d", 5, 5)},
         {u"  ab", run(u"%*s", 4, u"ab")},
         {u"ab  |", run(u"%*s|", -4, u"ab")},
         {u"abc", run(u"%.3s", u"abcdef")},
