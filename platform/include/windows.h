@@ -9,3 +9,4 @@
 #include "winnls.h"
 #include "oleauto.h"
 #include "objbase.h"
+#include "windbase.h"
