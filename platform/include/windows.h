@@ -10,3 +10,4 @@
 #include "oleauto.h"
 #include "objbase.h"
 #include "windbase.h"
+#include "winuser.h"
