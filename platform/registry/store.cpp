@@ -1,0 +1,371 @@
+#include "registry/store.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <sqlite3.h>
+
+#include "registry/key_path.h"
+#include "registry/statement.h"
+#include "registry/transaction.h"
+#include "winerror.h"
+
+namespace registry {
+
+namespace {
+
+constexpr const char* schemaTag = "daywarden-registry";
+constexpr std::int64_t schemaVersion = 1;
+
+constexpr const char* schemaSql = R"(
+CREATE TABLE IF NOT EXISTS registry_format(name TEXT PRIMARY KEY, value NOT NULL);
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    written INTEGER NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, folded);
+CREATE TABLE IF NOT EXISTS key_values(
+    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY(key, folded)) WITHOUT ROWID;
+INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES
+    (1, NULL, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),
+    (2, NULL, 'HKEY_CURRENT_USER', 'hkey_current_user'),
+    (3, NULL, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine'),
+    (4, NULL, 'HKEY_USERS', 'hkey_users');
+INSERT OR IGNORE INTO registry_format(name, value) VALUES ('schema', 'daywarden-registry'), ('version', 1);
+)";
+
+std::string describe(const std::filesystem::path& path, const std::string& what) {
+    return "registry " + path.string() + ": " + what;
+}
+
+// Looks at the file before SQLite does: SQLite would take an empty file for an empty database and
+// write to it, and a foreign file is best refused without handing it to a library at all.
+bool checkFile(const std::filesystem::path& path, bool create, bool& exists, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec && status.type() != std::filesystem::file_type::not_found) {
+        error = describe(path, ec.message());
+        return false;
+    }
+    exists = status.type() != std::filesystem::file_type::not_found;
+    if (!exists) {
+        if (!create)
+            error = describe(path, "the file is missing");
+        return create;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = describe(path, "not a regular file");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = describe(path, std::string("cannot be read: ") + std::strerror(errno));
+        return false;
+    }
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) {
+        error = describe(path, "the file is empty, not a registry database");
+        return false;
+    }
+    if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        error = describe(path, "not an SQLite database");
+        return false;
+    }
+    return true;
+}
+
+// Reads the schema tag through a read-only connection, so that a database of someone else's is
+// looked at and never changed.
+bool checkSchema(const std::filesystem::path& path, std::string& error) {
+    std::string openError;
+    Database db = Database::open(path, Database::Mode::ReadOnly, openError);
+    if (!db.isOpen()) {
+        error = describe(path, "cannot be opened: " + openError);
+        return false;
+    }
+    Statement tag(db.handle(), "SELECT (SELECT value FROM registry_format WHERE name = 'schema'),"
+                               "       (SELECT value FROM registry_format WHERE name = 'version')");
+    if (!tag.isValid()) {
+        std::string why = db.lastError();
+        if (why.find("no such table") != std::string::npos)
+            error = describe(path, "an SQLite database without the registry's tables");
+        else
+            error = describe(path, "cannot be read: " + why);
+        return false;
+    }
+    if (tag.step() != Statement::Step::Row) {
+        error = describe(path, "cannot be read: " + db.lastError());
+        return false;
+    }
+    std::u16string found = tag.text(0);
+    std::u16string expected(schemaTag, schemaTag + std::strlen(schemaTag));
+    if (found != expected) {
+        error = describe(path, "an SQLite database that is not a registry");
+        return false;
+    }
+    if (tag.integer(1) > schemaVersion) {
+        error =
+            describe(path, "written by a newer version (registry format " + std::to_string(tag.integer(1)) +
+                               ", this one reads " + std::to_string(schemaVersion) + ")");
+        return false;
+    }
+    return true;
+}
+
+// FILETIME ticks (100 ns since 1601) of the host's clock.
+std::uint64_t fileTimeNow() {
+    using namespace std::chrono;
+    constexpr std::uint64_t unixEpochTicks = 116444736000000000ULL;
+    auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(
+        system_clock::now().time_since_epoch());
+    return unixEpochTicks + static_cast<std::uint64_t>(ticks.count());
+}
+
+} // namespace
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool create, std::string& error) {
+    bool exists = false;
+    if (!checkFile(path, create, exists, error))
+        return nullptr;
+    if (exists && !checkSchema(path, error))
+        return nullptr;
+
+    std::string openError;
+    Database db =
+        Database::open(path, exists ? Database::Mode::ReadWrite : Database::Mode::Create, openError);
+    if (!db.isOpen()) {
+        error = describe(path, "cannot be opened: " + openError);
+        return nullptr;
+    }
+    std::string why;
+    if (!db.exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", why)) {
+        error = describe(path, "cannot be set up: " + why);
+        return nullptr;
+    }
+    if (!exists) {
+        Transaction create(db, Transaction::Kind::Write);
+        if (!create.isActive() || !db.exec(schemaSql, why) || !create.commit()) {
+            error = describe(path, "cannot be created: " + (why.empty() ? db.lastError() : why));
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<Store>(new Store(path, std::move(db)));
+}
+
+bool Store::keyExists(KeyId key) {
+    Statement query(db_.handle(), "SELECT 1 FROM keys WHERE id = ?");
+    query.bind(1, key);
+    return query.step() == Statement::Step::Row;
+}
+
+bool Store::findKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& failed) {
+    failed = false;
+    key = parent;
+    Statement query(db_.handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+    for (const std::u16string& name : path) {
+        query.reset();
+        query.bind(1, key).bind(2, foldName(name));
+        switch (query.step()) {
+        case Statement::Step::Row:
+            key = query.integer(0);
+            break;
+        case Statement::Step::Done:
+            return false;
+        case Statement::Step::Error:
+            failed = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Store::touch(KeyId key) {
+    Statement update(db_.handle(), "UPDATE keys SET written = ? WHERE id = ?");
+    update.bind(1, static_cast<std::int64_t>(fileTimeNow())).bind(2, key);
+    return update.run();
+}
+
+LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& created) {
+    created = false;
+    Transaction txn(db_, Transaction::Kind::Write);
+    if (!txn.isActive())
+        return ERROR_CANTWRITE;
+    if (!keyExists(parent))
+        return ERROR_KEY_DELETED;
+    key = parent;
+    Statement query(db_.handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+    Statement insert(db_.handle(), "INSERT INTO keys(parent, name, folded, written) VALUES (?, ?, ?, ?)");
+    for (const std::u16string& name : path) {
+        std::u16string folded = foldName(name);
+        query.reset();
+        query.bind(1, key).bind(2, folded);
+        Statement::Step step = query.step();
+        if (step == Statement::Step::Error)
+            return ERROR_CANTWRITE;
+        if (step == Statement::Step::Row) {
+            key = query.integer(0);
+            created = false;
+            continue;
+        }
+        insert.reset();
+        insert.bind(1, key).bind(2, name).bind(3, folded).bind(4, static_cast<std::int64_t>(fileTimeNow()));
+        if (!insert.run())
+            return ERROR_CANTWRITE;
+        key = sqlite3_last_insert_rowid(db_.handle());
+        created = true;
+    }
+    if (!txn.commit()) {
+        created = false;
+        return ERROR_CANTWRITE;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& key) {
+    Transaction txn(db_, Transaction::Kind::Read);
+    if (!txn.isActive())
+        return ERROR_CANTREAD;
+    if (!keyExists(parent))
+        return ERROR_KEY_DELETED;
+    bool failed = false;
+    if (!findKey(parent, path, key, failed))
+        return failed ? ERROR_CANTREAD : ERROR_FILE_NOT_FOUND;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
+    Transaction txn(db_, Transaction::Kind::Write);
+    if (!txn.isActive())
+        return ERROR_CANTWRITE;
+    if (!keyExists(parent))
+        return ERROR_KEY_DELETED;
+    KeyId key = 0;
+    bool failed = false;
+    if (!findKey(parent, path, key, failed))
+        return failed ? ERROR_CANTWRITE : ERROR_FILE_NOT_FOUND;
+    if (key <= static_cast<KeyId>(Root::Users))
+        return ERROR_ACCESS_DENIED;
+    // The foreign keys cascade: the subkeys and every value below go with the key.
+    Statement remove(db_.handle(), "DELETE FROM keys WHERE id = ?");
+    remove.bind(1, key);
+    if (!remove.run() || !txn.commit())
+        return ERROR_CANTWRITE;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
+    Transaction txn(db_, Transaction::Kind::Read);
+    if (!txn.isActive())
+        return ERROR_CANTREAD;
+    if (!keyExists(key))
+        return ERROR_KEY_DELETED;
+    Statement query(db_.handle(), "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
+    query.bind(1, key).bind(2, foldName(name));
+    switch (query.step()) {
+    case Statement::Step::Row: {
+        value.type = static_cast<DWORD>(query.integer(0));
+        auto data = query.blob(1);
+        value.data.assign(data.begin(), data.end());
+        return ERROR_SUCCESS;
+    }
+    case Statement::Step::Done:
+        return ERROR_FILE_NOT_FOUND;
+    case Statement::Step::Error:
+        break;
+    }
+    return ERROR_CANTREAD;
+}
+
+LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data) {
+    Transaction txn(db_, Transaction::Kind::Write);
+    if (!txn.isActive())
+        return ERROR_CANTWRITE;
+    if (!keyExists(key))
+        return ERROR_KEY_DELETED;
+    // A value keeps the spelling of its name from when it was first set, as keys do.
+    Statement upsert(db_.handle(),
+                     "INSERT INTO key_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?)"
+                     " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type,"
+                     " data = excluded.data");
+    upsert.bind(1, key).bind(2, name).bind(3, foldName(name)).bind(4, static_cast<std::int64_t>(type));
+    upsert.bindBlob(5, data);
+    if (!upsert.run() || !touch(key) || !txn.commit())
+        return ERROR_CANTWRITE;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::deleteValue(KeyId key, std::u16string_view name) {
+    Transaction txn(db_, Transaction::Kind::Write);
+    if (!txn.isActive())
+        return ERROR_CANTWRITE;
+    if (!keyExists(key))
+        return ERROR_KEY_DELETED;
+    Statement remove(db_.handle(), "DELETE FROM key_values WHERE key = ? AND folded = ?");
+    remove.bind(1, key).bind(2, foldName(name));
+    if (!remove.run())
+        return ERROR_CANTWRITE;
+    if (sqlite3_changes(db_.handle()) == 0)
+        return ERROR_FILE_NOT_FOUND;
+    if (!touch(key) || !txn.commit())
+        return ERROR_CANTWRITE;
+    return ERROR_SUCCESS;
+}
+
+LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
+    Transaction txn(db_, Transaction::Kind::Read);
+    if (!txn.isActive())
+        return ERROR_CANTREAD;
+    if (!keyExists(key))
+        return ERROR_KEY_DELETED;
+    Statement query(db_.handle(),
+                    "SELECT name, written FROM keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?");
+    query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
+    switch (query.step()) {
+    case Statement::Step::Row:
+        subkey.name = query.text(0);
+        subkey.written = static_cast<std::uint64_t>(query.integer(1));
+        return ERROR_SUCCESS;
+    case Statement::Step::Done:
+        return ERROR_NO_MORE_ITEMS;
+    case Statement::Step::Error:
+        break;
+    }
+    return ERROR_CANTREAD;
+}
+
+LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value) {
+    Transaction txn(db_, Transaction::Kind::Read);
+    if (!txn.isActive())
+        return ERROR_CANTREAD;
+    if (!keyExists(key))
+        return ERROR_KEY_DELETED;
+    Statement query(db_.handle(),
+                    "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY folded LIMIT 1 OFFSET ?");
+    query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
+    switch (query.step()) {
+    case Statement::Step::Row: {
+        name = query.text(0);
+        value.type = static_cast<DWORD>(query.integer(1));
+        auto data = query.blob(2);
+        value.data.assign(data.begin(), data.end());
+        return ERROR_SUCCESS;
+    }
+    case Statement::Step::Done:
+        return ERROR_NO_MORE_ITEMS;
+    case Statement::Step::Error:
+        break;
+    }
+    return ERROR_CANTREAD;
+}
+
+} // namespace registry

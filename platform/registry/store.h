@@ -1,0 +1,64 @@
+// The registry database of one device: keys in a tree under four roots, named values on keys.
+// Every operation is one transaction, so several processes of a device can share the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "registry/database.h"
+#include "windef.h"
+
+namespace registry {
+
+using KeyId = std::int64_t;
+
+// The roots' fixed ids, in the order of their predefined handles.
+enum class Root : KeyId { ClassesRoot = 1, CurrentUser = 2, LocalMachine = 3, Users = 4 };
+
+struct Value {
+    DWORD type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+struct SubkeyInfo {
+    std::u16string name;
+    std::uint64_t written = 0; // FILETIME ticks of the last change to the key or its values
+};
+
+class Store {
+public:
+    // Opens the registry at `path`, creating it when missing and `create` is set. A file that is
+    // not a registry is never written to. Null with `error` naming the path and the fault otherwise.
+    static std::unique_ptr<Store> open(const std::filesystem::path& path, bool create, std::string& error);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Each returns the platform's error code. A key id that no longer exists gives
+    // ERROR_KEY_DELETED; a failing database gives ERROR_CANTREAD or ERROR_CANTWRITE.
+    LONG createKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& created);
+    LONG openKey(KeyId parent, std::span<const std::u16string> path, KeyId& key);
+    LONG deleteKey(KeyId parent, std::span<const std::u16string> path);
+    LONG queryValue(KeyId key, std::u16string_view name, Value& value);
+    LONG setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data);
+    LONG deleteValue(KeyId key, std::u16string_view name);
+    LONG enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey);
+    LONG enumValue(KeyId key, DWORD index, std::u16string& name, Value& value);
+
+private:
+    Store(std::filesystem::path path, Database db) : path_(std::move(path)), db_(std::move(db)) {}
+
+    bool keyExists(KeyId key);
+    // Follows `path` from `parent`; false when a component is missing.
+    bool findKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& failed);
+    bool touch(KeyId key);
+
+    std::filesystem::path path_;
+    Database db_;
+};
+
+} // namespace registry

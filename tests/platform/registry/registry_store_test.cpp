@@ -1,0 +1,113 @@
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "registry/registry_store.h"
+#include "support/temp_dir.h"
+#include "winreg.h"
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(RegistryStore, EveryCallFailsCleanlyWithoutAStore) {
+    registry::detach();
+    HKEY key = nullptr;
+    DWORD bytes = 0;
+    WCHAR name[8];
+    DWORD chars = 8;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"A", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_CANTOPEN);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"A", 0, 0, &key), ERROR_CANTOPEN);
+    EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, u"A", nullptr, nullptr, nullptr, &bytes), ERROR_CANTOPEN);
+    EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"A", 0, REG_BINARY, nullptr, 0), ERROR_CANTOPEN);
+    EXPECT_EQ(RegEnumKeyExW(HKEY_CURRENT_USER, 0, name, &chars, nullptr, nullptr, nullptr, nullptr),
+              ERROR_CANTOPEN);
+    EXPECT_EQ(RegEnumValueW(HKEY_CURRENT_USER, 0, name, &chars, nullptr, nullptr, nullptr, nullptr),
+              ERROR_CANTOPEN);
+    EXPECT_EQ(RegDeleteValueW(HKEY_CURRENT_USER, u"A"), ERROR_CANTOPEN);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"A"), ERROR_CANTOPEN);
+    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_CANTOPEN);
+}
+
+// Each file is refused with a message that names it, and neither it nor its folder is changed.
+TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
+    support::TempDir dir;
+    const auto text = dir.path() / "text.db";
+    writeFile(text, "appointments,tasks\n");
+    const auto empty = dir.path() / "empty.db";
+    writeFile(empty, "");
+    const auto foreign = dir.path() / "foreign.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto folder = dir.path() / "folder.db";
+    std::filesystem::create_directory(folder);
+
+    struct Case {
+        std::filesystem::path path;
+        registry::IfMissing ifMissing;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {text, registry::IfMissing::Create, "not an SQLite database"},
+        {empty, registry::IfMissing::Create, "empty"},
+        {foreign, registry::IfMissing::Create, "without the registry's tables"},
+        {folder, registry::IfMissing::Create, "not a regular file"},
+        {dir.path() / "missing.db", registry::IfMissing::Fail, "missing"},
+    };
+    for (const Case& c : cases) {
+        std::string before = std::filesystem::is_regular_file(c.path) ? readAll(c.path) : "";
+        auto listing = entries(dir.path());
+        std::optional<std::string> error = registry::attach(c.path, c.ifMissing);
+        ASSERT_TRUE(error.has_value()) << c.path;
+        EXPECT_NE(error->find(c.path.string()), std::string::npos) << *error;
+        EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+        EXPECT_FALSE(registry::isAttached());
+        if (std::filesystem::is_regular_file(c.path)) {
+            EXPECT_EQ(readAll(c.path), before) << c.path;
+        }
+        EXPECT_EQ(entries(dir.path()), listing) << c.path;
+    }
+}
+
+TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
+    support::TempDir dir;
+    const auto path = dir.path() / "registry.db";
+    ASSERT_EQ(registry::attach(path), std::nullopt);
+    registry::detach();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE registry_format SET value = 99 WHERE name = 'version'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::optional<std::string> error = registry::attach(path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("newer"), std::string::npos) << *error;
+}
+
+} // namespace
