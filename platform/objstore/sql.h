@@ -1,0 +1,92 @@
+// A thin RAII layer over SQLite for the object store: a connection with its statement cache, a
+// prepared statement, and a transaction that rolls back unless committed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace objstore::sql {
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const char* sql);
+
+    bool isValid() const { return stmt_ != nullptr; }
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, double value);
+    Statement& bind(int index, std::u16string_view text);
+    Statement& bindUtf8(int index, std::string_view text);
+    Statement& bindBlob(int index, std::span<const std::uint8_t> bytes);
+    Statement& bindNull(int index);
+
+    enum class Step { Row, Done, Error };
+    Step step();
+    bool run() { return step() == Step::Done; }
+    // Ready for new bindings and a new run.
+    void reset();
+
+    bool isNull(int column) const;
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::u16string text(int column) const;
+    std::span<const std::uint8_t> blob(int column) const;
+
+private:
+    struct Finalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+};
+
+class Connection {
+public:
+    // Opens an existing or new file in WAL mode with a busy timeout. Null with `error` set on
+    // failure; the file is never truncated or rewritten here.
+    static std::unique_ptr<Connection> open(const std::string& path, std::string& error);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    bool exec(const char* sql, std::string& error);
+    std::string lastError() const;
+    std::int64_t lastInsertId() const;
+    // Rows changed by the last statement.
+    int changes() const;
+
+    // A statement prepared once per connection (values are bound, so the texts are few) and reset
+    // before it is handed out again. Null when the text does not compile (lastError says why).
+    Statement* cached(const std::string& sql);
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+class Transaction {
+public:
+    enum class Kind { Read, Write };
+    Transaction(Connection& connection, Kind kind);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isActive() const { return active_; }
+    bool commit();
+
+private:
+    Connection& connection_;
+    bool active_ = false;
+};
+
+} // namespace objstore::sql

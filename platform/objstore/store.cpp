@@ -1,0 +1,221 @@
+#include "objstore/store.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "crt/utf.h"
+#include "objstore/store_location.h"
+#include "winbase.h"
+
+namespace objstore {
+
+namespace {
+
+constexpr const char* formatName = "daywarden-object-store";
+constexpr int formatVersion = 1;
+
+constexpr const char* baseSchema = R"sql(
+CREATE TABLE meta(key TEXT PRIMARY KEY, value);
+CREATE TABLE objects(oid INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER NOT NULL,
+                     parent INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE databases(oid INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+                       type INTEGER NOT NULL DEFAULT 0, sorts BLOB, modified INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE records(oid INTEGER PRIMARY KEY, db INTEGER NOT NULL, props BLOB NOT NULL);
+CREATE INDEX records_by_db ON records(db, oid);
+)sql";
+
+struct Shared {
+    std::mutex lock;
+    std::filesystem::path path;
+    bool attached = false;
+    std::uint64_t generation = 0;
+    std::vector<std::string> schemas;
+};
+
+Shared& shared() {
+    static Shared instance;
+    return instance;
+}
+
+struct ThreadConnection {
+    std::uint64_t generation = 0;
+    std::unique_ptr<sql::Connection> connection;
+};
+
+thread_local ThreadConnection threadConnection;
+
+// Checks that the file is an object store of ours, or makes a new one of an empty file.
+bool prepare(sql::Connection& connection, const std::filesystem::path& path,
+             const std::vector<std::string>& schemas, std::string& error) {
+    sql::Transaction transaction(connection, sql::Transaction::Kind::Write);
+    if (!transaction.isActive()) {
+        error = path.string() + ": " + connection.lastError();
+        return false;
+    }
+    sql::Statement tables(connection.handle(), "SELECT count(*) FROM sqlite_master");
+    if (!tables.isValid() || tables.step() != sql::Statement::Step::Row) {
+        error = path.string() + ": " + connection.lastError();
+        return false;
+    }
+    if (tables.integer(0) == 0) {
+        if (!connection.exec(baseSchema, error)) {
+            error = path.string() + ": cannot create the object store: " + error;
+            return false;
+        }
+        sql::Statement format(connection.handle(),
+                              "INSERT INTO meta(key, value) VALUES('format', ?1), ('version', ?2)");
+        format.bindUtf8(1, formatName).bind(2, std::int64_t{formatVersion});
+        if (!format.run()) {
+            error = path.string() + ": " + connection.lastError();
+            return false;
+        }
+    } else {
+        sql::Statement format(connection.handle(), "SELECT value FROM meta WHERE key = 'format'");
+        bool ours = format.isValid() && format.step() == sql::Statement::Step::Row;
+        if (!ours || crt::toUtf8(format.text(0)) != formatName) {
+            error =
+                path.string() + ": not an object store (a database of something else); it is left as it is";
+            return false;
+        }
+    }
+    for (const std::string& schema : schemas) {
+        if (!connection.exec(schema.c_str(), error)) {
+            error = path.string() + ": cannot create the store's tables: " + error;
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        error = path.string() + ": " + connection.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void reportFault(const std::string& what, DWORD error) {
+    std::fprintf(stderr, "object store: %s\n", what.c_str());
+    SetLastError(error);
+}
+
+bool Store::attach(const std::filesystem::path& path, std::string& error) {
+    Shared& state = shared();
+    std::lock_guard guard(state.lock);
+    std::error_code ignored;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    auto connection = sql::Connection::open(path.string(), error);
+    if (!connection) {
+        error = path.string() + ": " + error + "; it is left as it is";
+        return false;
+    }
+    if (!prepare(*connection, path, state.schemas, error))
+        return false;
+    state.path = path;
+    state.attached = true;
+    ++state.generation;
+    threadConnection.connection = std::move(connection);
+    threadConnection.generation = state.generation;
+    return true;
+}
+
+void Store::detach() {
+    Shared& state = shared();
+    std::lock_guard guard(state.lock);
+    state.attached = false;
+    ++state.generation;
+    threadConnection.connection.reset();
+}
+
+bool Store::isAttached() {
+    Shared& state = shared();
+    std::lock_guard guard(state.lock);
+    return state.attached;
+}
+
+std::filesystem::path Store::path() {
+    Shared& state = shared();
+    std::lock_guard guard(state.lock);
+    return state.path;
+}
+
+void Store::addSchema(std::string sql) {
+    Shared& state = shared();
+    std::lock_guard guard(state.lock);
+    for (const std::string& known : state.schemas)
+        if (known == sql)
+            return;
+    state.schemas.push_back(std::move(sql));
+}
+
+sql::Connection* Store::connection() {
+    Shared& state = shared();
+    std::filesystem::path path;
+    {
+        std::lock_guard guard(state.lock);
+        if (state.attached && threadConnection.connection && threadConnection.generation == state.generation)
+            return threadConnection.connection.get();
+        path = state.attached ? state.path : std::filesystem::path();
+    }
+    std::string error;
+    if (path.empty()) {
+        path = defaultStorePath();
+        if (path.empty()) {
+            reportFault("no device store to attach", ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        if (!attach(path, error)) {
+            reportFault(error, ERROR_BADDB);
+            return nullptr;
+        }
+        return threadConnection.connection.get();
+    }
+    auto connection = sql::Connection::open(path.string(), error);
+    if (!connection) {
+        reportFault(path.string() + ": " + error, ERROR_BADDB);
+        return nullptr;
+    }
+    std::lock_guard guard(state.lock);
+    threadConnection.connection = std::move(connection);
+    threadConnection.generation = state.generation;
+    return threadConnection.connection.get();
+}
+
+CEOID Store::newObject(sql::Connection& connection, ObjectType type, CEOID parent) {
+    sql::Statement* insert = connection.cached("INSERT INTO objects(type, parent) VALUES(?1, ?2)");
+    if (!insert)
+        return 0;
+    insert->bind(1, std::int64_t{static_cast<int>(type)}).bind(2, std::int64_t{parent});
+    if (!insert->run())
+        return 0;
+    std::int64_t oid = connection.lastInsertId();
+    // Object ids are 32-bit on the device; a store that ran out of them refuses new objects.
+    if (oid <= 0 || oid > 0x7FFFFFFF)
+        return 0;
+    return static_cast<CEOID>(oid);
+}
+
+bool Store::removeObject(sql::Connection& connection, CEOID oid) {
+    sql::Statement* remove = connection.cached("DELETE FROM objects WHERE oid = ?1");
+    if (!remove)
+        return false;
+    remove->bind(1, std::int64_t{oid});
+    return remove->run();
+}
+
+bool Store::objectInfo(sql::Connection& connection, CEOID oid, ObjectType& type, CEOID& parent) {
+    sql::Statement* query = connection.cached("SELECT type, parent FROM objects WHERE oid = ?1");
+    if (!query)
+        return false;
+    query->bind(1, std::int64_t{oid});
+    if (query->step() != sql::Statement::Step::Row)
+        return false;
+    type = static_cast<ObjectType>(query->integer(0));
+    parent = static_cast<CEOID>(query->integer(1));
+    return true;
+}
+
+} // namespace objstore
