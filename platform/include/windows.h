@@ -5,6 +5,7 @@
 #include "winerror.h"
 #include "wcrt.h"
 #include "winbase.h"
+#include "wingdi.h"
 #include "winreg.h"
 #include "winnls.h"
 #include "oleauto.h"

@@ -1,0 +1,39 @@
+// Turns a logical font into a face: "Tahoma" is the Tahoma of Wine's font folder (regular and bold
+// files), any other face, or Tahoma when those files are missing, is DejaVu Sans through fontconfig.
+// Faces are cached by file, size and rendering mode.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "gdi/font_face.h"
+#include "wingdi.h"
+
+namespace gdi {
+
+class FontLibrary {
+public:
+    static FontLibrary& instance();
+
+    // Never null: when no font file can be found at all, an empty face that measures every
+    // character as nothing (and the error is reported once on stderr).
+    std::shared_ptr<FontFace> resolve(const LOGFONTW& logFont);
+
+    // Where Tahoma is looked for; tests point it elsewhere to check the fallback.
+    void setTahomaFolder(std::string folder);
+
+private:
+    FontLibrary();
+    std::optional<FaceRequest> locate(const std::string& face, int weight, bool italic);
+    std::optional<FaceRequest> locateWithFontconfig(const std::string& family, int weight, bool italic);
+
+    std::shared_ptr<FT_LibraryRec_> library_;
+    std::string tahomaFolder_ = "/usr/share/wine/fonts";
+    using Key = std::tuple<std::string, int, int, bool, bool, bool, int, bool>;
+    std::map<Key, std::shared_ptr<FontFace>> faces_;
+};
+
+} // namespace gdi

@@ -1,0 +1,75 @@
+#include "gdi/surface_dc.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "gdi/api_support.h"
+
+namespace gdi {
+
+HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible) {
+    auto lock = lockGdi();
+    return publish<HDC>(std::make_shared<DeviceContext>(surface, origin, visible));
+}
+
+void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible) {
+    auto lock = lockGdi();
+    if (auto context = lookupDC(dc); context && !context->isMemory()) {
+        context->setVisible(origin, visible);
+    }
+}
+
+bool deleteSurfaceDC(HDC dc) {
+    auto lock = lockGdi();
+    auto context = lookupDC(dc);
+    if (!context || context->isMemory()) {
+        return false;
+    }
+    return HandleTable::instance().remove(dc);
+}
+
+std::optional<std::string> dcImbalance(HDC dc) {
+    auto lock = lockGdi();
+    auto context = lookupDC(dc);
+    if (!context) {
+        return "not a device context";
+    }
+    std::string problems;
+    auto add = [&](const std::string& what) { problems += (problems.empty() ? "" : ", ") + what; };
+    if (context->saveDepth() > 0) {
+        add(std::to_string(context->saveDepth()) + " saved state(s) not restored");
+    }
+    const DcState& now = context->state();
+    const DcState& initial = context->initialState();
+    if (now.pen != initial.pen) {
+        add("a pen still selected");
+    }
+    if (now.brush != initial.brush) {
+        add("a brush still selected");
+    }
+    if (now.font != initial.font) {
+        add("a font still selected");
+    }
+    if (context->isMemory() && now.bitmap != initial.bitmap) {
+        add("a bitmap still selected");
+    }
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return problems;
+}
+
+void assertDCBalanced(HDC dc, const char* file, int line) {
+#ifndef NDEBUG
+    if (auto problem = dcImbalance(dc)) {
+        std::fprintf(stderr, "%s:%d: device context left unbalanced: %s\n", file, line, problem->c_str());
+        std::abort();
+    }
+#else
+    (void)dc;
+    (void)file;
+    (void)line;
+#endif
+}
+
+} // namespace gdi

@@ -1,0 +1,35 @@
+// What the window layer uses to draw windows: device contexts on a surface (the screen) at a
+// window's origin, clipped to the part of the window that shows. GetDC, BeginPaint and their
+// partners are the window layer's; they call these.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gdi/png_codec.h"
+#include "gdi/png_objects.h"
+#include "gdi/region.h"
+#include "gdi/surface.h"
+#include "gdi/system_brushes.h"
+#include "windef.h"
+
+namespace gdi {
+
+// A context whose (0, 0) is at origin on the surface and whose drawing stays inside visible (in
+// surface coordinates); its own clip region (SelectClipRgn and the like) narrows that further.
+// The surface must outlive the context.
+HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible);
+// Moves a surface context and changes what it may draw on (the window moved or was uncovered).
+void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible);
+// False for a handle that is not a surface context.
+bool deleteSurfaceDC(HDC dc);
+
+// Whether a context is back as it was made: its first objects selected and no state saved.
+// A description of what is left over when it is not.
+std::optional<std::string> dcImbalance(HDC dc);
+// For EndPaint and ReleaseDC: in debug builds an unbalanced context stops the program with a
+// message naming the caller's file and line and what was left over; otherwise it does nothing.
+void assertDCBalanced(HDC dc, const char* file, int line);
+#define DW_ASSERT_DC_BALANCED(dc) ::gdi::assertDCBalanced((dc), __FILE__, __LINE__)
+
+} // namespace gdi
