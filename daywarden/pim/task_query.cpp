@@ -16,12 +16,12 @@ bool TaskQuery::passes(DATE startDate, DATE dueDate) const {
     if (taskOptions_ == 0)
         return true;
     // The store keeps task dates at midnight, so a task due on the selected day equals it exactly.
-    if ((taskOptions_ & DueBySelected) && dueDate != NoDate && dueDate == selectedDay_)
+    if ((taskOptions_ & AppSettings::DueBySelected) && dueDate != NoDate && dueDate == selectedDay_)
         return true;
-    if ((taskOptions_ & InProgress) && startDate != NoDate && dueDate != NoDate &&
+    if ((taskOptions_ & AppSettings::InProgress) && startDate != NoDate && dueDate != NoDate &&
         startDate <= selectedDay_ && dueDate >= selectedDay_)
         return true;
-    if ((taskOptions_ & NoDueDate) && dueDate == NoDate)
+    if ((taskOptions_ & AppSettings::NoDueDate) && dueDate == NoDate)
         return true;
     return dueDate < selectedDay_;
 }

@@ -5,20 +5,15 @@
 
 #include <pimstore.h>
 
+#include "core/app_settings.h"
 #include "pim/category_filter.h"
 #include "pim/entry_list.h"
 #include "pim/task_entry.h"
 
-// The task filter options (the TaskOptions setting): 0 keeps every task.
-enum TaskOption : DWORD {
-    DueBySelected = 1, // due on the selected day
-    InProgress = 2,    // started at or before the selected day and due at or after it
-    NoDueDate = 4,     // without a due date
-};
-
 class TaskQuery {
 public:
     // `app` is borrowed for the query's life; `selectedDay` is a whole day (no time of day).
+    // `taskOptions` holds the AppSettings task option bits; 0 keeps every task.
     TaskQuery(IPOutlookApp* app, DATE selectedDay, DWORD taskOptions, bool showCompleted,
               const WCHAR* categoryFilter);
 
