@@ -26,9 +26,9 @@ void Surface::copyWithin(const RECT& source, POINT destination) {
     RECT src = intersect(source, bounds());
     destination.x += src.left - source.left;
     destination.y += src.top - source.top;
-    RECT dst =
-        intersect(RECT{destination.x, destination.y, destination.x + gdi::width(src), destination.y + gdi::height(src)},
-                  bounds());
+    RECT dst = intersect(
+        RECT{destination.x, destination.y, destination.x + gdi::width(src), destination.y + gdi::height(src)},
+        bounds());
     if (isEmpty(dst)) {
         return;
     }
