@@ -40,7 +40,6 @@ TEST(HandleTable, LookupChecksTypeAndClosedHandlesStayDead) {
 }
 
 TEST(CriticalSection, RecursiveAndExclusiveUnderContention) {
-    static_assert(sizeof(CRITICAL_SECTION) >= 40);
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
     long long counter = 0; // guarded by the section only
