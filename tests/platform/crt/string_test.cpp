@@ -116,7 +116,10 @@ TEST(Utf, RoundTripsAndReplacesInvalidSequences) {
     EXPECT_EQ(crt::toUtf8(text), "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
     EXPECT_EQ(crt::fromUtf8(crt::toUtf8(text)), text);
     const std::pair<std::string, std::u16string> invalid[] = {
-        {"a\xff" "b", u"a\ufffd" "b"},         // a byte that never starts a sequence
+        {"a\xff"
+         "b",
+         u"a\ufffd"
+         "b"},                           // a byte that never starts a sequence
         {"\xc3", u"\ufffd"},             // truncated at the end
         {"\xe2\x82x", u"\ufffdx"},       // truncated before an ASCII byte
         {"\xc0\xaf", u"\ufffd\ufffd"},   // overlong
