@@ -12,10 +12,7 @@
 #include "device/defaults.h"
 #include "device/format_file.h"
 #include "device/host_locale.h"
-#if __has_include("kernel/file_system.h")
 #include "kernel/file_system.h"
-#define DW_HAVE_FILE_SYSTEM_ROOT 1
-#endif
 #include "registry/registry_store.h"
 
 namespace device {
@@ -167,9 +164,7 @@ std::optional<std::string> open(const std::filesystem::path& directory) {
         registry::detach();
         return fault(absolute, folderError);
     }
-#ifdef DW_HAVE_FILE_SYSTEM_ROOT
     kernel::setFileSystemRoot(layout.fileSystem());
-#endif
     std::lock_guard guard(currentLock);
     currentLayout = layout;
     return std::nullopt;

@@ -1,15 +1,16 @@
 #include "registry/store.h"
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include <sqlite3.h>
 
+#include "kernel/clock.h"
 #include "registry/key_path.h"
 #include "registry/statement.h"
 #include "registry/transaction.h"
+#include "winbase.h"
 #include "winerror.h"
 
 namespace registry {
@@ -122,13 +123,13 @@ bool checkSchema(const std::filesystem::path& path, std::string& error) {
     return true;
 }
 
-// FILETIME ticks (100 ns since 1601) of the host's clock.
+// FILETIME ticks of the device clock, which a test may have frozen.
 std::uint64_t fileTimeNow() {
-    using namespace std::chrono;
-    constexpr std::uint64_t unixEpochTicks = 116444736000000000ULL;
-    auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(
-        system_clock::now().time_since_epoch());
-    return unixEpochTicks + static_cast<std::uint64_t>(ticks.count());
+    SYSTEMTIME now = kernel::clock::now();
+    FILETIME time{};
+    if (!SystemTimeToFileTime(&now, &time))
+        return 0;
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 } // namespace

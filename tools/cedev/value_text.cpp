@@ -11,7 +11,8 @@ namespace {
 
 std::u16string wideOf(const std::vector<std::uint8_t>& data) {
     std::u16string text(data.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
+    if (!text.empty())
+        std::memcpy(text.data(), data.data(), text.size() * sizeof(char16_t));
     return text;
 }
 

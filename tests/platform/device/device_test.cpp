@@ -10,6 +10,7 @@
 #include "registry/registry_store.h"
 #include "support/child_process.h"
 #include "support/temp_device.h"
+#include "winbase.h"
 #include "winreg.h"
 
 namespace {
@@ -110,6 +111,10 @@ TEST(DeviceCreate, ANewDeviceHasThePlatformDefaults) {
     for (const char* folder : {"Windows", "My Documents", "Program Files", "Temp"})
         EXPECT_TRUE(std::filesystem::is_directory(layout->fileSystem() / folder)) << folder;
     EXPECT_TRUE(std::filesystem::is_directory(layout->outbox()));
+    // The device's own paths lead into its fs/ folder.
+    DWORD attributes = GetFileAttributesW(u"\\my documents");
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"Explorer\\Database", u"AppointmentsDatabase"),
               u"Appointments Database");
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"Explorer\\Database", u"TasksDatabase"), u"Tasks Database");

@@ -1,6 +1,8 @@
 #include <cstring>
 
+#include "kernel/clock.h"
 #include "registry_test_fixture.h"
+#include "winbase.h"
 
 namespace {
 
@@ -118,7 +120,7 @@ TEST_F(RegistryTest, ValuesRoundTripByteForByte) {
             << "case " << (&c - cases);
         EXPECT_EQ(type, c.type) << "case " << (&c - cases);
         ASSERT_EQ(bytes, c.bytes) << "case " << (&c - cases);
-        EXPECT_EQ(std::memcmp(buffer, c.data, c.bytes), 0) << "case " << (&c - cases);
+        EXPECT_TRUE(c.bytes == 0 || std::memcmp(buffer, c.data, c.bytes) == 0) << "case " << (&c - cases);
     }
 
     // Setting a value again replaces its type and data.
@@ -146,6 +148,7 @@ TEST_F(RegistryTest, SetRefusesMalformedData) {
 }
 
 TEST_F(RegistryTest, EnumerationListsNamesInOrderAndReportsShortBuffers) {
+    kernel::clock::freeze(SYSTEMTIME{2031, 5, 0, 17, 9, 30, 0, 0});
     HKEY key = create(HKEY_LOCAL_MACHINE, u"Extensions");
     for (const char16_t* name : {u"beta", u"Alpha", u"Gamma"})
         RegCloseKey(create(key, name));
@@ -168,7 +171,11 @@ TEST_F(RegistryTest, EnumerationListsNamesInOrderAndReportsShortBuffers) {
     DWORD chars = 5; // "Alpha" needs six with its zero
     EXPECT_EQ(RegEnumKeyExW(key, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     chars = 6;
-    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &chars, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    FILETIME written{};
+    EXPECT_EQ(RegEnumKeyExW(key, 0, name, &chars, nullptr, nullptr, nullptr, &written), ERROR_SUCCESS);
+    SYSTEMTIME when{};
+    ASSERT_TRUE(FileTimeToSystemTime(&written, &when));
+    EXPECT_EQ(when.wYear, 2031); // the frozen device clock
 
     chars = 16;
     DWORD type = 0;
@@ -190,6 +197,7 @@ TEST_F(RegistryTest, EnumerationListsNamesInOrderAndReportsShortBuffers) {
     chars = 16;
     EXPECT_EQ(RegEnumValueW(key, 2, name, &chars, nullptr, &type, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
+    kernel::clock::follow();
 }
 
 TEST_F(RegistryTest, DeletingValues) {
