@@ -1,0 +1,19 @@
+// The top-level windows of the other processes of a device, reached over the device bus:
+// FindWindowW looks through them, WM_COPYDATA (and posted messages without pointers) travel to
+// them, SetForegroundWindow brings them to the front.
+#pragma once
+
+#include "winuser.h"
+
+namespace user::remote {
+
+// Starts answering the other processes' questions about this process's windows. Idempotent;
+// false when no device is open.
+bool start();
+
+HWND findWindow(const WCHAR* className, const WCHAR* title);
+LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool setForeground(HWND window);
+
+} // namespace user::remote
