@@ -1,0 +1,335 @@
+#include "poom/appointment.h"
+
+#include "objstore/store.h"
+#include "poom/bstr_text.h"
+#include "poom/editor_hook.h"
+#include "poom/ink_buffer.h"
+#include "poom/item_store.h"
+#include "poom/recurrence_pattern.h"
+
+namespace poom {
+
+namespace {
+
+HRESULT putText(BSTR text, std::u16string& field) {
+    field = fromBstr(text);
+    return S_OK;
+}
+
+template <class T, class U> HRESULT give(T* out, U value) {
+    if (!out)
+        return E_POINTER;
+    *out = static_cast<T>(value);
+    return S_OK;
+}
+
+VARIANT_BOOL variantBool(bool value) {
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// New appointments start at the next whole hour of the device clock and last an hour.
+LocalSeconds nextWholeHour() {
+    LocalSeconds now = nowSeconds();
+    return (now / 3600 + 1) * 3600;
+}
+
+} // namespace
+
+Appointment::Appointment(IPOutlookApp* app) {
+    if (app) {
+        app->AddRef();
+        app_ = ComPtr<IPOutlookApp>(app);
+    }
+    data_.start = nextWholeHour();
+    data_.end = data_.start + 3600;
+    data_.reminderSet = true;
+}
+
+Appointment* Appointment::load(IPOutlookApp* app, CEOID oid) {
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (!connection)
+        return nullptr;
+    auto* item = new Appointment(app);
+    if (!items::load(*connection, oid, item->data_)) {
+        item->Release();
+        return nullptr;
+    }
+    if (!item->data_.rule.empty())
+        fieldsFromRule(item->data_.rule, item->pattern_);
+    return item;
+}
+
+Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original) {
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (!connection)
+        return nullptr;
+    Appointment* item = load(app, series);
+    if (!item)
+        return nullptr;
+    objstore::sql::Statement* query =
+        connection->cached("SELECT start, end, changed FROM occurrences WHERE series = ?1 AND original = ?2");
+    bool found = false;
+    if (query) {
+        query->bind(1, std::int64_t{series}).bind(2, std::int64_t{original});
+        if (query->step() == objstore::sql::Statement::Step::Row) {
+            found = true;
+            bool changed = query->integer(2) != 0;
+            if (changed) {
+                std::vector<ExceptionData> exceptions;
+                items::loadExceptions(*connection, series, exceptions);
+                for (const ExceptionData& e : exceptions)
+                    if (e.original == original && !e.deleted) {
+                        std::string rule = item->data_.rule, uid = item->data_.uid;
+                        std::u16string sound = item->data_.reminderSound;
+                        LONG options = item->data_.reminderOptions;
+                        item->data_ = e.changed;
+                        item->data_.rule = rule;
+                        item->data_.uid = uid;
+                        item->data_.reminderSound = sound;
+                        item->data_.reminderOptions = options;
+                    }
+            }
+            item->data_.oid = series;
+            item->data_.start = query->integer(0);
+            item->data_.end = query->integer(1);
+        }
+    }
+    if (!found) {
+        item->Release();
+        return nullptr;
+    }
+    item->original_ = original;
+    return item;
+}
+
+LocalSeconds Appointment::patternEnd() {
+    if (!pattern_.noEndDate && pattern_.occurrences == 0)
+        return pattern_.patternEnd;
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (connection && data_.oid) {
+        objstore::sql::Statement* last =
+            connection->cached("SELECT max(original) FROM occurrences WHERE series = ?1");
+        if (last) {
+            last->bind(1, std::int64_t{data_.oid});
+            if (last->step() == objstore::sql::Statement::Step::Row && !last->isNull(0))
+                return startOfDay(last->integer(0));
+        }
+    }
+    return startOfDay(data_.start);
+}
+
+STDMETHODIMP Appointment::GetRecurrencePattern(IRecurrencePattern** pattern) {
+    if (!pattern)
+        return E_POINTER;
+    *pattern = new RecurrencePattern(this);
+    return S_OK;
+}
+
+STDMETHODIMP Appointment::get_IsRecurring(VARIANT_BOOL* recurring) {
+    return give(recurring, variantBool(!data_.rule.empty() && !clearPattern_));
+}
+STDMETHODIMP Appointment::get_Subject(BSTR* subject) {
+    return toBstr(data_.subject, subject);
+}
+STDMETHODIMP Appointment::get_Location(BSTR* location) {
+    return toBstr(data_.location, location);
+}
+STDMETHODIMP Appointment::get_Categories(BSTR* categories) {
+    return toBstr(data_.categories, categories);
+}
+STDMETHODIMP Appointment::get_Start(DATE* start) {
+    return give(start, dateFromSeconds(data_.start));
+}
+STDMETHODIMP Appointment::get_Duration(LONG* minutes) {
+    return give(minutes, (data_.end - data_.start) / 60);
+}
+STDMETHODIMP Appointment::get_End(DATE* end) {
+    return give(end, dateFromSeconds(data_.end));
+}
+STDMETHODIMP Appointment::get_AllDayEvent(VARIANT_BOOL* allDay) {
+    return give(allDay, variantBool(data_.allDay));
+}
+STDMETHODIMP Appointment::get_BusyStatus(LONG* status) {
+    return give(status, data_.busyStatus);
+}
+STDMETHODIMP Appointment::get_Sensitivity(LONG* sensitivity) {
+    return give(sensitivity, data_.sensitivity);
+}
+STDMETHODIMP Appointment::get_ReminderSet(VARIANT_BOOL* set) {
+    return give(set, variantBool(data_.reminderSet));
+}
+STDMETHODIMP Appointment::get_ReminderOptions(LONG* options) {
+    return give(options, data_.reminderOptions);
+}
+STDMETHODIMP Appointment::get_ReminderMinutesBeforeStart(LONG* minutes) {
+    return give(minutes, data_.reminderMinutes);
+}
+STDMETHODIMP Appointment::get_ReminderSoundFile(BSTR* file) {
+    return toBstr(data_.reminderSound, file);
+}
+STDMETHODIMP Appointment::get_Body(BSTR* body) {
+    return toBstr(data_.body, body);
+}
+STDMETHODIMP Appointment::get_MeetingStatus(LONG* status) {
+    return give(status, data_.meetingStatus);
+}
+STDMETHODIMP Appointment::get_Oid(LONG* oid) {
+    return give(oid, data_.oid);
+}
+STDMETHODIMP Appointment::get_BodyInk(int* bytes, BYTE** ink) {
+    return giveInk(data_.ink, bytes, ink);
+}
+STDMETHODIMP Appointment::get_Application(IPOutlookApp** app) {
+    return giveOut(app_.get(), app);
+}
+
+STDMETHODIMP Appointment::put_Subject(BSTR subject) {
+    return putText(subject, data_.subject);
+}
+STDMETHODIMP Appointment::put_Location(BSTR location) {
+    return putText(location, data_.location);
+}
+STDMETHODIMP Appointment::put_Categories(BSTR categories) {
+    return putText(categories, data_.categories);
+}
+STDMETHODIMP Appointment::put_Start(DATE start) {
+    auto seconds = secondsFromDate(start);
+    if (!seconds)
+        return E_INVALIDARG;
+    LocalSeconds duration = data_.end - data_.start;
+    data_.start = *seconds;
+    data_.end = *seconds + duration;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_Duration(LONG minutes) {
+    if (minutes < 0)
+        return E_INVALIDARG;
+    data_.end = data_.start + LocalSeconds{minutes} * 60;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_End(DATE end) {
+    auto seconds = secondsFromDate(end);
+    if (!seconds || *seconds < data_.start)
+        return E_INVALIDARG;
+    data_.end = *seconds;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_AllDayEvent(VARIANT_BOOL allDay) {
+    data_.allDay = allDay != VARIANT_FALSE;
+    if (data_.allDay) {
+        // Whole days: from the start's midnight to the midnight after the last day.
+        LocalSeconds first = startOfDay(data_.start);
+        LocalSeconds last = data_.end > data_.start ? startOfDay(data_.end - 1) : first;
+        data_.start = first;
+        data_.end = last + secondsPerDay;
+    }
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_BusyStatus(LONG status) {
+    data_.busyStatus = status;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_Sensitivity(LONG sensitivity) {
+    data_.sensitivity = sensitivity;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_ReminderSet(VARIANT_BOOL set) {
+    data_.reminderSet = set != VARIANT_FALSE;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_ReminderOptions(LONG options) {
+    data_.reminderOptions = options;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_ReminderMinutesBeforeStart(LONG minutes) {
+    if (minutes < 0)
+        return E_INVALIDARG;
+    data_.reminderMinutes = minutes;
+    return S_OK;
+}
+STDMETHODIMP Appointment::put_ReminderSoundFile(BSTR file) {
+    return putText(file, data_.reminderSound);
+}
+STDMETHODIMP Appointment::put_Body(BSTR body) {
+    return putText(body, data_.body);
+}
+STDMETHODIMP Appointment::put_BodyInk(int bytes, const BYTE* ink) {
+    return takeInk(bytes, ink, data_.ink);
+}
+
+STDMETHODIMP Appointment::Save() {
+    bool ok;
+    if (original_) {
+        ExceptionData exception{*original_, false, data_};
+        ok = items::write([&](auto& connection, auto& changes) {
+            return items::saveException(connection, data_.oid, exception, changes);
+        });
+    } else {
+        AppointmentData saved = data_;
+        if (clearPattern_)
+            saved.rule.clear();
+        else if (patternDirty_)
+            saved.rule = ruleFromFields(pattern_, saved.start);
+        ok = items::write(
+            [&](auto& connection, auto& changes) { return items::save(connection, saved, changes); });
+        if (ok) {
+            data_ = saved;
+            patternDirty_ = clearPattern_ = false;
+        }
+    }
+    return ok ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP Appointment::Send() {
+    return E_NOTIMPL; // the device has no mail transport
+}
+
+STDMETHODIMP Appointment::Delete() {
+    if (!data_.oid)
+        return E_FAIL;
+    bool ok;
+    if (original_) {
+        ExceptionData exception{*original_, true, {}};
+        ok = items::write([&](auto& connection, auto& changes) {
+            return items::saveException(connection, data_.oid, exception, changes);
+        });
+    } else {
+        ok = items::write([&](auto& connection, auto& changes) {
+            return items::remove(connection, ItemKind::Appointment, data_.oid, changes);
+        });
+        if (ok)
+            data_.oid = 0;
+    }
+    return ok ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP Appointment::Cancel() {
+    return E_NOTIMPL; // meetings are not sent from the device
+}
+
+STDMETHODIMP Appointment::Copy(IAppointment** copy) {
+    if (!copy)
+        return E_POINTER;
+    auto* twin = new Appointment(app_.get());
+    twin->data_ = data_;
+    twin->data_.oid = 0;
+    twin->data_.uid.clear();
+    twin->pattern_ = pattern_;
+    twin->patternDirty_ = patternDirty_;
+    *copy = twin;
+    return S_OK;
+}
+
+STDMETHODIMP Appointment::Display() {
+    return runEditor(ItemKind::Appointment, this);
+}
+
+STDMETHODIMP Appointment::ClearRecurrencePattern() {
+    if (original_)
+        return E_FAIL;
+    clearPattern_ = true;
+    patternDirty_ = false;
+    return S_OK;
+}
+
+} // namespace poom

@@ -1,0 +1,87 @@
+// An appointment: a saved or new item, or one occurrence of a series (which carries the series'
+// Oid, its own times, and the changed occurrence's fields when it is an exception).
+#pragma once
+
+#include <optional>
+
+#include "pimstore.h"
+#include "poom/com_object.h"
+#include "poom/item_data.h"
+#include "poom/recurrence_rule.h"
+
+namespace poom {
+
+class Appointment : public ComObject<IAppointment> {
+public:
+    explicit Appointment(IPOutlookApp* app);
+    // Null when no saved appointment has that oid.
+    static Appointment* load(IPOutlookApp* app, CEOID oid);
+    // The occurrence of `series` that was first due at `original` (changed or not); null when the
+    // series has none there, or it was deleted.
+    static Appointment* loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original);
+
+    const AppointmentData& data() const { return data_; }
+    AppointmentData& data() { return data_; }
+    bool isOccurrence() const { return original_.has_value(); }
+    bool isSaved() const { return data_.oid != 0; }
+
+    RecurrenceFields& pattern() { return pattern_; }
+    void patternChanged() { patternDirty_ = true; }
+    LocalSeconds patternEnd();
+
+    STDMETHODIMP GetRecurrencePattern(IRecurrencePattern** pattern) override;
+    STDMETHODIMP get_IsRecurring(VARIANT_BOOL* recurring) override;
+    STDMETHODIMP get_Subject(BSTR* subject) override;
+    STDMETHODIMP get_Location(BSTR* location) override;
+    STDMETHODIMP get_Categories(BSTR* categories) override;
+    STDMETHODIMP get_Start(DATE* start) override;
+    STDMETHODIMP get_Duration(LONG* minutes) override;
+    STDMETHODIMP get_End(DATE* end) override;
+    STDMETHODIMP get_AllDayEvent(VARIANT_BOOL* allDay) override;
+    STDMETHODIMP get_BusyStatus(LONG* status) override;
+    STDMETHODIMP get_Sensitivity(LONG* sensitivity) override;
+    STDMETHODIMP get_ReminderSet(VARIANT_BOOL* set) override;
+    STDMETHODIMP get_ReminderOptions(LONG* options) override;
+    STDMETHODIMP get_ReminderMinutesBeforeStart(LONG* minutes) override;
+    STDMETHODIMP get_ReminderSoundFile(BSTR* file) override;
+    STDMETHODIMP get_Body(BSTR* body) override;
+    STDMETHODIMP get_MeetingStatus(LONG* status) override;
+    STDMETHODIMP get_Oid(LONG* oid) override;
+    STDMETHODIMP get_BodyInk(int* bytes, BYTE** ink) override;
+    STDMETHODIMP get_Application(IPOutlookApp** app) override;
+    STDMETHODIMP put_Subject(BSTR subject) override;
+    STDMETHODIMP put_Location(BSTR location) override;
+    STDMETHODIMP put_Categories(BSTR categories) override;
+    STDMETHODIMP put_Start(DATE start) override;
+    STDMETHODIMP put_Duration(LONG minutes) override;
+    STDMETHODIMP put_End(DATE end) override;
+    STDMETHODIMP put_AllDayEvent(VARIANT_BOOL allDay) override;
+    STDMETHODIMP put_BusyStatus(LONG status) override;
+    STDMETHODIMP put_Sensitivity(LONG sensitivity) override;
+    STDMETHODIMP put_ReminderSet(VARIANT_BOOL set) override;
+    STDMETHODIMP put_ReminderOptions(LONG options) override;
+    STDMETHODIMP put_ReminderMinutesBeforeStart(LONG minutes) override;
+    STDMETHODIMP put_ReminderSoundFile(BSTR file) override;
+    STDMETHODIMP put_Body(BSTR body) override;
+    STDMETHODIMP put_BodyInk(int bytes, const BYTE* ink) override;
+    STDMETHODIMP Save() override;
+    STDMETHODIMP Send() override;
+    STDMETHODIMP Delete() override;
+    STDMETHODIMP Cancel() override;
+    STDMETHODIMP Copy(IAppointment** copy) override;
+    STDMETHODIMP Display() override;
+    STDMETHODIMP ClearRecurrencePattern() override;
+
+protected:
+    const IID& interfaceId() const override { return IID_IAppointment; }
+
+private:
+    ComPtr<IPOutlookApp> app_;
+    AppointmentData data_;
+    std::optional<LocalSeconds> original_; // set for an occurrence
+    RecurrenceFields pattern_;
+    bool patternDirty_ = false;
+    bool clearPattern_ = false;
+};
+
+} // namespace poom

@@ -1,0 +1,29 @@
+// Reads the date and time texts of restrictions by the system default locale's own pictures: the
+// short date (LOCALE_SSHORTDATE) followed by the time (LOCALE_STIMEFORMAT, seconds optional), as
+// GetDateFormatW with DATE_SHORTDATE and GetTimeFormatW give them. The time may be left out
+// (midnight). An ISO text "YYYY-MM-DD[ HH:MM[:SS]]" is read in every locale.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "poom/local_time.h"
+
+namespace poom {
+
+struct LocalePictures {
+    std::u16string shortDate;
+    std::u16string time;
+    std::u16string am, pm;
+    std::vector<std::u16string> monthNames;      // 12 full names
+    std::vector<std::u16string> monthShortNames; // 12 abbreviations
+
+    // The system default locale's, read through GetLocaleInfoW.
+    static LocalePictures systemDefault();
+};
+
+std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures);
+
+} // namespace poom

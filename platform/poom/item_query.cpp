@@ -1,0 +1,213 @@
+#include "poom/item_query.h"
+
+#include <algorithm>
+
+#include "objstore/store.h"
+
+namespace poom {
+
+namespace {
+
+bool same(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Column {
+    const char16_t* name;
+    const char* single;     // the item's own column
+    const char* occurrence; // for an occurrence of a series
+    ValueKind kind;
+};
+
+const std::string noDateSeconds = std::to_string(*secondsFromDate(noDate));
+
+const Column appointmentColumns[] = {
+    {u"Start", "a.start", "o.start", ValueKind::Date},
+    {u"End", "a.match_end", "o.match_end", ValueKind::Date},
+    {u"Duration", "((a.end - a.start) / 60)", "((o.end - o.start) / 60)", ValueKind::Integer},
+    {u"Subject", "a.subject", "coalesce(x.subject, a.subject)", ValueKind::Text},
+    {u"Location", "a.location", "coalesce(x.location, a.location)", ValueKind::Text},
+    {u"Categories", "a.categories", "coalesce(x.categories, a.categories)", ValueKind::Text},
+    {u"Body", "a.body", "coalesce(x.body, a.body)", ValueKind::Text},
+    {u"AllDayEvent", "a.all_day", "coalesce(x.all_day, a.all_day)", ValueKind::Boolean},
+    {u"BusyStatus", "a.busy", "coalesce(x.busy, a.busy)", ValueKind::Integer},
+    {u"Sensitivity", "a.sensitivity", "coalesce(x.sensitivity, a.sensitivity)", ValueKind::Integer},
+    {u"ReminderSet", "a.reminder_set", "coalesce(x.reminder_set, a.reminder_set)", ValueKind::Boolean},
+    {u"ReminderMinutesBeforeStart", "a.reminder_minutes", "coalesce(x.reminder_minutes, a.reminder_minutes)",
+     ValueKind::Integer},
+    {u"IsRecurring", "(a.rule IS NOT NULL)", "1", ValueKind::Boolean},
+    {u"Oid", "a.oid", "o.series", ValueKind::Integer},
+};
+
+const Column taskColumns[] = {
+    {u"Subject", "t.subject", nullptr, ValueKind::Text},
+    {u"Categories", "t.categories", nullptr, ValueKind::Text},
+    {u"Body", "t.body", nullptr, ValueKind::Text},
+    {u"StartDate", nullptr, nullptr, ValueKind::Date},
+    {u"DueDate", nullptr, nullptr, ValueKind::Date},
+    {u"DateCompleted", nullptr, nullptr, ValueKind::Date},
+    {u"Importance", "t.importance", nullptr, ValueKind::Integer},
+    {u"Complete", "t.complete", nullptr, ValueKind::Boolean},
+    {u"Sensitivity", "t.sensitivity", nullptr, ValueKind::Integer},
+    {u"ReminderSet", "t.reminder_set", nullptr, ValueKind::Boolean},
+    {u"IsRecurring", "(t.rule IS NOT NULL)", nullptr, ValueKind::Boolean},
+    {u"Oid", "t.oid", nullptr, ValueKind::Integer},
+};
+
+const Column contactColumns[] = {
+    {u"FileAs", "c.file_as", nullptr, ValueKind::Text},
+    {u"Sensitivity", "c.sensitivity", nullptr, ValueKind::Integer},
+    {u"Oid", "c.oid", nullptr, ValueKind::Integer},
+};
+
+std::optional<PropertyColumn> resolve(ItemKind kind, bool occurrence, std::u16string_view name) {
+    std::span<const Column> columns = kind == ItemKind::Appointment
+                                          ? std::span<const Column>(appointmentColumns)
+                                      : kind == ItemKind::Task ? std::span<const Column>(taskColumns)
+                                                               : std::span<const Column>(contactColumns);
+    for (const Column& column : columns) {
+        if (!same(name, column.name))
+            continue;
+        if (kind == ItemKind::Task && column.kind == ValueKind::Date) {
+            // A task without the date compares as NoDate, after every real date.
+            std::string field = same(name, u"StartDate") ? "t.start_date"
+                                : same(name, u"DueDate") ? "t.due_date"
+                                                         : "t.date_completed";
+            return PropertyColumn{"coalesce(" + field + ", " + noDateSeconds + ")", column.kind};
+        }
+        return PropertyColumn{occurrence ? column.occurrence : column.single, column.kind};
+    }
+    return std::nullopt;
+}
+
+void bindAll(objstore::sql::Statement& statement, const std::vector<BoundValue>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        int index = static_cast<int>(i + 1);
+        if (auto* number = std::get_if<std::int64_t>(&values[i]))
+            statement.bind(index, *number);
+        else
+            statement.bind(index, std::get<std::u16string>(values[i]));
+    }
+}
+
+// One branch of the query: the condition and the span window, numbered after `values`.
+bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parseDate,
+            std::vector<BoundValue>& values, std::string& where, std::optional<PropertyColumn>& sortKey,
+            std::string& error) {
+    auto resolver = [&](std::u16string_view name) { return resolve(query.kind, occurrence, name); };
+    if (!query.sortProperty.empty()) {
+        sortKey = resolver(query.sortProperty);
+        if (!sortKey) {
+            error = "cannot sort on that property";
+            return false;
+        }
+    }
+    CompiledRestriction compiled;
+    if (query.restriction) {
+        if (!query.restriction->compile(resolver, parseDate, static_cast<int>(values.size()) + 1, compiled,
+                                        error))
+            return false;
+        values.insert(values.end(), compiled.values.begin(), compiled.values.end());
+        where += " AND " + compiled.condition;
+    }
+    if (query.kind == ItemKind::Appointment && query.includeRecurrences &&
+        (compiled.startAtMost || compiled.endAtLeast)) {
+        std::string spans = occurrence ? "occurrence_spans" : "appointment_spans";
+        std::string id = occurrence ? "o.id" : "a.oid";
+        std::string window;
+        if (compiled.startAtMost) {
+            values.emplace_back(*compiled.startAtMost >= 0 ? *compiled.startAtMost / 60
+                                                           : -((-*compiled.startAtMost + 59) / 60));
+            window += "lo <= ?" + std::to_string(values.size());
+        }
+        if (compiled.endAtLeast) {
+            LocalSeconds e = *compiled.endAtLeast;
+            values.emplace_back(e >= 0 ? (e + 59) / 60 : -((-e) / 60));
+            window += std::string(window.empty() ? "" : " AND ") + "hi >= ?" + std::to_string(values.size());
+        }
+        where += " AND " + id + " IN (SELECT id FROM " + spans + " WHERE " + window + ")";
+    }
+    return true;
+}
+
+} // namespace
+
+bool isSortable(ItemKind kind, std::u16string_view property) {
+    return resolve(kind, false, property).has_value();
+}
+
+bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vector<FoundItem>& found,
+              std::string& error) {
+    found.clear();
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (!connection) {
+        error = "the store cannot be opened";
+        return false;
+    }
+    std::vector<BoundValue> values;
+    std::string where;
+    std::optional<PropertyColumn> sortKey;
+    if (!branch(query, false, parseDate, values, where, sortKey, error))
+        return false;
+    auto keyText = [&](const std::optional<PropertyColumn>& key) {
+        return key ? key->sql : std::string("NULL");
+    };
+    std::string text;
+    switch (query.kind) {
+    case ItemKind::Appointment:
+        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + " FROM appointments a WHERE " +
+               (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
+        if (query.includeRecurrences) {
+            std::string occurrenceWhere;
+            std::optional<PropertyColumn> occurrenceKey;
+            if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceKey, error))
+                return false;
+            text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
+                    " FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN "
+                    "appointment_exceptions x "
+                    "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
+                    occurrenceWhere;
+        }
+        break;
+    case ItemKind::Task:
+        text = "SELECT t.oid, 0, NULL, " + keyText(sortKey) + " FROM tasks t WHERE 1" + where;
+        break;
+    case ItemKind::Contact:
+        text = "SELECT c.oid, 0, NULL, " + keyText(sortKey) + " FROM contacts c WHERE 1" + where;
+        break;
+    }
+    std::string direction = query.descending ? " DESC" : "";
+    std::string collation = sortKey && sortKey->kind == ValueKind::Text ? " COLLATE NOCASE" : "";
+    text += " ORDER BY 4" + collation + direction + ", 2" + direction + ", 1" + direction;
+    objstore::sql::Statement* statement = connection->cached(text);
+    if (!statement) {
+        error = "cannot search the store: " + connection->lastError();
+        return false;
+    }
+    bindAll(*statement, values);
+    for (;;) {
+        auto step = statement->step();
+        if (step == objstore::sql::Statement::Step::Done)
+            break;
+        if (step == objstore::sql::Statement::Step::Error) {
+            error = "cannot search the store: " + connection->lastError();
+            return false;
+        }
+        FoundItem item;
+        item.oid = static_cast<CEOID>(statement->integer(0));
+        if (!statement->isNull(2))
+            item.original = statement->integer(2);
+        found.push_back(item);
+    }
+    statement->reset();
+    return true;
+}
+
+} // namespace poom

@@ -1,0 +1,55 @@
+// The items' tables in the object store's file, and their reads and writes. Writes run inside
+// the caller's write transaction and collect their changes for the notifications; a recurring
+// series is expanded into its occurrences whenever it or one of its exceptions is written.
+#pragma once
+
+#include <vector>
+
+#include "objstore/change_notifier.h"
+#include "objstore/sql.h"
+#include "objstore/store.h"
+#include "poom/item_data.h"
+
+namespace poom::items {
+
+// Registers the tables with the object store; call before the store is attached.
+void registerSchema();
+
+// The databases that hold each kind (created when missing); 0 when the store cannot be used.
+CEOID databaseOf(ItemKind kind);
+// The kind of a saved item, if the oid names one.
+std::optional<ItemKind> kindOf(objstore::sql::Connection& connection, CEOID oid);
+
+bool load(objstore::sql::Connection& connection, CEOID oid, AppointmentData& data);
+bool load(objstore::sql::Connection& connection, CEOID oid, TaskData& data);
+bool load(objstore::sql::Connection& connection, CEOID oid, ContactData& data);
+bool loadExceptions(objstore::sql::Connection& connection, CEOID series,
+                    std::vector<ExceptionData>& exceptions);
+
+// A new item (oid 0) gets its oid here. False on a database fault or a rule that does not parse.
+bool save(objstore::sql::Connection& connection, AppointmentData& data, objstore::ChangeSet& changes);
+bool save(objstore::sql::Connection& connection, TaskData& data, objstore::ChangeSet& changes);
+bool save(objstore::sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);
+bool saveException(objstore::sql::Connection& connection, CEOID series, const ExceptionData& exception,
+                   objstore::ChangeSet& changes);
+bool remove(objstore::sql::Connection& connection, ItemKind kind, CEOID oid, objstore::ChangeSet& changes);
+
+// Creates the items' databases when missing (outside any transaction).
+bool ensureDatabases();
+
+// Runs `body` in one write transaction and publishes its changes once committed.
+template <class Body> bool write(Body&& body) {
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (!connection || !ensureDatabases())
+        return false;
+    objstore::sql::Transaction transaction(*connection, objstore::sql::Transaction::Kind::Write);
+    if (!transaction.isActive())
+        return false;
+    objstore::ChangeSet changes;
+    if (!body(*connection, changes) || !transaction.commit())
+        return false;
+    changes.publish();
+    return true;
+}
+
+} // namespace poom::items
