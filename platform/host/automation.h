@@ -1,0 +1,45 @@
+// Driving the program as a person would, the same for scripts and for tests in-process. Every
+// action first waits until the program is idle (every queue empty and waiting for input).
+// Coordinates are device pixels.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "windef.h"
+
+namespace host::automation {
+
+// Waits until every message queue of the process is empty and its thread waits for input.
+bool idle(DWORD timeoutMs = 10000);
+
+void tap(int x, int y);
+void hold(int x, int y);
+void drag(int x1, int y1, int x2, int y2);
+// A key by name: Left Right Up Down Return Escape Tab Back Space, a letter or digit, Ctrl+X.
+bool key(std::string_view name);
+void type(std::u16string_view text);
+void clock(const SYSTEMTIME& time);
+bool shot(const std::filesystem::path& file);
+// The screen's window tree: one window a line, indented by depth.
+std::string dump();
+
+// Controls add their contents to the dump by answering this registered message: lParam points
+// at a std::u16string to which they append lines (each ending in '\n'); they are indented below
+// the control's own line.
+unsigned dumpMessage();
+
+// Runs a script (one command a line, # comments). Stops at the first bad line.
+struct ScriptResult {
+    bool ok = true;
+    int line = 0;
+    std::string error;
+};
+ScriptResult runScript(const std::filesystem::path& file);
+ScriptResult runLine(std::string_view line);
+
+std::optional<SYSTEMTIME> parseClock(std::string_view text);
+
+} // namespace host::automation

@@ -1,0 +1,187 @@
+#include "host/program_runner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "crt/utf.h"
+#include "device/device.h"
+#include "host/automation.h"
+#include "kernel/clock.h"
+#include "shell/feedback.h"
+#include "user/remote_windows.h"
+#include "user/window.h"
+#include "windows.h"
+
+namespace host {
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void onSignal(int) {
+    stopRequested = true;
+}
+
+const char* kHelp =
+    "Usage: daywarden [HOST OPTIONS] [PROGRAM ARGUMENTS]\n"
+    "Runs Daywarden on a device.\n\n"
+    "Host options:\n"
+    "  --device DIR      the device directory (else $DAYWARDEN_DEVICE, else\n"
+    "                    ~/.local/share/daywarden/device; created when missing)\n"
+    "  --scale N         show the 240 x 320 screen N times larger (default: fit the desktop)\n"
+    "  --headless        run without a window\n"
+    "  --clock YYYY-MM-DDTHH:MM  set and freeze the device clock\n"
+    "  --script FILE     drive the program with an automation script, then close it\n"
+    "  --help            show this text\n"
+    "Everything else is passed to the program.\n";
+
+struct Options {
+    std::optional<std::string> device;
+    int scale = 0;
+    bool headless = false;
+    std::optional<SYSTEMTIME> clock;
+    std::optional<std::string> script;
+    std::u16string commandLine;
+};
+
+std::optional<Options> parse(int argc, char** argv, int& exitCode) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "daywarden: %s needs a value\n", name);
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        if (a == "--help") {
+            std::fputs(kHelp, stdout);
+            exitCode = 0;
+            return std::nullopt;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--device" || a == "--scale" || a == "--clock" || a == "--script") {
+            auto v = value(a.c_str());
+            if (!v) {
+                exitCode = 2;
+                return std::nullopt;
+            }
+            if (a == "--device") {
+                o.device = *v;
+            } else if (a == "--script") {
+                o.script = *v;
+            } else if (a == "--scale") {
+                o.scale = std::atoi(v->c_str());
+                if (o.scale < 1 || o.scale > 8) {
+                    std::fprintf(stderr, "daywarden: --scale wants 1 to 8, not '%s'\n", v->c_str());
+                    exitCode = 2;
+                    return std::nullopt;
+                }
+            } else {
+                o.clock = automation::parseClock(*v);
+                if (!o.clock) {
+                    std::fprintf(stderr, "daywarden: --clock wants YYYY-MM-DDTHH:MM, not '%s'\n", v->c_str());
+                    exitCode = 2;
+                    return std::nullopt;
+                }
+            }
+        } else {
+            if (!o.commandLine.empty()) {
+                o.commandLine += u' ';
+            }
+            o.commandLine += crt::fromUtf8(a);
+        }
+    }
+    return o;
+}
+
+HWND mainWindow() {
+    auto tops = user::topLevelWindows();
+    for (HWND w : tops) {
+        if (IsWindowVisible(w)) {
+            return w;
+        }
+    }
+    return tops.empty() ? nullptr : tops.front();
+}
+
+} // namespace
+
+HINSTANCE programInstance() {
+    static int anchor;
+    return reinterpret_cast<HINSTANCE>(&anchor);
+}
+
+int runProgram(int argc, char** argv, WinMainFunction winMain) {
+    int exitCode = 0;
+    auto options = parse(argc, argv, exitCode);
+    if (!options) {
+        return exitCode;
+    }
+    std::filesystem::path dir = device::locate(
+        options->device ? std::optional<std::filesystem::path>(*options->device) : std::nullopt);
+    if (auto error = device::open(dir)) {
+        std::fprintf(stderr, "daywarden: %s\n", error->c_str());
+        return 2;
+    }
+    if (options->clock) {
+        kernel::clock::freeze(*options->clock);
+    }
+    if (!options->headless) {
+        // The desktop window comes with the SDL backend; until then the screen runs headless.
+        std::fputs("daywarden: no window backend in this build; running headless\n", stderr);
+    }
+    shell::feedback::install();
+    user::remote::start();
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+
+    std::atomic<bool> programEnded{false};
+    std::atomic<int> programResult{0};
+    std::u16string commandLine = options->commandLine;
+    std::thread program([&] {
+        programResult = winMain(programInstance(), nullptr, commandLine.data(), SW_SHOW);
+        programEnded = true;
+    });
+
+    std::atomic<bool> scriptFailed{false};
+    std::thread script;
+    if (options->script) {
+        script = std::thread([&] {
+            for (int i = 0; i < 1000 && mainWindow() == nullptr && !programEnded; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            auto result = automation::runScript(*options->script);
+            if (!result.ok) {
+                std::fprintf(stderr, "daywarden: %s:%d: %s\n", options->script->c_str(), result.line,
+                             result.error.c_str());
+                scriptFailed = true;
+            }
+            stopRequested = true;
+        });
+    }
+    bool closing = false;
+    while (!programEnded) {
+        if (stopRequested && !closing) {
+            // The program's own close path, so that it saves what it saves on exit.
+            if (HWND w = mainWindow()) {
+                PostMessageW(w, WM_CLOSE, 0, 0);
+            }
+            closing = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (script.joinable()) {
+        script.join();
+    }
+    program.join();
+    device::close();
+    return scriptFailed ? 2 : programResult.load();
+}
+
+} // namespace host
