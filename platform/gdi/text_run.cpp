@@ -38,6 +38,8 @@ std::vector<int> advances(FontFace& face, std::u16string_view text, TabStops tab
         int a = 0;
         if (c == u'\t' && tabs.width > 0) {
             a = (x / tabs.width + 1) * tabs.width - x;
+        } else if (c == u'\r' || c == u'\n') {
+            a = 0; // line breaks left in single-line text show as nothing
         } else {
             a = face.advance(c);
         }
@@ -85,7 +87,7 @@ int drawRun(Painter& painter, FontFace& face, int x, int baseline, std::u16strin
             for (int y = box.top; y < box.bottom; ++y) {
                 const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(y - top) * g.width;
                 for (int gx = box.left; gx < box.right; ++gx) {
-                    if (row[gx - left] != 0 && (!style.clip || contains(*style.clip, gx, y))) {
+                    if (row[gx - left] != 0) {
                         painter.cover(gx, y, style.colour, row[gx - left]);
                     }
                 }
