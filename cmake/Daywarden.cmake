@@ -47,7 +47,8 @@ function(dw_tests name)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} dw_test_support GTest::gtest GTest::gmock
                                           GTest::gtest_main dw_options)
+    target_compile_definitions(${name} PRIVATE DW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               DW_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT
-                         "DW_SOURCE_DIR=${PROJECT_SOURCE_DIR};DW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+                         PROPERTIES ENVIRONMENT "DW_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
