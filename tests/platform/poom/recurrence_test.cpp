@@ -1,0 +1,137 @@
+#include "poom/recurrence_rule.h"
+#include "poom_fixture.h"
+
+namespace poomtest {
+namespace {
+
+class SeriesTest : public StoreTest {
+protected:
+    // Daily at 23:00 for an hour, ten times from 2024-03-01.
+    IAppointment* makeDailySeries() {
+        IAppointment* series = newAppointment(u"standup", at(2024, 3, 1, 23), at(2024, 3, 2, 0));
+        IRecurrencePattern* pattern = nullptr;
+        EXPECT_EQ(series->GetRecurrencePattern(&pattern), S_OK);
+        pattern->put_RecurrenceType(olRecursDaily);
+        pattern->put_Occurrences(10);
+        pattern->Release();
+        EXPECT_EQ(series->Save(), S_OK);
+        return series;
+    }
+    IAppointment* occurrence(IAppointment* series, poom::LocalSeconds start) {
+        IRecurrencePattern* pattern = nullptr;
+        series->GetRecurrencePattern(&pattern);
+        IAppointment* found = nullptr;
+        HRESULT result = pattern->GetOccurrence(poom::dateFromSeconds(start), &found);
+        pattern->Release();
+        return SUCCEEDED(result) ? found : nullptr;
+    }
+};
+
+TEST_F(SeriesTest, OccurrencesCarryTheSeriesOidAndTheirOwnTimes) {
+    IAppointment* series = makeDailySeries();
+    LONG seriesOid = 0;
+    series->get_Oid(&seriesOid);
+    IPOutlookItemCollection* items = calendar(true);
+    auto found = findAll(items, dayRestriction(at(2024, 3, 5)));
+    // The 4th's occurrence runs into the 5th; the 5th's own starts that evening.
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].second, at(2024, 3, 4, 23));
+    EXPECT_EQ(found[1].second, at(2024, 3, 5, 23));
+    EXPECT_TRUE(findAll(items, dayRestriction(at(2024, 3, 12))).empty()); // after the tenth
+
+    IAppointment* one = occurrence(series, at(2024, 3, 5, 23));
+    ASSERT_NE(one, nullptr);
+    LONG oid = 0;
+    LONG minutes = 0;
+    one->get_Oid(&oid);
+    one->get_Duration(&minutes);
+    EXPECT_EQ(oid, seriesOid);
+    EXPECT_EQ(minutes, 60);
+    one->Release();
+    EXPECT_EQ(occurrence(series, at(2024, 3, 5, 22)), nullptr);
+    items->Release();
+    series->Release();
+}
+
+TEST_F(SeriesTest, DeletedAndChangedOccurrencesAreExceptionsOfTheSeries) {
+    IAppointment* series = makeDailySeries();
+    IAppointment* gone = occurrence(series, at(2024, 3, 3, 23));
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->Delete(), S_OK);
+    gone->Release();
+    IAppointment* moved = occurrence(series, at(2024, 3, 6, 23));
+    ASSERT_NE(moved, nullptr);
+    BSTR subject = SysAllocString(u"retro");
+    moved->put_Subject(subject);
+    SysFreeString(subject);
+    moved->put_Start(poom::dateFromSeconds(at(2024, 3, 6, 10)));
+    EXPECT_EQ(moved->Save(), S_OK);
+    moved->Release();
+
+    IPOutlookItemCollection* items = calendar(true);
+    auto third = findAll(items, dayRestriction(at(2024, 3, 3)));
+    ASSERT_EQ(third.size(), 1u); // only the 2nd's occurrence running past midnight
+    EXPECT_EQ(third[0].second, at(2024, 3, 2, 23));
+    auto sixth = findAll(items, dayRestriction(at(2024, 3, 6)));
+    ASSERT_EQ(sixth.size(), 2u);
+    EXPECT_EQ(sixth[0], std::make_pair(std::u16string(u"standup"), at(2024, 3, 5, 23)));
+    EXPECT_EQ(sixth[1], std::make_pair(std::u16string(u"retro"), at(2024, 3, 6, 10)));
+
+    IRecurrencePattern* pattern = nullptr;
+    series->GetRecurrencePattern(&pattern);
+    IExceptions* exceptions = nullptr;
+    ASSERT_EQ(pattern->get_Exceptions(&exceptions), S_OK);
+    int count = 0;
+    exceptions->get_Count(&count);
+    ASSERT_EQ(count, 2);
+    for (int i = 1; i <= count; ++i) {
+        IException* exception = nullptr;
+        ASSERT_EQ(exceptions->Item(i, &exception), S_OK);
+        DATE original = 0;
+        exception->get_OriginalDate(&original);
+        IAppointment* item = nullptr;
+        HRESULT result = exception->get_AppointmentItem(&item);
+        if (i == 1) {
+            EXPECT_EQ(*poom::secondsFromDate(original), at(2024, 3, 3, 23));
+            EXPECT_TRUE(FAILED(result));
+            EXPECT_EQ(item, nullptr);
+        } else {
+            EXPECT_EQ(*poom::secondsFromDate(original), at(2024, 3, 6, 23));
+            ASSERT_EQ(result, S_OK);
+            EXPECT_EQ(subjectOf(item), u"retro");
+            item->Release();
+        }
+        exception->Release();
+    }
+    exceptions->Release();
+    pattern->Release();
+    items->Release();
+    series->Release();
+}
+
+TEST_F(SeriesTest, ImpossibleAndHugeRulesAreBounded) {
+    struct Row {
+        const char* rule;
+        std::size_t atMost;
+    } rows[] = {
+        {"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30", 1},
+        {"FREQ=SECONDLY;COUNT=100000000", poom::maxOccurrences},
+        {"FREQ=DAILY", poom::maxOccurrences},
+    };
+    // A rule libical cannot iterate is refused rather than expanded.
+    for (const Row& row : rows) {
+        poom::Expansion expansion;
+        if (poom::expandRule(row.rule, at(2024, 1, 1), expansion)) {
+            EXPECT_LE(expansion.starts.size(), row.atMost) << row.rule;
+        }
+    }
+    poom::Expansion endless;
+    ASSERT_TRUE(poom::expandRule("FREQ=DAILY", at(2024, 1, 1), endless));
+    EXPECT_EQ(endless.starts.size(), poom::maxOccurrences);
+    EXPECT_TRUE(endless.truncated);
+    poom::Expansion expansion;
+    EXPECT_FALSE(poom::expandRule("FREQ=SOMETIMES", at(2024, 1, 1), expansion));
+}
+
+} // namespace
+} // namespace poomtest
