@@ -93,13 +93,15 @@ TEST_F(TaskRulesTest, TheTaskFilterAndTheSubjectOrderApply) {
 TEST_F(TaskRulesTest, EntriesCarryPriorityAndFlags) {
     const LONG high = addTask({.subject = u"high", .importance = olImportanceHigh});
     addTask({.subject = u"low", .importance = olImportanceLow});
+    addTask({.subject = u"odd", .importance = 7});
     settings.TaskOptions = 0;
     const std::vector<TaskEntry> tasks = queryTasks(wholeDay(0));
-    ASSERT_EQ(tasks.size(), 2u);
+    ASSERT_EQ(tasks.size(), 3u);
     EXPECT_EQ(tasks[0].subject, u"high");
     EXPECT_EQ(tasks[0].priority, 2);
     EXPECT_EQ(tasks[0].oid, static_cast<DWORD>(high));
     EXPECT_EQ(tasks[1].priority, 0);
+    EXPECT_EQ(tasks[2].priority, 1) << "an importance outside 0-2 counts as normal";
     EXPECT_FALSE(tasks[0].recurring || tasks[0].reminderSet || tasks[0].isPrivate || tasks[0].hasNote);
 }
 
