@@ -130,12 +130,12 @@ Glyph FontFace::render(char32_t character) {
     }
     g.advance = static_cast<int>((face_->glyph->advance.x + 32) >> 6) + (request_.emboldened ? 1 : 0);
     // Smooth text comes from the outline, never from the bitmaps some faces carry for small sizes.
-    if (request_.antialiased && FT_Load_Glyph(face_, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) != 0) {
+    if (request_.antialiased && FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) {
         return g;
     }
     FT_GlyphSlot slot = face_->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        if (request_.emboldened) {
+        if (request_.emboldened || request_.lightOutlines) {
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
         }
         if (request_.slanted) {

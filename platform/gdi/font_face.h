@@ -29,8 +29,9 @@ struct FaceRequest {
     int index = 0;
     int height = -11; // as lfHeight: negative the em size in pixels, positive the cell height
     bool antialiased = false;
-    bool emboldened = false; // the file has no bold: thicken outlines
-    bool slanted = false;    // the file has no italic: slant outlines
+    bool emboldened = false;    // the file has no bold: thicken outlines
+    bool slanted = false;       // the file has no italic: slant outlines
+    bool lightOutlines = false; // bold bitmaps over regular outlines: thicken smooth glyphs only
     int weight = FW_NORMAL;
     bool italic = false;
 };

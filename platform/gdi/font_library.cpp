@@ -102,6 +102,9 @@ std::optional<FaceRequest> FontLibrary::locate(const std::string& face, int weig
         r.slanted = italic; // Tahoma has no italic of its own
         if (bold && fs::exists(folder / "tahomabd.ttf", error)) {
             r.path = (folder / "tahomabd.ttf").string();
+            // Wine's Tahoma Bold draws its small sizes from bold bitmaps; its outlines, which smooth
+            // text is drawn from, are as thin as the regular face's.
+            r.lightOutlines = true;
             return r;
         }
         if (fs::exists(folder / "tahoma.ttf", error)) {

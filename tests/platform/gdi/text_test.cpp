@@ -75,6 +75,21 @@ TEST(Text, BoldIsWiderAndQualityDoesNotChangeWidths) {
     TEXTMETRICW tm{};
     GetTextMetricsW(bold.dc(), &tm);
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
+
+    // Smooth bold text carries visibly more ink than smooth regular text.
+    auto ink = [&](LONG weight) {
+        TextCanvas t(120, 16, tahoma(-12, weight, CLEARTYPE_QUALITY));
+        SetBkMode(t.dc(), TRANSPARENT);
+        TextOutW(t.dc(), 0, 0, sample.c_str(), static_cast<int>(sample.size()));
+        long total = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                total += 255 - GetRValue(t.at(x, y));
+            }
+        }
+        return total;
+    };
+    EXPECT_GT(ink(FW_BOLD), ink(FW_NORMAL) * 5 / 4);
 }
 
 TEST(Text, ExtentsPartialExtentsAndFit) {
