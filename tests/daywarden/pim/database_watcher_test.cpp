@@ -7,6 +7,7 @@
 
 #include "pim/database_watcher.h"
 #include "pim_device.h"
+#include "pim_store.h"
 
 namespace {
 
@@ -110,6 +111,36 @@ TEST_F(DatabaseWatcherTest, AMissingDatabaseIsNotOpen) {
     EXPECT_FALSE(watcher.open(0, nullptr));
     EXPECT_FALSE(watcher.isOpen());
     EXPECT_FALSE(watcher.matches(0));
+}
+
+// The store's own items: a changed record's parent, which its notification carries, is the
+// database of its kind.
+class StoreDatabaseWatcherTest : public PimStoreTest {
+protected:
+    static CEOID parentOf(LONG record) {
+        CEOIDINFO info;
+        std::memset(&info, 0, sizeof(info));
+        CEGUID volume;
+        CREATE_SYSTEMGUID(&volume);
+        EXPECT_TRUE(CeOidGetInfoEx(&volume, static_cast<CEOID>(record), &info));
+        EXPECT_EQ(info.wObjType, OBJTYPE_RECORD);
+        return info.infRecord.oidParent;
+    }
+};
+
+TEST_F(StoreDatabaseWatcherTest, TheParentOfAStoreItemNamesItsWatcher) {
+    DatabaseWatcher appointmentWatcher(WatchedDatabase::Appointments);
+    DatabaseWatcher taskWatcher(WatchedDatabase::Tasks);
+    // The store makes its databases when it is first used.
+    const CEOID appointmentsDatabase = parentOf(addAppointment({.start = day(0, 9)}));
+    const CEOID tasksDatabase = parentOf(addTask({.subject = u"Call"}));
+    ASSERT_TRUE(appointmentWatcher.open(0, nullptr));
+    ASSERT_TRUE(taskWatcher.open(0, nullptr));
+
+    EXPECT_TRUE(appointmentWatcher.matches(appointmentsDatabase));
+    EXPECT_FALSE(taskWatcher.matches(appointmentsDatabase));
+    EXPECT_TRUE(taskWatcher.matches(tasksDatabase));
+    EXPECT_FALSE(appointmentWatcher.matches(tasksDatabase));
 }
 
 } // namespace
