@@ -73,11 +73,20 @@ bool isWithin(const fs::path& path, const fs::path& base) {
 } // namespace
 
 void setFileSystemRoot(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::weakly_canonical(fs::absolute(path, error), error);
+    // An empty path clears the root on purpose; it must never become the working directory, and a
+    // root that cannot be made absolute and canonical is no root either.
+    fs::path canonical;
+    if (!path.empty()) {
+        std::error_code error;
+        fs::path absolute = fs::absolute(path, error);
+        if (!error)
+            canonical = fs::weakly_canonical(absolute, error);
+        if (error)
+            canonical.clear();
+    }
     Root& r = root();
     std::lock_guard lock(r.mutex);
-    r.path = error ? fs::path() : canonical;
+    r.path = std::move(canonical);
 }
 
 std::optional<fs::path> hostPath(const WCHAR* devicePath) {

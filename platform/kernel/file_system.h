@@ -11,6 +11,8 @@
 
 namespace kernel {
 
+// An empty path (or one that cannot be resolved) means no root: every device path then resolves
+// to nothing, as while no device is open.
 void setFileSystemRoot(const std::filesystem::path& root);
 
 // The host path of a device path. Each component is matched case-insensitively against what

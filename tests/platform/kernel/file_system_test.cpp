@@ -91,6 +91,26 @@ TEST_F(FileSystem, NothingOutsideTheRootIsReached) {
     EXPECT_FALSE(kernel::hostPath(u"\\My Documents"));
 }
 
+// Closing a device clears the root with an empty path. Run from inside the old root, so that an
+// empty path taken as the working directory would still find its files.
+TEST_F(FileSystem, AnEmptyRootResolvesNothing) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    kernel::setFileSystemRoot({});
+    EXPECT_FALSE(kernel::hostPath(u"\\"));
+    EXPECT_FALSE(kernel::hostPath(u"\\My Documents\\Notes.TXT"));
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesW(u"\\My Documents"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(CreateDirectoryW(u"\\New", nullptr));
+    EXPECT_EQ(find(u"\\*"), std::vector<std::string>{});
+    fs::current_path(before);
+    EXPECT_FALSE(fs::exists(root / "New"));
+
+    kernel::setFileSystemRoot(root);
+    EXPECT_EQ(kernel::hostPath(u"\\my documents"), root / "My Documents");
+}
+
 TEST_F(FileSystem, MissingPathsGiveThePlatformsErrors) {
     struct Case {
         const WCHAR* path;
