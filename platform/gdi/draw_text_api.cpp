@@ -1,4 +1,5 @@
 // DrawTextW: formatted text in a rectangle.
+#include <algorithm>
 #include <string_view>
 
 #include "gdi/api_support.h"
@@ -66,6 +67,10 @@ int DrawTextW(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {
         const int baseline = y + tm.tmAscent;
         drawRun(painter, face, x, baseline, line.text, style);
         // Prefix marks: a one-pixel line under the character, just below the baseline.
+        if (std::find(line.marked.begin(), line.marked.end(), true) == line.marked.end()) {
+            y += layout.lineHeight;
+            continue;
+        }
         const std::vector<int> steps = advances(face, line.text, layout.tabs);
         int pen = x;
         for (std::size_t i = 0; i < line.text.size(); ++i) {

@@ -93,6 +93,12 @@ void Painter::cover(int x, int y, std::uint32_t colour, std::uint8_t coverage) {
     if (coverage == 0 || !clip_.contains(sx, sy)) {
         return;
     }
+    coverInside(x, y, colour, coverage);
+}
+
+void Painter::coverInside(int x, int y, std::uint32_t colour, std::uint8_t coverage) {
+    const int sx = x + origin_.x;
+    const int sy = y + origin_.y;
     if (coverage == 255 || mono_) {
         surface_.setPixel(sx, sy, mono_ ? toMonochrome(colour) : colour);
         return;

@@ -53,6 +53,8 @@ public:
     void shape(int top, const std::vector<std::pair<int, int>>& rows, const Pen& pen, const Brush& brush);
     // Anti-aliased or crisp coverage, 0..255, in colour (text ignores the ROP2 mode).
     void cover(int x, int y, std::uint32_t colour, std::uint8_t coverage);
+    // The same for a pixel already known to be inside the clip region (device coordinates).
+    void coverInside(int x, int y, std::uint32_t colour, std::uint8_t coverage);
     // Polygon interior by the alternate (even-odd) rule, pixel centres inside, in device coordinates.
     void polygon(const std::vector<POINT>& points, const Ink& ink);
 

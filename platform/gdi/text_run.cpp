@@ -76,6 +76,8 @@ int drawRun(Painter& painter, FontFace& face, int x, int baseline, std::u16strin
     if (style.clip) {
         limit = intersect(limit, *style.clip);
     }
+    // With a rectangular clip, the glyph box cut to it is all the clipping needed.
+    const bool simpleClip = painter.clip().isRectangle();
     int pen = x;
     forEachCharacter(text, [&](std::size_t i, char32_t c, std::size_t units) {
         const int advance = step[i] + (units == 2 && i + 1 < step.size() ? step[i + 1] : 0);
@@ -87,8 +89,14 @@ int drawRun(Painter& painter, FontFace& face, int x, int baseline, std::u16strin
             for (int y = box.top; y < box.bottom; ++y) {
                 const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(y - top) * g.width;
                 for (int gx = box.left; gx < box.right; ++gx) {
-                    if (row[gx - left] != 0) {
-                        painter.cover(gx, y, style.colour, row[gx - left]);
+                    const std::uint8_t c = row[gx - left];
+                    if (c == 0) {
+                        continue;
+                    }
+                    if (simpleClip) {
+                        painter.coverInside(gx, y, style.colour, c);
+                    } else {
+                        painter.cover(gx, y, style.colour, c);
                     }
                 }
             }
