@@ -369,4 +369,20 @@ LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value
     return ERROR_CANTREAD;
 }
 
+std::uint64_t Store::changeVersion() {
+    // data_version moves when another connection commits; total_changes counts this connection's
+    // own row changes. Both only grow, so their combination moves whenever either does.
+    sqlite3_stmt* raw = nullptr;
+    std::uint64_t others = 0;
+    if (sqlite3_prepare_v2(db_.handle(), "PRAGMA data_version", -1, &raw, nullptr) == SQLITE_OK &&
+        sqlite3_step(raw) == SQLITE_ROW)
+        others = static_cast<std::uint64_t>(sqlite3_column_int64(raw, 0));
+    sqlite3_finalize(raw);
+    return (others << 32) + ownChanges();
+}
+
+std::uint64_t Store::ownChanges() const {
+    return static_cast<std::uint64_t>(sqlite3_total_changes64(db_.handle()));
+}
+
 } // namespace registry

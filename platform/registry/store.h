@@ -49,6 +49,12 @@ public:
     LONG enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey);
     LONG enumValue(KeyId key, DWORD index, std::u16string& name, Value& value);
 
+    // Moves whenever a write may have been committed: by this connection or by any other
+    // connection or process (SQLite's data_version, a small query).
+    std::uint64_t changeVersion();
+    // Rows changed through this connection so far: a plain read, no query.
+    std::uint64_t ownChanges() const;
+
 private:
     Store(std::filesystem::path path, Database db) : path_(std::move(path)), db_(std::move(db)) {}
 

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "locale/registry_change_watch.h"
 #include "locale_calls.h"
 #include "registry/registry_store.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "winreg.h"
+#include <thread>
 
 using namespace locale_test;
 
@@ -92,6 +94,8 @@ TEST_F(DefaultLocale, NoticesAChangeMadeByAnotherProcess) {
         support::ChildProcess::role("locale-writer", {{"DW_LOCALE_TEST_REGISTRY", registryPath().string()}});
     support::RunResult result = child.wait();
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Other processes' writes are looked for at most once per interval.
+    std::this_thread::sleep_for(dw::locale::RegistryChangeWatch::othersInterval);
     EXPECT_EQ(info(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1), "Montag");
 }
 
