@@ -31,6 +31,9 @@ struct Shared {
     std::mutex lock;
     std::filesystem::path path;
     bool attached = false;
+    // Attached on first use to the open device's store, rather than by an explicit attach: such a
+    // store follows the device when another one is opened.
+    bool byDefault = false;
     std::uint64_t generation = 0;
     std::vector<std::string> schemas;
 };
@@ -116,6 +119,7 @@ bool Store::attach(const std::filesystem::path& path, std::string& error) {
         return false;
     state.path = path;
     state.attached = true;
+    state.byDefault = false;
     ++state.generation;
     threadConnection.connection = std::move(connection);
     threadConnection.generation = state.generation;
@@ -154,24 +158,33 @@ void Store::addSchema(std::string sql) {
 sql::Connection* Store::connection() {
     Shared& state = shared();
     std::filesystem::path path;
+    bool followDevice = false;
+    {
+        std::lock_guard guard(state.lock);
+        followDevice = !state.attached || state.byDefault;
+        path = state.attached ? state.path : std::filesystem::path();
+    }
+    std::string error;
+    if (followDevice) {
+        std::filesystem::path devicePath = defaultStorePath();
+        if (devicePath.empty() && path.empty()) {
+            reportFault("no device store to attach", ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        if (!devicePath.empty() && devicePath != path) {
+            if (!attach(devicePath, error)) {
+                reportFault(error, ERROR_BADDB);
+                return nullptr;
+            }
+            std::lock_guard guard(state.lock);
+            state.byDefault = true;
+            return threadConnection.connection.get();
+        }
+    }
     {
         std::lock_guard guard(state.lock);
         if (state.attached && threadConnection.connection && threadConnection.generation == state.generation)
             return threadConnection.connection.get();
-        path = state.attached ? state.path : std::filesystem::path();
-    }
-    std::string error;
-    if (path.empty()) {
-        path = defaultStorePath();
-        if (path.empty()) {
-            reportFault("no device store to attach", ERROR_FILE_NOT_FOUND);
-            return nullptr;
-        }
-        if (!attach(path, error)) {
-            reportFault(error, ERROR_BADDB);
-            return nullptr;
-        }
-        return threadConnection.connection.get();
     }
     auto connection = sql::Connection::open(path.string(), error);
     if (!connection) {
