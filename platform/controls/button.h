@@ -1,0 +1,37 @@
+// Buttons ("BUTTON", and "TTBUTTON", a push button that may be owner-drawn): push and default
+// push buttons, check boxes, radio buttons with their groups, group boxes and owner-drawn buttons.
+#pragma once
+
+#include "controls/control.h"
+
+namespace controls {
+
+class Button : public Control {
+public:
+    Button(HWND window, const CREATESTRUCTW& create);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::u16string describe() const override;
+
+private:
+    DWORD type() const { return style() & BS_TYPEMASK; }
+    bool isCheckable() const;
+    bool isRadio() const { return type() == BS_RADIOBUTTON || type() == BS_AUTORADIOBUTTON; }
+    void setPushed(bool pushed);
+    void setCheck(UINT check);
+    void click();
+    void uncheckGroupSiblings();
+    void paint(HDC dc);
+    void paintPush(HDC dc, const RECT& client, const std::u16string& label);
+    void paintCheck(HDC dc, const RECT& client, const std::u16string& label);
+    std::u16string label() const;
+
+    UINT check_ = BST_UNCHECKED;
+    bool pushed_ = false;
+    bool focused_ = false;
+    bool tracking_ = false;
+    HFONT font_ = nullptr;
+};
+
+void registerButtons();
+
+} // namespace controls

@@ -1,0 +1,384 @@
+#include "controls/combo_box.h"
+
+#include <algorithm>
+
+#include "controls/list_view_model.h"
+#include "controls/paint_tools.h"
+#include "user/window_class.h"
+
+namespace controls {
+
+namespace {
+
+constexpr WCHAR kListClass[] = u"ComboLBox";
+
+POINT pointOf(LPARAM lParam) {
+    return {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+
+// The drop-down list: it draws the combo box's strings and hands a tap back to the combo box.
+class ComboList : public Control {
+public:
+    ComboList(HWND window, const CREATESTRUCTW& create)
+        : Control(window), owner_(static_cast<ComboBox*>(create.lpCreateParams)) {}
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_PAINT: {
+            PaintScope scope(window());
+            if (scope.dc() != nullptr) {
+                paint(scope.dc());
+            }
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN: {
+            const POINT p = pointOf(lParam);
+            RECT client{};
+            GetClientRect(window(), &client);
+            if (!PtInRect(&client, p)) {
+                owner_->choose(-2);
+                return 0;
+            }
+            const int index = top_ + p.y / std::max(1, owner_->itemHeight());
+            owner_->choose(index < owner_->count() ? index : -2);
+            return 0;
+        }
+        default:
+            return byDefault(message, wParam, lParam);
+        }
+    }
+
+    void scrollToSelection(int visible) {
+        const int selected = owner_->selection();
+        top_ = selected >= visible ? selected - visible + 1 : 0;
+    }
+
+private:
+    void paint(HDC dc) {
+        SavedDC saved(dc);
+        RECT client{};
+        GetClientRect(window(), &client);
+        fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+        SelectObject(dc, fontOr(owner_->font()));
+        SetBkMode(dc, TRANSPARENT);
+        const int height = owner_->itemHeight();
+        for (int index = top_; index < owner_->count(); ++index) {
+            RECT row{0, (index - top_) * height, client.right, (index - top_ + 1) * height};
+            if (row.top >= client.bottom) {
+                break;
+            }
+            const bool selected = index == owner_->selection();
+            if (selected) {
+                fillSolid(dc, row, GetSysColor(COLOR_HIGHLIGHT));
+            }
+            SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            row.left += 2;
+            drawText(dc, owner_->text(index), row, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    }
+
+    ComboBox* owner_;
+    int top_ = 0;
+};
+
+} // namespace
+
+ComboBox::ComboBox(HWND window, const CREATESTRUCTW& create) : Control(window), droppedHeight_(create.cy) {}
+
+ComboBox::~ComboBox() {
+    if (list_ != nullptr && IsWindow(list_)) {
+        DestroyWindow(list_);
+    }
+}
+
+int ComboBox::itemHeight() const {
+    int height = 13;
+    if (const HDC dc = GetDC(window())) {
+        const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+        height = textHeight(dc);
+        SelectObject(dc, old);
+        ReleaseDC(window(), dc);
+    }
+    return height + 2;
+}
+
+int ComboBox::insert(int index, std::u16string text) {
+    int position = index < 0 || index > count() ? count() : index;
+    if ((style() & CBS_SORT) != 0) {
+        position = 0;
+        while (position < count() && compareRowText(items_[static_cast<size_t>(position)].text, text) <= 0) {
+            ++position;
+        }
+    }
+    items_.insert(items_.begin() + position, Item{std::move(text), 0});
+    if (selection_ >= position) {
+        ++selection_;
+    }
+    InvalidateRect(window(), nullptr, FALSE);
+    return position;
+}
+
+void ComboBox::showList(bool show) {
+    if (!show) {
+        if (list_ != nullptr && IsWindowVisible(list_)) {
+            ShowWindow(list_, SW_HIDE);
+            if (GetCapture() == list_) {
+                ReleaseCapture();
+            }
+            command(CBN_CLOSEUP);
+        }
+        return;
+    }
+    RECT field{};
+    GetWindowRect(window(), &field);
+    const int height = itemHeight();
+    const int fieldHeight = field.bottom - field.top;
+    const int room = std::max(height, droppedHeight_ - fieldHeight);
+    const int rows = std::max(1, std::min(count(), room / height));
+    command(CBN_DROPDOWN);
+    if (list_ == nullptr) {
+        list_ =
+            CreateWindowExW(WS_EX_TOPMOST, kListClass, u"", WS_POPUP | WS_BORDER, field.left, field.bottom,
+                            field.right - field.left, rows * height + 2, window(), nullptr, nullptr, this);
+        if (list_ == nullptr) {
+            return;
+        }
+    } else {
+        SetWindowPos(list_, HWND_TOP, field.left, field.bottom, field.right - field.left, rows * height + 2,
+                     0);
+    }
+    if (auto* list = static_cast<ComboList*>(Control::of(list_))) {
+        list->scrollToSelection(rows);
+    }
+    ShowWindow(list_, SW_SHOWNA);
+    InvalidateRect(list_, nullptr, TRUE);
+    // Every tap goes to the list while it is open, so that a tap elsewhere closes it.
+    SetCapture(list_);
+}
+
+void ComboBox::choose(int index) {
+    showList(false);
+    if (valid(index)) {
+        changeSelection(index);
+        command(CBN_SELENDOK);
+    } else {
+        command(CBN_SELENDCANCEL);
+    }
+}
+
+void ComboBox::changeSelection(int index) {
+    if (index == selection_) {
+        return;
+    }
+    selection_ = index;
+    InvalidateRect(window(), nullptr, FALSE);
+    command(CBN_SELCHANGE);
+}
+
+void ComboBox::paint(HDC dc) {
+    SavedDC saved(dc);
+    RECT client{};
+    GetClientRect(window(), &client);
+    fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
+    frameSolid(dc, client, GetSysColor(COLOR_WINDOWFRAME));
+    const int arrowWidth = GetSystemMetrics(SM_CXVSCROLL);
+    RECT arrow{client.right - arrowWidth, client.top, client.right, client.bottom};
+    drawLine(dc, arrow.left, arrow.top, arrow.left, arrow.bottom, GetSysColor(COLOR_WINDOWFRAME));
+    drawArrow(dc, arrow, 0,
+              IsWindowEnabled(window()) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    RECT field{client.left + 1, client.top + 1, arrow.left, client.bottom - 1};
+    SelectObject(dc, fontOr(font_));
+    SetBkMode(dc, TRANSPARENT);
+    if (focused_) {
+        RECT highlight = field;
+        InflateRect(&highlight, -1, -1);
+        fillSolid(dc, highlight, GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+        SetTextColor(dc, GetSysColor(IsWindowEnabled(window()) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    }
+    if (valid(selection_)) {
+        field.left += 2;
+        drawText(dc, text(selection_), field, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        // The window keeps the field's height; the height it was created with is the open list's reach.
+        RECT rect{};
+        GetWindowRect(window(), &rect);
+        SetWindowPos(window(), nullptr, 0, 0, rect.right - rect.left, itemHeight() + 6,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_PAINT: {
+        PaintScope scope(window());
+        if (scope.dc() != nullptr) {
+            paint(scope.dc());
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(window(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+        focused_ = true;
+        InvalidateRect(window(), nullptr, FALSE);
+        command(CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        focused_ = false;
+        showList(false);
+        InvalidateRect(window(), nullptr, FALSE);
+        command(CBN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window());
+        showList(list_ == nullptr || !IsWindowVisible(list_));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_UP || wParam == VK_DOWN) {
+            const int next = selection_ < 0 ? 0 : selection_ + (wParam == VK_UP ? -1 : 1);
+            if (valid(next)) {
+                changeSelection(next);
+            }
+            return 0;
+        }
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+            showList(false);
+            return 0;
+        }
+        return byDefault(message, wParam, lParam);
+    case CB_ADDSTRING:
+        return lParam == 0 ? CB_ERR : insert(-1, reinterpret_cast<LPCWSTR>(lParam));
+    case CB_INSERTSTRING:
+        return lParam == 0 ? CB_ERR
+                           : insert(static_cast<int>(static_cast<INT_PTR>(wParam)),
+                                    reinterpret_cast<LPCWSTR>(lParam));
+    case CB_DELETESTRING: {
+        const int index = static_cast<int>(wParam);
+        if (!valid(index)) {
+            return CB_ERR;
+        }
+        items_.erase(items_.begin() + index);
+        if (selection_ == index) {
+            selection_ = -1;
+        } else if (selection_ > index) {
+            --selection_;
+        }
+        InvalidateRect(window(), nullptr, FALSE);
+        return count();
+    }
+    case CB_RESETCONTENT:
+        items_.clear();
+        selection_ = -1;
+        InvalidateRect(window(), nullptr, FALSE);
+        return CB_OKAY;
+    case CB_GETCOUNT:
+        return count();
+    case CB_GETCURSEL:
+        return selection_;
+    case CB_SETCURSEL: {
+        const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        // A bad index (or -1) leaves no selection and answers CB_ERR.
+        selection_ = valid(index) ? index : -1;
+        InvalidateRect(window(), nullptr, FALSE);
+        return valid(index) ? index : CB_ERR;
+    }
+    case CB_GETLBTEXT: {
+        const int index = static_cast<int>(wParam);
+        auto* out = reinterpret_cast<LPWSTR>(lParam);
+        if (!valid(index) || out == nullptr) {
+            return CB_ERR;
+        }
+        const std::u16string& t = text(index);
+        std::copy(t.begin(), t.end(), out);
+        out[t.size()] = 0;
+        return static_cast<LRESULT>(t.size());
+    }
+    case CB_GETLBTEXTLEN:
+        return valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(text(static_cast<int>(wParam)).size())
+                                               : CB_ERR;
+    case CB_GETITEMDATA:
+        return valid(static_cast<int>(wParam)) ? items_[wParam].data : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!valid(static_cast<int>(wParam))) {
+            return CB_ERR;
+        }
+        items_[wParam].data = lParam;
+        return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+    case CB_SELECTSTRING: {
+        const auto* wanted = reinterpret_cast<LPCWSTR>(lParam);
+        if (wanted == nullptr) {
+            return CB_ERR;
+        }
+        const std::u16string key(wanted);
+        const int start = static_cast<int>(static_cast<INT_PTR>(wParam));
+        for (int step = 1; step <= count(); ++step) {
+            const int index = ((start < 0 ? -1 : start) + step) % count();
+            const std::u16string& t = text(index);
+            const bool match = message == CB_FINDSTRINGEXACT
+                                   ? compareRowText(t, key) == 0
+                                   : compareRowText(t.substr(0, key.size()), key) == 0;
+            if (match) {
+                if (message == CB_SELECTSTRING) {
+                    selection_ = index;
+                    InvalidateRect(window(), nullptr, FALSE);
+                }
+                return index;
+            }
+        }
+        return CB_ERR;
+    }
+    case CB_SHOWDROPDOWN:
+        showList(wParam != 0);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return list_ != nullptr && IsWindowVisible(list_) ? TRUE : FALSE;
+    case CB_GETITEMHEIGHT:
+        return itemHeight();
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+std::u16string ComboBox::describe() const {
+    std::u16string text = u"selection ";
+    text += valid(selection_) ? u"\"" + this->text(selection_) + u"\"" : u"none";
+    if (list_ != nullptr && IsWindowVisible(list_)) {
+        text += u"; dropped";
+    }
+    return text;
+}
+
+void registerComboBox() {
+    WNDCLASSW info{};
+    info.style = CS_GLOBALCLASS;
+    info.lpfnWndProc = controlProcedure<ComboBox>;
+    info.cbWndExtra = kControlExtraBytes;
+    info.lpszClassName = u"COMBOBOX";
+    user::registerClass(info);
+    WNDCLASSW list{};
+    list.style = CS_GLOBALCLASS;
+    list.lpfnWndProc = controlProcedure<ComboList>;
+    list.cbWndExtra = kControlExtraBytes;
+    list.lpszClassName = kListClass;
+    user::registerClass(list);
+}
+
+} // namespace controls

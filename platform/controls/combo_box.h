@@ -1,0 +1,49 @@
+// Combo boxes ("COMBOBOX") in the drop-down list style: a field showing the chosen string and an
+// arrow; a tap opens the list below it (a pop-up window of the class "ComboLBox"); choosing a
+// string, or the up and down keys, changes the selection and tells the parent CBN_SELCHANGE.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/control.h"
+
+namespace controls {
+
+class ComboBox : public Control {
+public:
+    ComboBox(HWND window, const CREATESTRUCTW& create);
+    ~ComboBox() override;
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::u16string describe() const override;
+
+    // The drop-down list's side.
+    int count() const { return static_cast<int>(items_.size()); }
+    const std::u16string& text(int index) const { return items_[static_cast<size_t>(index)].text; }
+    int selection() const { return selection_; }
+    int itemHeight() const;
+    HFONT font() const { return font_; }
+    void choose(int index); // from the list: select, close, notify
+
+private:
+    struct Item {
+        std::u16string text;
+        LPARAM data = 0;
+    };
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    int insert(int index, std::u16string text);
+    void showList(bool show);
+    void changeSelection(int index); // a user's change: CBN_SELCHANGE
+    void paint(HDC dc);
+
+    std::vector<Item> items_;
+    int selection_ = -1;
+    HFONT font_ = nullptr;
+    HWND list_ = nullptr;
+    int droppedHeight_ = 0;
+    bool focused_ = false;
+};
+
+void registerComboBox();
+
+} // namespace controls

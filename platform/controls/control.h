@@ -1,0 +1,71 @@
+// The base of every control of this module: the object behind a control window, kept in the
+// window's first extra slot from WM_NCCREATE to WM_NCDESTROY, and the parent notifications all
+// controls send.
+#pragma once
+
+#include <string>
+
+#include "commctrl.h"
+#include "winuser.h"
+
+namespace controls {
+
+class Control {
+public:
+    explicit Control(HWND window) : window_(window) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HWND window() const { return window_; }
+    virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // One line for the automation dump: what the control shows beyond its class and text.
+    virtual std::u16string describe() const { return {}; }
+
+    // The object of a control window of this module, or null.
+    static Control* of(HWND window);
+
+protected:
+    LRESULT byDefault(UINT message, WPARAM wParam, LPARAM lParam) const {
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
+    DWORD style() const { return static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)); }
+    int id() const { return GetDlgCtrlID(window_); }
+    // WM_COMMAND with a notification code, to the parent.
+    void command(WORD code) const;
+    // WM_NOTIFY to the parent; the header's source fields are filled in.
+    LRESULT notify(UINT code, NMHDR& header) const;
+    LRESULT notify(UINT code) const;
+
+private:
+    HWND window_;
+};
+
+// Every control class reserves this many bytes of window extra for its object.
+inline constexpr int kControlExtraBytes = static_cast<int>(sizeof(LONG_PTR));
+
+void attachControl(HWND window, Control* control);
+void detachControl(HWND window);
+
+// The window procedure of a control class: creates T on WM_NCCREATE, deletes it after WM_NCDESTROY.
+template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        attachControl(window, new T(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam)));
+    }
+    Control* control = Control::of(window);
+    if (control == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        const LRESULT result = control->handle(message, wParam, lParam);
+        detachControl(window);
+        delete control;
+        return result;
+    }
+    return control->handle(message, wParam, lParam);
+}
+
+// The text of the automation dump's line for a control window; empty for other windows.
+std::u16string describeControl(HWND window);
+
+} // namespace controls

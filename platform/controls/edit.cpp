@@ -1,0 +1,404 @@
+#include "controls/edit.h"
+
+#include <algorithm>
+
+#include "controls/paint_tools.h"
+#include "user/window_class.h"
+
+namespace controls {
+
+namespace {
+constexpr int kPadding = 2;
+POINT pointOf(LPARAM lParam) {
+    return {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+bool shiftDown() {
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+} // namespace
+
+Edit::Edit(HWND window, const CREATESTRUCTW& create) : Control(window) {
+    if (create.lpszName != nullptr) {
+        buffer_.setText(create.lpszName);
+        buffer_.moveTo(0, false);
+    }
+}
+
+std::vector<Edit::Line> Edit::lines() const {
+    std::vector<Line> result;
+    const std::u16string& text = buffer_.text();
+    size_t start = 0;
+    if (multiLine()) {
+        for (size_t found = text.find(u"\r\n"); found != std::u16string::npos;
+             found = text.find(u"\r\n", start)) {
+            result.push_back({start, found - start});
+            start = found + 2;
+        }
+    }
+    result.push_back({start, text.size() - start});
+    return result;
+}
+
+size_t Edit::positionAt(POINT point) {
+    const HDC dc = GetDC(window());
+    const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+    const int height = textHeight(dc);
+    const std::vector<Line> all = lines();
+    const int row = std::clamp(firstLine_ + (static_cast<int>(point.y) - kPadding) / std::max(1, height), 0,
+                               static_cast<int>(all.size()) - 1);
+    const Line line = all[static_cast<size_t>(row)];
+    const std::u16string_view text = std::u16string_view(buffer_.text()).substr(line.start, line.length);
+    const int x = static_cast<int>(point.x) - kPadding + (multiLine() ? 0 : scrollX_);
+    size_t best = 0;
+    for (size_t i = 1; i <= text.size(); ++i) {
+        const int left = textWidth(dc, text.substr(0, i - 1));
+        const int right = textWidth(dc, text.substr(0, i));
+        if (x >= (left + right) / 2) {
+            best = i;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window(), dc);
+    return line.start + best;
+}
+
+void Edit::userEdit(bool changed) {
+    InvalidateRect(window(), nullptr, TRUE);
+    if (changed) {
+        modified_ = true;
+        command(EN_UPDATE);
+        command(EN_CHANGE);
+    }
+}
+
+void Edit::onChar(WCHAR c) {
+    if ((style() & ES_READONLY) != 0) {
+        return;
+    }
+    if (c == VK_BACK) {
+        userEdit(buffer_.backspace());
+        return;
+    }
+    if (c == u'\r' || c == u'\n') {
+        if (!multiLine()) {
+            return;
+        }
+        const bool fitted = buffer_.replaceSelection(u"\r\n");
+        userEdit(true);
+        if (!fitted) {
+            command(EN_MAXTEXT);
+        }
+        return;
+    }
+    if (c < 0x20 && c != u'\t') {
+        return;
+    }
+    if ((style() & ES_NUMBER) != 0 && (c < u'0' || c > u'9')) {
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
+    if ((style() & ES_UPPERCASE) != 0 && c >= u'a' && c <= u'z') {
+        c = static_cast<WCHAR>(c - u'a' + u'A');
+    } else if ((style() & ES_LOWERCASE) != 0 && c >= u'A' && c <= u'Z') {
+        c = static_cast<WCHAR>(c - u'A' + u'a');
+    }
+    const size_t before = buffer_.text().size();
+    const bool fitted = buffer_.replaceSelection(std::u16string_view(&c, 1));
+    userEdit(fitted || buffer_.text().size() != before);
+    if (!fitted) {
+        command(EN_MAXTEXT);
+    }
+}
+
+void Edit::onKeyDown(UINT key) {
+    const bool extend = shiftDown();
+    const std::vector<Line> all = lines();
+    size_t row = 0;
+    while (row + 1 < all.size() && buffer_.caret() >= all[row + 1].start) {
+        ++row;
+    }
+    const size_t column = buffer_.caret() - all[row].start;
+    switch (key) {
+    case VK_LEFT: {
+        size_t p = buffer_.caret();
+        if (!extend && buffer_.selectionStart() != buffer_.selectionEnd()) {
+            p = buffer_.selectionStart();
+        } else if (p > 0) {
+            p -= p >= 2 && buffer_.text().compare(p - 2, 2, u"\r\n") == 0 ? 2 : 1;
+        }
+        buffer_.moveTo(p, extend);
+        break;
+    }
+    case VK_RIGHT: {
+        size_t p = buffer_.caret();
+        if (!extend && buffer_.selectionStart() != buffer_.selectionEnd()) {
+            p = buffer_.selectionEnd();
+        } else if (p < buffer_.text().size()) {
+            p += buffer_.text().compare(p, 2, u"\r\n") == 0 ? 2 : 1;
+        }
+        buffer_.moveTo(p, extend);
+        break;
+    }
+    case VK_HOME:
+        buffer_.moveTo(all[row].start, extend);
+        break;
+    case VK_END:
+        buffer_.moveTo(all[row].start + all[row].length, extend);
+        break;
+    case VK_UP:
+    case VK_DOWN: {
+        if (!multiLine()) {
+            return;
+        }
+        if ((key == VK_UP && row == 0) || (key == VK_DOWN && row + 1 >= all.size())) {
+            return;
+        }
+        const Line target = all[key == VK_UP ? row - 1 : row + 1];
+        buffer_.moveTo(target.start + std::min(column, target.length), extend);
+        break;
+    }
+    case VK_DELETE:
+        if ((style() & ES_READONLY) == 0) {
+            userEdit(buffer_.deleteForward());
+        }
+        return;
+    default:
+        return;
+    }
+    InvalidateRect(window(), nullptr, TRUE);
+}
+
+void Edit::paint(HDC dc) {
+    SavedDC saved(dc);
+    RECT client{};
+    GetClientRect(window(), &client);
+    const bool readOnly = (style() & ES_READONLY) != 0 || !IsWindowEnabled(window());
+    fillSolid(dc, client, readOnly ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    SelectObject(dc, fontOr(font_));
+    SetBkMode(dc, TRANSPARENT);
+    const int height = textHeight(dc);
+    const std::vector<Line> all = lines();
+    const std::u16string shown =
+        (style() & ES_PASSWORD) != 0 ? std::u16string(buffer_.text().size(), u'*') : buffer_.text();
+
+    // Keep the caret in view.
+    size_t caretRow = 0;
+    while (caretRow + 1 < all.size() && buffer_.caret() >= all[caretRow + 1].start) {
+        ++caretRow;
+    }
+    const std::u16string_view caretLine =
+        std::u16string_view(shown).substr(all[caretRow].start, all[caretRow].length);
+    const int caretX = textWidth(dc, caretLine.substr(0, buffer_.caret() - all[caretRow].start));
+    const int width = std::max(1, static_cast<int>(client.right) - 2 * kPadding);
+    if (!multiLine()) {
+        if (caretX - scrollX_ > width) {
+            scrollX_ = caretX - width + width / 4;
+        } else if (caretX < scrollX_) {
+            scrollX_ = std::max(0, caretX - width / 4);
+        }
+    } else {
+        const int visible =
+            std::max(1, (static_cast<int>(client.bottom) - 2 * kPadding) / std::max(1, height));
+        if (static_cast<int>(caretRow) < firstLine_) {
+            firstLine_ = static_cast<int>(caretRow);
+        } else if (static_cast<int>(caretRow) >= firstLine_ + visible) {
+            firstLine_ = static_cast<int>(caretRow) - visible + 1;
+        }
+    }
+    const int offsetX = multiLine() ? 0 : scrollX_;
+    const int top = multiLine() ? kPadding : (static_cast<int>(client.bottom) - height) / 2;
+    const size_t selStart = buffer_.selectionStart();
+    const size_t selEnd = buffer_.selectionEnd();
+    const bool showSelection = focused_ || (style() & ES_NOHIDESEL) != 0;
+    IntersectClipRect(dc, kPadding - 1, 0, client.right - kPadding + 1, client.bottom);
+    for (size_t row = static_cast<size_t>(firstLine_); row < all.size(); ++row) {
+        const int y = top + (static_cast<int>(row) - firstLine_) * height;
+        if (y > client.bottom) {
+            break;
+        }
+        const std::u16string_view text = std::u16string_view(shown).substr(all[row].start, all[row].length);
+        const int x = kPadding - offsetX;
+        const size_t a =
+            std::clamp(selStart, all[row].start, all[row].start + all[row].length) - all[row].start;
+        const size_t b =
+            std::clamp(selEnd, all[row].start, all[row].start + all[row].length) - all[row].start;
+        if (showSelection && a < b) {
+            RECT selected{x + textWidth(dc, text.substr(0, a)), y, x + textWidth(dc, text.substr(0, b)),
+                          y + height};
+            fillSolid(dc, selected, GetSysColor(COLOR_HIGHLIGHT));
+        }
+        SetTextColor(dc,
+                     GetSysColor(readOnly && !IsWindowEnabled(window()) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        TextOutW(dc, x, y, text.data(), static_cast<int>(text.size()));
+        if (showSelection && a < b) {
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            const int sx = x + textWidth(dc, text.substr(0, a));
+            TextOutW(dc, sx, y, text.data() + a, static_cast<int>(b - a));
+        }
+    }
+    if (focused_ && selStart == selEnd) {
+        const int x = kPadding - offsetX + caretX;
+        const int y = top + (static_cast<int>(caretRow) - firstLine_) * height;
+        drawLine(dc, x, y, x, y + height, GetSysColor(COLOR_WINDOWTEXT));
+    }
+}
+
+LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PaintScope scope(window());
+        if (scope.dc() != nullptr) {
+            paint(scope.dc());
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(window(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SETTEXT: {
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        buffer_.setText(text == nullptr ? std::u16string() : std::u16string(text));
+        buffer_.moveTo(0, false);
+        modified_ = false;
+        scrollX_ = 0;
+        firstLine_ = 0;
+        byDefault(message, wParam, lParam);
+        InvalidateRect(window(), nullptr, TRUE);
+        command(EN_CHANGE);
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<LPWSTR>(lParam);
+        const int capacity = static_cast<int>(wParam);
+        if (out == nullptr || capacity <= 0) {
+            return 0;
+        }
+        const size_t n = std::min(buffer_.text().size(), static_cast<size_t>(capacity - 1));
+        std::copy_n(buffer_.text().data(), n, out);
+        out[n] = 0;
+        return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(buffer_.text().size());
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiLine() ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+        focused_ = true;
+        InvalidateRect(window(), nullptr, TRUE);
+        command(EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        focused_ = false;
+        InvalidateRect(window(), nullptr, TRUE);
+        command(EN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window());
+        buffer_.moveTo(positionAt(pointOf(lParam)), (wParam & MK_SHIFT) != 0);
+        selecting_ = true;
+        SetCapture(window());
+        InvalidateRect(window(), nullptr, TRUE);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (selecting_) {
+            buffer_.moveTo(positionAt(pointOf(lParam)), true);
+            InvalidateRect(window(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (selecting_) {
+            selecting_ = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        buffer_.select(0, -1);
+        InvalidateRect(window(), nullptr, TRUE);
+        return 0;
+    case WM_CAPTURECHANGED:
+        selecting_ = false;
+        return 0;
+    case WM_CHAR:
+        onChar(static_cast<WCHAR>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        onKeyDown(static_cast<UINT>(wParam));
+        return 0;
+    case WM_CLEAR:
+        if ((style() & ES_READONLY) == 0) {
+            userEdit(buffer_.replaceSelection({}) && buffer_.selectionStart() == buffer_.selectionEnd());
+        }
+        return 0;
+    case EM_LIMITTEXT:
+        buffer_.setLimit(static_cast<size_t>(wParam));
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(buffer_.limit());
+    case EM_GETSEL: {
+        if (wParam != 0) {
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(buffer_.selectionStart());
+        }
+        if (lParam != 0) {
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(buffer_.selectionEnd());
+        }
+        return MAKELONG(std::min<size_t>(buffer_.selectionStart(), 0xFFFF),
+                        std::min<size_t>(buffer_.selectionEnd(), 0xFFFF));
+    }
+    case EM_SETSEL:
+        buffer_.select(static_cast<long>(static_cast<INT_PTR>(wParam)), static_cast<long>(lParam));
+        InvalidateRect(window(), nullptr, TRUE);
+        return 0;
+    case EM_REPLACESEL: {
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        buffer_.replaceSelection(text == nullptr ? std::u16string_view() : std::u16string_view(text));
+        userEdit(true);
+        return 0;
+    }
+    case EM_GETMODIFY:
+        return modified_ ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        modified_ = wParam != 0;
+        return 0;
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(lines().size());
+    case EM_LINEINDEX: {
+        const std::vector<Line> all = lines();
+        size_t row = 0;
+        if (static_cast<INT_PTR>(wParam) < 0) {
+            while (row + 1 < all.size() && buffer_.caret() >= all[row + 1].start) {
+                ++row;
+            }
+        } else {
+            row = wParam;
+        }
+        return row < all.size() ? static_cast<LRESULT>(all[row].start) : -1;
+    }
+    case EM_SETREADONLY: {
+        const LONG_PTR s = GetWindowLongW(window(), GWL_STYLE);
+        SetWindowLongW(window(), GWL_STYLE,
+                       wParam != 0 ? (s | ES_READONLY) : (s & ~static_cast<LONG_PTR>(ES_READONLY)));
+        InvalidateRect(window(), nullptr, TRUE);
+        return TRUE;
+    }
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+void registerEdit() {
+    WNDCLASSW info{};
+    info.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    info.lpfnWndProc = controlProcedure<Edit>;
+    info.cbWndExtra = kControlExtraBytes;
+    info.lpszClassName = u"EDIT";
+    user::registerClass(info);
+}
+
+} // namespace controls

@@ -1,0 +1,41 @@
+// Edit controls ("EDIT"): single-line with caret, typing, backspace and delete, selection by
+// stylus and keys, the text limit; multi-line text broken at its line ends (notes).
+#pragma once
+
+#include <vector>
+
+#include "controls/control.h"
+#include "controls/edit_buffer.h"
+
+namespace controls {
+
+class Edit : public Control {
+public:
+    Edit(HWND window, const CREATESTRUCTW& create);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
+    struct Line {
+        size_t start;
+        size_t length;
+    };
+    std::vector<Line> lines() const;
+    size_t positionAt(POINT point);
+    void userEdit(bool changed);
+    void onChar(WCHAR c);
+    void onKeyDown(UINT key);
+    void paint(HDC dc);
+
+    EditBuffer buffer_;
+    HFONT font_ = nullptr;
+    bool focused_ = false;
+    bool modified_ = false;
+    bool selecting_ = false;
+    int scrollX_ = 0;
+    int firstLine_ = 0;
+};
+
+void registerEdit();
+
+} // namespace controls

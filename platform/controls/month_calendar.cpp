@@ -1,0 +1,497 @@
+#include "controls/month_calendar.h"
+
+#include <cstdio>
+
+#include "user/window_class.h"
+#include "winbase.h"
+#include "winnls.h"
+
+namespace controls {
+
+namespace {
+
+std::u16string localeText(LCTYPE type) {
+    WCHAR buffer[80] = {};
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 80);
+    return length > 0 ? std::u16string(buffer, static_cast<size_t>(length - 1)) : std::u16string();
+}
+
+std::u16string number(int value) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof(text), "%d", value);
+    return std::u16string(text, text + length);
+}
+
+std::u16string isoDate(const Day& day) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof(text), "%04d-%02d-%02d", day.year, day.month, day.day);
+    return std::u16string(text, text + length);
+}
+
+Day localToday() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return dayOf(now);
+}
+
+} // namespace
+
+MonthCalendar::MonthCalendar(HWND window, const CREATESTRUCTW&) : Control(window) {
+    today_ = localToday();
+    selection_ = today_;
+    year_ = today_.year;
+    month_ = today_.month;
+    colours_[MCSC_BACKGROUND] = GetSysColor(COLOR_WINDOW);
+    colours_[MCSC_TEXT] = GetSysColor(COLOR_WINDOWTEXT);
+    colours_[MCSC_TITLEBK] = GetSysColor(COLOR_WINDOW);
+    colours_[MCSC_TITLETEXT] = GetSysColor(COLOR_WINDOWTEXT);
+    colours_[MCSC_MONTHBK] = GetSysColor(COLOR_WINDOW);
+    colours_[MCSC_TRAILINGTEXT] = GetSysColor(COLOR_GRAYTEXT);
+}
+
+MonthMetrics MonthCalendar::metrics() const {
+    MonthMetrics m;
+    const HDC dc = GetDC(window());
+    if (dc != nullptr) {
+        const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+        m.textHeight = textHeight(dc);
+        m.digitsWidth = textWidth(dc, u"00");
+        SelectObject(dc, old);
+        ReleaseDC(window(), dc);
+    }
+    return m;
+}
+
+MonthLayout MonthCalendar::layout() const {
+    RECT client{};
+    GetClientRect(window(), &client);
+    return MonthLayout(metrics(), (style() & MCS_WEEKNUMBERS) != 0, (style() & MCS_NOTODAY) == 0,
+                       client.right);
+}
+
+MonthGrid MonthCalendar::grid() const {
+    int first = firstDayOfWeek_;
+    if (first < 0) {
+        const std::u16string text = localeText(LOCALE_IFIRSTDAYOFWEEK);
+        first = !text.empty() && text[0] >= u'0' && text[0] <= u'6' ? text[0] - u'0' : 6;
+    }
+    return MonthGrid::of(year_, month_, first);
+}
+
+bool MonthCalendar::dayIsBold(const Day& day) const {
+    const Day lead = firstOfMonth(year_, month_, -1);
+    const int index = (day.year * 12 + day.month) - (lead.year * 12 + lead.month);
+    return index >= 0 && index < kMonthsInView &&
+           (dayStates_[static_cast<size_t>(index)] >> (day.day - 1) & 1) != 0;
+}
+
+void MonthCalendar::showMonth(int year, int month) {
+    if (year == year_ && month == month_) {
+        return;
+    }
+    year_ = year;
+    month_ = month;
+    dayStates_.fill(0);
+    InvalidateRect(window(), nullptr, TRUE);
+    requestDayStates();
+}
+
+void MonthCalendar::requestDayStates() {
+    if ((style() & MCS_DAYSTATE) == 0) {
+        return;
+    }
+    const MonthGrid view = grid();
+    requestedFor_ = view.first;
+    std::array<MONTHDAYSTATE, kMonthsInView> states{};
+    NMDAYSTATE request{};
+    request.stStart = systemTimeOf(firstOfMonth(year_, month_, -1));
+    request.cDayState = kMonthsInView;
+    request.prgDayState = states.data();
+    notify(MCN_GETDAYSTATE, request.nmhdr);
+    if (Control::of(window()) == this) {
+        dayStates_ = states;
+        InvalidateRect(window(), nullptr, FALSE);
+    }
+}
+
+void MonthCalendar::select(const Day& day, bool notifySelChange) {
+    const bool changed = day != selection_;
+    selection_ = day;
+    InvalidateRect(window(), nullptr, FALSE);
+    showMonth(day.year, day.month);
+    if (changed && notifySelChange) {
+        notifySelection(MCN_SELCHANGE);
+    }
+}
+
+void MonthCalendar::notifySelection(UINT code) {
+    NMSELCHANGE change{};
+    change.stSelStart = systemTimeOf(selection_);
+    change.stSelEnd = change.stSelStart;
+    notify(code, change.nmhdr);
+}
+
+void MonthCalendar::onButtonDown(POINT point) {
+    SetFocus(window());
+    const MonthHit hit = layout().hitTest(point);
+    switch (hit.part) {
+    case MonthPart::PrevButton:
+    case MonthPart::NextButton:
+        select(addMonths(selection_, hit.part == MonthPart::PrevButton ? -1 : 1), true);
+        break;
+    case MonthPart::Day:
+        select(grid().dayAt(hit.cell), true);
+        dayPressed_ = true;
+        SetCapture(window());
+        break;
+    case MonthPart::Today:
+        select(todaySet_ ? today_ : localToday(), true);
+        notifySelection(MCN_SELECT);
+        break;
+    default:
+        break;
+    }
+}
+
+void MonthCalendar::onButtonUp(POINT) {
+    if (!dayPressed_) {
+        return;
+    }
+    dayPressed_ = false;
+    if (GetCapture() == window()) {
+        ReleaseCapture();
+    }
+    notifySelection(MCN_SELECT);
+}
+
+LRESULT MonthCalendar::onKeyDown(UINT key) {
+    switch (key) {
+    case VK_LEFT:
+        select(addDays(selection_, -1), true);
+        break;
+    case VK_RIGHT:
+        select(addDays(selection_, 1), true);
+        break;
+    case VK_UP:
+        select(addDays(selection_, -7), true);
+        break;
+    case VK_DOWN:
+        select(addDays(selection_, 7), true);
+        break;
+    case VK_PRIOR:
+        select(addMonths(selection_, -1), true);
+        break;
+    case VK_NEXT:
+        select(addMonths(selection_, 1), true);
+        break;
+    case VK_RETURN:
+        notifySelection(MCN_SELECT);
+        break;
+    default:
+        return byDefault(WM_KEYDOWN, key, 0);
+    }
+    return 0;
+}
+
+void MonthCalendar::onPaint() {
+    {
+        PaintScope scope(window());
+        if (scope.dc() != nullptr) {
+            paint(scope.dc());
+        }
+    }
+    // The months in view have not been asked about yet (the first paint after creation).
+    if ((style() & MCS_DAYSTATE) != 0 && requestedFor_ != grid().first) {
+        requestDayStates();
+    }
+}
+
+void MonthCalendar::paint(HDC dc) {
+    SavedDC saved(dc);
+    RECT client{};
+    GetClientRect(window(), &client);
+    const MonthLayout lay = layout();
+    const MonthGrid view = grid();
+    const HFONT font = fontOr(font_);
+    if (boldFont_.get() == nullptr) {
+        boldFont_ = Font(createBoldVariant(font));
+    }
+    SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+
+    fillSolid(dc, client, colours_[MCSC_BACKGROUND]);
+    RECT title = lay.title();
+    fillSolid(dc, title, colours_[MCSC_TITLEBK]);
+    SetTextColor(dc, colours_[MCSC_TITLETEXT]);
+    SelectObject(dc, boldFont_.get());
+    drawText(dc, localeText(LOCALE_SMONTHNAME1 + static_cast<LCTYPE>(month_ - 1)) + u" " + number(year_),
+             title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, font);
+    drawArrow(dc, lay.prevButton(), -1, colours_[MCSC_TITLETEXT]);
+    drawArrow(dc, lay.nextButton(), 1, colours_[MCSC_TITLETEXT]);
+
+    RECT month{lay.gridLeft(), title.bottom, lay.gridRight(), lay.cell(41).bottom};
+    fillSolid(dc, month, colours_[MCSC_MONTHBK]);
+
+    // Weekday letters from the first day of the week, a thin grey line under them.
+    const RECT header = lay.header();
+    const int firstColumn = dayOfWeek(view.first); // 0 Sunday
+    SetTextColor(dc, colours_[MCSC_TEXT]);
+    for (int column = 0; column < 7; ++column) {
+        const int sunday0 = (firstColumn + column) % 7;
+        const int mondayIndex = (sunday0 + 6) % 7; // LOCALE_SABBREVDAYNAME1 is Monday
+        const std::u16string name = localeText(LOCALE_SABBREVDAYNAME1 + static_cast<LCTYPE>(mondayIndex));
+        RECT cell = lay.cell(column);
+        cell.top = header.top;
+        cell.bottom = header.bottom - 1;
+        drawText(dc, name.substr(0, 1), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    const COLORREF line = GetSysColor(COLOR_GRAYTEXT);
+    drawLine(dc, header.left, header.bottom - 1, header.right, header.bottom - 1, line);
+
+    const Day today = todaySet_ ? today_ : localToday();
+    for (int index = 0; index < 42; ++index) {
+        const Day day = view.dayAt(index);
+        const RECT cell = lay.cell(index);
+        const bool inMonth = view.monthOffsetAt(index) == 0;
+        COLORREF text = inMonth ? colours_[MCSC_TEXT] : colours_[MCSC_TRAILINGTEXT];
+        if (day == selection_) {
+            fillSolid(dc, cell, GetSysColor(COLOR_HIGHLIGHT));
+            text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        }
+        if (day == today && (style() & MCS_NOTODAYCIRCLE) == 0) {
+            frameSolid(dc, cell, RGB(255, 0, 0));
+        }
+        SelectObject(dc, dayIsBold(day) ? boldFont_.get() : font);
+        SetTextColor(dc, text);
+        drawText(dc, number(day.day), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, font);
+
+    if ((style() & MCS_WEEKNUMBERS) != 0) {
+        SetTextColor(dc, colours_[MCSC_TRAILINGTEXT]);
+        for (int row = 0; row < 6; ++row) {
+            const RECT cell = lay.weekNumber(row);
+            // The week of the row's Thursday-side day decides; any day of an ISO week gives the same.
+            const Day monday = view.dayAt(row * 7);
+            drawText(dc, number(isoWeek(monday)), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        const RECT first = lay.weekNumber(0);
+        drawLine(dc, first.right - 1, first.top, first.right - 1, lay.weekNumber(5).bottom, line);
+    }
+
+    if ((style() & MCS_NOTODAY) == 0) {
+        const RECT area = lay.todayLine();
+        RECT mark{area.left + 4, area.top + 4, area.left + 16, area.bottom - 4};
+        frameSolid(dc, mark, RGB(255, 0, 0));
+        WCHAR date[64] = {};
+        const SYSTEMTIME todayTime = systemTimeOf(today);
+        GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &todayTime, nullptr, date, 64);
+        RECT text{mark.right + 4, area.top, area.right, area.bottom};
+        SetTextColor(dc, colours_[MCSC_TEXT]);
+        SelectObject(dc, boldFont_.get());
+        drawText(dc, u"Today: " + std::u16string(date), text,
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+LRESULT MonthCalendar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        boldFont_.reset();
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(window(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SIZE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window(), nullptr, FALSE);
+        return byDefault(message, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        onButtonDown({static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        return 0;
+    case WM_LBUTTONUP:
+        onButtonUp({static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        return 0;
+    case WM_CAPTURECHANGED:
+        dayPressed_ = false;
+        return 0;
+    case WM_KEYDOWN:
+        return onKeyDown(static_cast<UINT>(wParam));
+
+    case MCM_GETCURSEL: {
+        auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+        if (out == nullptr) {
+            return FALSE;
+        }
+        *out = systemTimeOf(selection_);
+        return TRUE;
+    }
+    case MCM_SETCURSEL: {
+        const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+        if (in == nullptr || !isValidSystemTime(*in)) {
+            return FALSE;
+        }
+        select(dayOf(*in), false);
+        return TRUE;
+    }
+    case MCM_GETMAXSELCOUNT:
+        return 1;
+    case MCM_GETMINREQRECT: {
+        auto* out = reinterpret_cast<RECT*>(lParam);
+        if (out == nullptr) {
+            return FALSE;
+        }
+        const SIZE size = layout().minimumSize();
+        *out = {0, 0, size.cx, size.cy};
+        return TRUE;
+    }
+    case MCM_SETCOLOR: {
+        if (wParam >= colours_.size()) {
+            return static_cast<LRESULT>(CLR_NONE);
+        }
+        const COLORREF old = colours_[wParam];
+        colours_[wParam] = static_cast<COLORREF>(lParam);
+        InvalidateRect(window(), nullptr, TRUE);
+        return old;
+    }
+    case MCM_GETCOLOR:
+        return wParam < colours_.size() ? static_cast<LRESULT>(colours_[wParam])
+                                        : static_cast<LRESULT>(CLR_NONE);
+    case MCM_SETDAYSTATE: {
+        const auto* states = reinterpret_cast<const MONTHDAYSTATE*>(lParam);
+        const int count = static_cast<int>(wParam);
+        if (states == nullptr && count > 0) {
+            return FALSE;
+        }
+        dayStates_.fill(0);
+        for (int i = 0; i < count && i < kMonthsInView; ++i) {
+            dayStates_[static_cast<size_t>(i)] = states[i];
+        }
+        InvalidateRect(window(), nullptr, FALSE);
+        return TRUE;
+    }
+    case MCM_GETMONTHRANGE: {
+        auto* range = reinterpret_cast<SYSTEMTIME*>(lParam);
+        const MonthGrid view = grid();
+        const bool whole = wParam == GMR_DAYSTATE;
+        if (range != nullptr) {
+            range[0] = systemTimeOf(whole ? view.first : Day{year_, month_, 1});
+            range[1] = systemTimeOf(whole ? view.dayAt(41) : Day{year_, month_, view.monthDays});
+        }
+        return whole ? kMonthsInView : 1;
+    }
+    case MCM_SETTODAY: {
+        const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+        todaySet_ = in != nullptr && isValidSystemTime(*in);
+        if (todaySet_) {
+            today_ = dayOf(*in);
+        }
+        InvalidateRect(window(), nullptr, FALSE);
+        return 0;
+    }
+    case MCM_GETTODAY: {
+        auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+        if (out == nullptr) {
+            return FALSE;
+        }
+        *out = systemTimeOf(todaySet_ ? today_ : localToday());
+        return TRUE;
+    }
+    case MCM_SETFIRSTDAYOFWEEK: {
+        const int previous = (dayOfWeek(grid().first) + 6) % 7;
+        firstDayOfWeek_ = lParam >= 0 && lParam <= 6 ? static_cast<int>(lParam) : -1;
+        InvalidateRect(window(), nullptr, FALSE);
+        requestDayStates();
+        return MAKELONG(previous, firstDayOfWeek_ >= 0 ? 1 : 0);
+    }
+    case MCM_GETFIRSTDAYOFWEEK:
+        return MAKELONG((dayOfWeek(grid().first) + 6) % 7, firstDayOfWeek_ >= 0 ? 1 : 0);
+    case MCM_HITTEST: {
+        auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
+        if (info == nullptr) {
+            return -1;
+        }
+        const MonthHit hit = layout().hitTest(info->pt);
+        info->uHit = MCHT_NOWHERE;
+        switch (hit.part) {
+        case MonthPart::PrevButton:
+            info->uHit = MCHT_TITLEBTNPREV;
+            break;
+        case MonthPart::NextButton:
+            info->uHit = MCHT_TITLEBTNNEXT;
+            break;
+        case MonthPart::Title:
+            info->uHit = MCHT_TITLEBK;
+            break;
+        case MonthPart::Header:
+            info->uHit = MCHT_CALENDARDAY;
+            break;
+        case MonthPart::WeekNumber:
+            info->uHit = MCHT_CALENDARWEEKNUM;
+            break;
+        case MonthPart::Today:
+            info->uHit = MCHT_TODAYLINK;
+            break;
+        case MonthPart::Day: {
+            const MonthGrid view = grid();
+            const int offset = view.monthOffsetAt(hit.cell);
+            info->uHit = offset < 0   ? MCHT_CALENDARDATEPREV
+                         : offset > 0 ? MCHT_CALENDARDATENEXT
+                                      : MCHT_CALENDARDATE;
+            info->st = systemTimeOf(view.dayAt(hit.cell));
+            break;
+        }
+        case MonthPart::Nowhere:
+            break;
+        }
+        return static_cast<LRESULT>(info->uHit);
+    }
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+std::u16string MonthCalendar::describe() const {
+    char month[16];
+    const int length = std::snprintf(month, sizeof(month), "%04d-%02d", year_, month_);
+    std::u16string text =
+        u"month " + std::u16string(month, month + length) + u"; selected " + isoDate(selection_) + u"; bold";
+    const MonthGrid view = grid();
+    bool any = false;
+    for (int cell = 0; cell < 42; ++cell) {
+        const Day day = view.dayAt(cell);
+        if (dayIsBold(day)) {
+            text += u" " + isoDate(day);
+            any = true;
+        }
+    }
+    if (!any) {
+        text += u" none";
+    }
+    return text;
+}
+
+void registerMonthCalendar() {
+    WNDCLASSW info{};
+    info.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    info.lpfnWndProc = controlProcedure<MonthCalendar>;
+    info.cbWndExtra = kControlExtraBytes;
+    info.hbrBackground = nullptr;
+    info.lpszClassName = MONTHCAL_CLASSW;
+    user::registerClass(info);
+}
+
+} // namespace controls

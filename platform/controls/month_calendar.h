@@ -1,0 +1,57 @@
+// The month calendar ("SysMonthCal32"): one month at a time with its title and arrows, the weekday
+// header and first day of the week from the locale, grey leading and trailing days, today marked,
+// the today line, ISO week numbers, and bold days that the parent supplies on request.
+#pragma once
+
+#include <array>
+
+#include "controls/control.h"
+#include "controls/month_grid.h"
+#include "controls/paint_tools.h"
+
+namespace controls {
+
+class MonthCalendar : public Control {
+public:
+    MonthCalendar(HWND window, const CREATESTRUCTW& create);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    std::u16string describe() const override;
+
+    static constexpr int kMonthsInView = 3; // the leading month, the month, the trailing month
+
+private:
+    MonthLayout layout() const;
+    MonthMetrics metrics() const;
+    MonthGrid grid() const;
+    bool dayIsBold(const Day& day) const;
+
+    // Shows the month of `day` and selects it; asks for day states when the months in view change.
+    void select(const Day& day, bool notifySelChange);
+    void showMonth(int year, int month);
+    void requestDayStates();
+    void notifySelection(UINT code);
+
+    void onPaint();
+    void paint(HDC dc);
+    void onButtonDown(POINT point);
+    void onButtonUp(POINT point);
+    LRESULT onKeyDown(UINT key);
+
+    Day selection_;
+    Day today_;
+    bool todaySet_ = false;
+    int year_ = 0; // the month in view
+    int month_ = 0;
+    int firstDayOfWeek_ = -1; // -1: the locale's
+    std::array<COLORREF, 6> colours_{};
+    HFONT font_ = nullptr;
+    Font boldFont_;
+    std::array<MONTHDAYSTATE, kMonthsInView> dayStates_{};
+    Day requestedFor_{}; // the first day in view when the day states were last asked for
+    bool dayPressed_ = false;
+};
+
+// Registers "SysMonthCal32".
+void registerMonthCalendar();
+
+} // namespace controls

@@ -1,0 +1,150 @@
+#include "controls/static_control.h"
+
+#include "controls/paint_tools.h"
+#include "user/window_class.h"
+
+namespace controls {
+
+StaticControl::StaticControl(HWND window, const CREATESTRUCTW& create) : Control(window) {
+    // In a template an icon or bitmap static names its resource in its text.
+    const DWORD type = static_cast<DWORD>(create.style) & SS_TYPEMASK;
+    if (create.lpszName != nullptr && (type == SS_ICON || type == SS_BITMAP)) {
+        LPCWSTR name = create.lpszName;
+        if (!IS_INTRESOURCE(name) && name[0] == 0xFFFF) {
+            name = MAKEINTRESOURCEW(name[1]);
+        }
+        image_ = type == SS_ICON ? static_cast<HANDLE>(LoadIconW(create.hInstance, name))
+                                 : static_cast<HANDLE>(LoadBitmapW(create.hInstance, name));
+    }
+}
+
+void StaticControl::paint(HDC dc) {
+    SavedDC saved(dc);
+    RECT client{};
+    GetClientRect(window(), &client);
+    const DWORD type = style() & SS_TYPEMASK;
+    HBRUSH background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(window()), WM_CTLCOLORSTATIC,
+                                                              reinterpret_cast<WPARAM>(dc),
+                                                              reinterpret_cast<LPARAM>(window())));
+    if (background == nullptr) {
+        background = GetSysColorBrush(COLOR_STATIC);
+        SetTextColor(dc, GetSysColor(COLOR_STATICTEXT));
+    }
+    switch (type) {
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT:
+        fillSolid(dc, client,
+                  GetSysColor(type == SS_BLACKRECT  ? COLOR_WINDOWFRAME
+                              : type == SS_GRAYRECT ? COLOR_BTNSHADOW
+                                                    : COLOR_WINDOW));
+        return;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME:
+        FillRect(dc, &client, background);
+        frameSolid(dc, client,
+                   GetSysColor(type == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+                               : type == SS_GRAYFRAME ? COLOR_BTNSHADOW
+                                                      : COLOR_WINDOW));
+        return;
+    default:
+        break;
+    }
+    FillRect(dc, &client, background);
+    if (type == SS_ICON) {
+        if (image_ != nullptr) {
+            DrawIconEx(dc, 0, 0, static_cast<HICON>(image_), 0, 0, 0, nullptr, DI_NORMAL);
+        }
+        return;
+    }
+    if (type == SS_BITMAP) {
+        BITMAP info{};
+        if (image_ != nullptr && GetObjectW(image_, sizeof(info), &info) != 0) {
+            const HDC memory = CreateCompatibleDC(dc);
+            const HGDIOBJ old = SelectObject(memory, image_);
+            // The separator bitmap is drawn stretched across the static, as the page lays it out.
+            StretchBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight,
+                       SRCCOPY);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+        }
+        return;
+    }
+    WCHAR text[512] = {};
+    const int length = GetWindowTextW(window(), text, 512);
+    SelectObject(dc, fontOr(font_));
+    SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_WORDBREAK | DT_EXPANDTABS;
+    if (type == SS_CENTER) {
+        format |= DT_CENTER;
+    } else if (type == SS_RIGHT) {
+        format |= DT_RIGHT;
+    } else if (type == SS_LEFTNOWORDWRAP) {
+        format = DT_SINGLELINE;
+    }
+    if ((style() & SS_NOPREFIX) != 0) {
+        format |= DT_NOPREFIX;
+    }
+    if ((style() & SS_CENTERIMAGE) != 0) {
+        format = (format & ~static_cast<UINT>(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
+    }
+    DrawTextW(dc, text, length, &client, format);
+}
+
+LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PaintScope scope(window());
+        if (scope.dc() != nullptr) {
+            paint(scope.dc());
+        }
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) {
+            InvalidateRect(window(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+    case WM_SETTEXT: {
+        const LRESULT result = byDefault(message, wParam, lParam);
+        InvalidateRect(window(), nullptr, TRUE);
+        return result;
+    }
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+        HANDLE old = image_;
+        image_ = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+        InvalidateRect(window(), nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE:
+        return reinterpret_cast<LRESULT>(image_);
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONDOWN:
+        if ((style() & SS_NOTIFY) != 0) {
+            command(STN_CLICKED);
+        }
+        return 0;
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+void registerStatic() {
+    WNDCLASSW info{};
+    info.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
+    info.lpfnWndProc = controlProcedure<StaticControl>;
+    info.cbWndExtra = kControlExtraBytes;
+    info.lpszClassName = u"STATIC";
+    user::registerClass(info);
+}
+
+} // namespace controls
