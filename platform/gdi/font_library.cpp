@@ -37,12 +37,23 @@ bool antialiasedQuality(BYTE quality) {
 
 } // namespace
 
+FontLibrary::~FontLibrary() {
+    faces_.clear();
+    fontconfig_.reset();
+    FcFini();
+}
+
 FontLibrary& FontLibrary::instance() {
     static FontLibrary library;
     return library;
 }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : fontconfig_(nullptr, [](FcConfig* c) { FcConfigDestroy(c); }) {
+    // A configuration of our own, so that it is released with the library.
+    fontconfig_.reset(FcInitLoadConfigAndFonts());
+    if (!fontconfig_) {
+        std::fprintf(stderr, "gdi: fontconfig could not load its configuration; only Tahoma is available\n");
+    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         std::fprintf(stderr, "gdi: FreeType could not be initialised; text will not be drawn\n");
@@ -66,10 +77,10 @@ std::optional<FaceRequest> FontLibrary::locateWithFontconfig(const std::string& 
     FcPatternAddInteger(pattern, FC_WEIGHT, weight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(fontconfig_.get(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(fontconfig_.get(), pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) {
         return std::nullopt;

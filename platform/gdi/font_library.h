@@ -12,11 +12,14 @@
 #include "gdi/font_face.h"
 #include "wingdi.h"
 
+typedef struct _FcConfig FcConfig;
+
 namespace gdi {
 
 class FontLibrary {
 public:
     static FontLibrary& instance();
+    ~FontLibrary();
 
     // Never null: when no font file can be found at all, an empty face that measures every
     // character as nothing (and the error is reported once on stderr).
@@ -31,6 +34,7 @@ private:
     std::optional<FaceRequest> locateWithFontconfig(const std::string& family, int weight, bool italic);
 
     std::shared_ptr<FT_LibraryRec_> library_;
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> fontconfig_;
     std::string tahomaFolder_ = "/usr/share/wine/fonts";
     using Key = std::tuple<std::string, int, int, bool, bool, bool, int, bool>;
     std::map<Key, std::shared_ptr<FontFace>> faces_;

@@ -28,6 +28,16 @@ bool deleteSurfaceDC(HDC dc) {
     return HandleTable::instance().remove(dc);
 }
 
+bool makePermanent(HGDIOBJ handle) {
+    auto lock = lockGdi();
+    auto object = HandleTable::instance().find(handle);
+    if (!object || object->kind() == ObjectKind::DC) {
+        return false;
+    }
+    object->markStock();
+    return true;
+}
+
 std::optional<std::string> dcImbalance(HDC dc) {
     auto lock = lockGdi();
     auto context = lookupDC(dc);

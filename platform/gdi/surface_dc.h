@@ -24,6 +24,10 @@ void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible);
 // False for a handle that is not a surface context.
 bool deleteSurfaceDC(HDC dc);
 
+// Makes an object behave like a stock object: DeleteObject leaves it alone. For the brushes of
+// GetSysColorBrush, which programs may delete without harm.
+bool makePermanent(HGDIOBJ object);
+
 // Whether a context is back as it was made: its first objects selected and no state saved.
 // A description of what is left over when it is not.
 std::optional<std::string> dcImbalance(HDC dc);

@@ -39,6 +39,12 @@ TEST(DeviceContext, SelectedAndWrongHandlesAreRefusedStockObjectsSurvive) {
     EXPECT_EQ(FillRect(c.dc(), &r, reinterpret_cast<HBRUSH>(0x999999)), 0);
     EXPECT_FALSE(DeleteDC(reinterpret_cast<HDC>(GetStockObject(BLACK_PEN)))) << "a pen is not a context";
 
+    HBRUSH system = CreateSolidBrush(RGB(0, 0, 128));
+    EXPECT_TRUE(gdi::makePermanent(system));
+    EXPECT_TRUE(DeleteObject(system));
+    EXPECT_EQ(GetObjectType(system), static_cast<DWORD>(OBJ_BRUSH))
+        << "a permanent brush survives DeleteObject";
+
     EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(GetObjectType(GetStockObject(BLACK_BRUSH)), static_cast<DWORD>(OBJ_BRUSH))
         << "stock objects stay";
