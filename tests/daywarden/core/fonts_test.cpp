@@ -8,6 +8,7 @@
 
 #include "core/app_settings.h"
 #include "core/reg_key.h"
+#include "gdi/handle_table.h"
 #include "support/temp_device.h"
 #include "windows.h"
 
@@ -56,6 +57,12 @@ TEST_F(FontsTest, PointFontHeightIsTheRoundedCharacterHeightOfTheDevice) {
         }
         EXPECT_EQ(std::memcmp(&given, &before, sizeof given), 0) << "the given record changed";
     }
+    // The screen DC borrowed for the sizing is given back.
+    const std::size_t handles = gdi::HandleTable::instance().size();
+    LOGFONTW plain{};
+    plain.lfHeight = 80;
+    DeleteObject(createPointFont(plain));
+    EXPECT_EQ(gdi::HandleTable::instance().size(), handles);
     DeleteDC(memory);
 }
 
