@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -16,6 +17,24 @@ namespace {
 
 int roundScaled(double units, double scale) {
     return static_cast<int>(std::lround(units * scale));
+}
+
+// The average character width as the device's fonts define it (and OS/2 tables before version 3
+// store it): lowercase letters and the space weighted by their frequency in English text. Later
+// tables average every glyph instead, which comes out wider than what the device reports.
+double weightedAverageWidth(FT_Face face) {
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                    56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
+    double total = 0;
+    for (int i = 0; i < 27; ++i) {
+        const FT_ULong c = i < 26 ? static_cast<FT_ULong>('a' + i) : ' ';
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &advance) != 0) {
+            return 0;
+        }
+        total += static_cast<double>(advance) * weights[i];
+    }
+    return total / 1000.0;
 }
 
 } // namespace
@@ -88,7 +107,10 @@ FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_Face face, const 
         const double gap = hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
         m.tmExternalLeading = std::max(0, roundScaled(gap, scale));
     }
-    m.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? roundScaled(os2->xAvgCharWidth, scale) : advance(U'x');
+    const double average = os2 && os2->version != 0xFFFF && os2->version < 3 && os2->xAvgCharWidth > 0
+                               ? os2->xAvgCharWidth
+                               : weightedAverageWidth(face_);
+    m.tmAveCharWidth = average > 0 ? roundScaled(average, scale) : advance(U'x');
     m.tmMaxCharWidth = roundScaled(face_->max_advance_width, scale) + (request.emboldened ? 1 : 0);
     if (request.emboldened) {
         m.tmAveCharWidth += 1;

@@ -57,6 +57,13 @@ TEST(Text, TahomaMetricsAtTheDeviceSizes) {
         EXPECT_EQ(GetTextFaceW(t.dc(), LF_FACESIZE, face), 7);
         EXPECT_EQ(std::u16string(face), u"Tahoma");
     }
+    {
+        // The average width the device reports for 8-point Tahoma (what tab stops are made of).
+        TextCanvas t(1, 1, tahoma(-11));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(t.dc(), &tm);
+        EXPECT_EQ(tm.tmAveCharWidth, 5);
+    }
     // A positive height asks for the whole cell.
     TextCanvas cell(1, 1, tahoma(13));
     TEXTMETRICW tm{};
