@@ -173,6 +173,7 @@ std::optional<std::string> open(const std::filesystem::path& directory) {
 void close() {
     bus::shutdown();
     registry::detach();
+    kernel::setFileSystemRoot({});
     std::lock_guard guard(currentLock);
     currentLayout.reset();
 }

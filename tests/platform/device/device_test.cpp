@@ -131,9 +131,12 @@ TEST(DeviceCreate, AnEmptyDirectoryBecomesADevice) {
     std::filesystem::create_directory(dir.path() / "device");
     ASSERT_EQ(device::open(dir.path() / "device"), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(device::current()->registry()));
+    EXPECT_NE(GetFileAttributesW(u"\\Windows"), INVALID_FILE_ATTRIBUTES);
     device::close();
     EXPECT_FALSE(device::current());
     EXPECT_FALSE(registry::isAttached());
+    // The closed device's files are out of reach.
+    EXPECT_EQ(GetFileAttributesW(u"\\Windows"), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(DeviceOpen, KeepsWhatADeviceHoldsAndRestoresMissingFolders) {
