@@ -48,4 +48,3 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...);
 int wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args);
 int _snwprintf(WCHAR* buffer, size_t capacity, const WCHAR* format, ...);
 int _vsnwprintf(WCHAR* buffer, size_t capacity, const WCHAR* format, va_list args);
-#define swprintf _snwprintf
