@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "crt/utf.h"
 #include "objstore/catalog.h"
 #include "objstore/record.h"
 #include "objstore/store.h"
@@ -78,8 +79,7 @@ std::optional<LocalSeconds> optionalAt(const sql::Statement& s, int column) {
 }
 
 std::string utf8Column(const sql::Statement& s, int column) {
-    std::u16string text = s.text(column);
-    return std::string(text.begin(), text.end()); // rules and uids are ASCII
+    return crt::toUtf8(s.text(column));
 }
 
 bool addSpan(sql::Connection& c, const char* table, std::int64_t id, LocalSeconds start, LocalSeconds end) {
@@ -531,6 +531,58 @@ bool remove(sql::Connection& c, ItemKind kind, CEOID oid, objstore::ChangeSet& c
     CEOID database = databaseOf(kind);
     changes.add(database, oid, DB_CEOID_RECORD_DELETED);
     return objstore::catalog::touch(c, database);
+}
+
+std::optional<CEOID> findByUid(sql::Connection& c, ItemKind kind, const std::string& uid) {
+    static const char* const queries[] = {"SELECT oid FROM appointments WHERE uid = ?1 LIMIT 1",
+                                          "SELECT oid FROM tasks WHERE uid = ?1 LIMIT 1",
+                                          "SELECT oid FROM contacts WHERE uid = ?1 LIMIT 1"};
+    if (uid.empty())
+        return std::nullopt;
+    sql::Statement* q = c.cached(queries[static_cast<int>(kind)]);
+    if (!q)
+        return std::nullopt;
+    q->bindUtf8(1, uid);
+    if (q->step() != sql::Statement::Step::Row)
+        return std::nullopt;
+    return static_cast<CEOID>(q->integer(0));
+}
+
+bool saveSeries(sql::Connection& c, AppointmentData& a, const std::vector<ExceptionData>& exceptions,
+                objstore::ChangeSet& changes) {
+    if (!save(c, a, changes))
+        return false;
+    if (a.rule.empty())
+        return true;
+    sql::Statement* drop = c.cached("DELETE FROM appointment_exceptions WHERE series = ?1");
+    if (!drop)
+        return false;
+    drop->bind(1, std::int64_t{a.oid});
+    if (!drop->run())
+        return false;
+    if (exceptions.empty())
+        return true;
+    sql::Statement* insert = c.cached(
+        "INSERT OR REPLACE INTO appointment_exceptions(series, original, deleted, subject, "
+        "location, categories, body, start, end, all_day, busy, sensitivity, reminder_set, "
+        "reminder_minutes, ink) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    if (!insert)
+        return false;
+    for (const ExceptionData& e : exceptions) {
+        const AppointmentData& x = e.changed;
+        insert->reset();
+        insert->bind(1, std::int64_t{a.oid})
+            .bind(2, std::int64_t{e.original})
+            .bind(3, std::int64_t{e.deleted});
+        insert->bind(4, x.subject).bind(5, x.location).bind(6, x.categories).bind(7, x.body);
+        insert->bind(8, std::int64_t{x.start}).bind(9, std::int64_t{std::max(x.end, x.start)});
+        insert->bind(10, std::int64_t{x.allDay}).bind(11, std::int64_t{x.busyStatus});
+        insert->bind(12, std::int64_t{x.sensitivity}).bind(13, std::int64_t{x.reminderSet});
+        insert->bind(14, std::int64_t{x.reminderMinutes}).bindBlob(15, inkOf(x.ink));
+        if (!insert->run())
+            return false;
+    }
+    return expandSeries(c, a);
 }
 
 } // namespace poom::items

@@ -32,6 +32,11 @@ bool save(objstore::sql::Connection& connection, TaskData& data, objstore::Chang
 bool save(objstore::sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);
 bool saveException(objstore::sql::Connection& connection, CEOID series, const ExceptionData& exception,
                    objstore::ChangeSet& changes);
+// A series with all its exceptions at once (they replace any it had), expanded once.
+bool saveSeries(objstore::sql::Connection& connection, AppointmentData& data,
+                const std::vector<ExceptionData>& exceptions, objstore::ChangeSet& changes);
+// The saved item of that kind with the iCalendar UID, if any.
+std::optional<CEOID> findByUid(objstore::sql::Connection& connection, ItemKind kind, const std::string& uid);
 bool remove(objstore::sql::Connection& connection, ItemKind kind, CEOID oid, objstore::ChangeSet& changes);
 
 // Creates the items' databases when missing (outside any transaction).

@@ -1,0 +1,201 @@
+#include "poom/calendar_export.h"
+
+#include <libical/ical.h>
+
+#include <memory>
+#include <vector>
+
+#include "crt/utf.h"
+#include "objstore/store.h"
+#include "pimstore.h"
+#include "poom/category_list.h"
+#include "poom/import_fields.h"
+#include "poom/item_store.h"
+
+namespace poom {
+
+namespace {
+
+namespace sql = objstore::sql;
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+
+icaltimetype floating(LocalSeconds seconds, bool date) {
+    CivilTime c = civilFromSeconds(seconds);
+    icaltimetype t = icaltime_null_time();
+    t.year = c.year;
+    t.month = c.month;
+    t.day = c.day;
+    if (date) {
+        t.is_date = 1;
+    } else {
+        t.hour = c.hour;
+        t.minute = c.minute;
+        t.second = c.second;
+    }
+    return t;
+}
+
+std::string utf8(const std::u16string& text) {
+    return crt::toUtf8(text);
+}
+
+void addText(icalcomponent* c, icalproperty* (*make)(const char*), const std::u16string& text) {
+    if (!text.empty())
+        icalcomponent_add_property(c, make(utf8(text).c_str()));
+}
+
+void addCategories(icalcomponent* c, const std::u16string& text) {
+    for (const std::u16string& name : categories::splitNames(text))
+        icalcomponent_add_property(c, icalproperty_new_categories(utf8(name).c_str()));
+}
+
+void addAlarm(icalcomponent* c, icaltriggertype trigger, const std::u16string& subject) {
+    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+    icalcomponent_add_property(
+        alarm, icalproperty_new_description(subject.empty() ? "Reminder" : utf8(subject).c_str()));
+    icalcomponent_add_component(c, alarm);
+}
+
+std::string uidOf(const std::string& uid, CEOID oid) {
+    return uid.empty() ? "daywarden-" + std::to_string(oid) + "@device" : uid;
+}
+
+icalcomponent* eventOf(const AppointmentData& a, const std::string& uid) {
+    icalcomponent* e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+    icalcomponent_add_property(e, icalproperty_new_uid(uid.c_str()));
+    icalcomponent_add_property(e, icalproperty_new_dtstart(floating(a.start, a.allDay)));
+    icalcomponent_add_property(e, icalproperty_new_dtend(floating(a.end, a.allDay)));
+    addText(e, icalproperty_new_summary, a.subject);
+    addText(e, icalproperty_new_location, a.location);
+    addText(e, icalproperty_new_description, a.body);
+    addCategories(e, a.categories);
+    if (a.sensitivity == olPrivate)
+        icalcomponent_add_property(e, icalproperty_new_class(ICAL_CLASS_PRIVATE));
+    icalcomponent_add_property(
+        e, icalproperty_new_transp(a.busyStatus == olFree ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
+    static const char* const statuses[] = {"FREE", "TENTATIVE", "BUSY", "OOF"};
+    if (a.busyStatus >= 0 && a.busyStatus <= 3) {
+        icalproperty* busy = icalproperty_new_x(statuses[a.busyStatus]);
+        icalproperty_set_x_name(busy, "X-MICROSOFT-CDO-BUSYSTATUS");
+        icalcomponent_add_property(e, busy);
+    }
+    if (a.reminderSet) {
+        icaltriggertype trigger{};
+        trigger.time = icaltime_null_time();
+        trigger.duration = icaldurationtype_from_int(-a.reminderMinutes * 60);
+        addAlarm(e, trigger, a.subject);
+    }
+    return e;
+}
+
+icalcomponent* taskOf(const TaskData& t) {
+    icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    icalcomponent_add_property(c, icalproperty_new_uid(uidOf(t.uid, t.oid).c_str()));
+    if (t.startDate)
+        icalcomponent_add_property(c, icalproperty_new_dtstart(floating(*t.startDate, true)));
+    if (t.dueDate)
+        icalcomponent_add_property(c, icalproperty_new_due(floating(*t.dueDate, true)));
+    addText(c, icalproperty_new_summary, t.subject);
+    addText(c, icalproperty_new_description, t.body);
+    addCategories(c, t.categories);
+    icalcomponent_add_property(c, icalproperty_new_priority(priorityFromImportance(t.importance)));
+    if (t.sensitivity == olPrivate)
+        icalcomponent_add_property(c, icalproperty_new_class(ICAL_CLASS_PRIVATE));
+    icalcomponent_add_property(
+        c, icalproperty_new_status(t.complete ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+    if (t.complete && t.dateCompleted) {
+        // COMPLETED must be a date-time; the device keeps the day.
+        icalcomponent_add_property(c, icalproperty_new_completed(floating(*t.dateCompleted, false)));
+    }
+    if (!t.rule.empty())
+        icalcomponent_add_property(c, icalproperty_new_rrule(icalrecurrencetype_from_string(t.rule.c_str())));
+    if (t.reminderSet && t.reminderTime) {
+        icaltriggertype trigger{};
+        trigger.time = floating(*t.reminderTime, false);
+        trigger.duration = icaldurationtype_null_duration();
+        addAlarm(c, trigger, t.subject);
+    }
+    return c;
+}
+
+bool oids(sql::Connection& c, const char* query, std::vector<CEOID>& out) {
+    sql::Statement* q = c.cached(query);
+    if (!q)
+        return false;
+    for (;;) {
+        auto step = q->step();
+        if (step == sql::Statement::Step::Done)
+            return true;
+        if (step == sql::Statement::Step::Error)
+            return false;
+        out.push_back(static_cast<CEOID>(q->integer(0)));
+    }
+}
+
+} // namespace
+
+bool exportCalendar(std::string& text, std::string& error) {
+    sql::Connection* c = objstore::Store::connection();
+    if (!c || !items::ensureDatabases()) {
+        error = "the store cannot be opened";
+        return false;
+    }
+    sql::Transaction reading(*c, sql::Transaction::Kind::Read);
+    std::vector<CEOID> appointments, tasks;
+    if (!reading.isActive() || !oids(*c, "SELECT oid FROM appointments ORDER BY start, oid", appointments) ||
+        !oids(*c, "SELECT oid FROM tasks ORDER BY oid", tasks)) {
+        error = "the store cannot be read: " + c->lastError();
+        return false;
+    }
+    std::unique_ptr<icalcomponent, ComponentDeleter> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Daywarden//Device store//EN"));
+    for (CEOID oid : appointments) {
+        AppointmentData a;
+        std::vector<ExceptionData> exceptions;
+        if (!items::load(*c, oid, a) || (!a.rule.empty() && !items::loadExceptions(*c, oid, exceptions))) {
+            error = "appointment " + std::to_string(oid) + " cannot be read";
+            return false;
+        }
+        std::string uid = uidOf(a.uid, oid);
+        icalcomponent* event = eventOf(a, uid);
+        if (!a.rule.empty())
+            icalcomponent_add_property(
+                event, icalproperty_new_rrule(icalrecurrencetype_from_string(a.rule.c_str())));
+        icalcomponent_add_component(calendar.get(), event);
+        for (const ExceptionData& e : exceptions) {
+            if (e.deleted) {
+                icalcomponent_add_property(event, icalproperty_new_exdate(floating(e.original, a.allDay)));
+                continue;
+            }
+            icalcomponent* changed = eventOf(e.changed, uid);
+            icalcomponent_add_property(changed,
+                                       icalproperty_new_recurrenceid(floating(e.original, a.allDay)));
+            icalcomponent_add_component(calendar.get(), changed);
+        }
+    }
+    for (CEOID oid : tasks) {
+        TaskData t;
+        if (!items::load(*c, oid, t)) {
+            error = "task " + std::to_string(oid) + " cannot be read";
+            return false;
+        }
+        icalcomponent_add_component(calendar.get(), taskOf(t));
+    }
+    char* written = icalcomponent_as_ical_string_r(calendar.get());
+    icalerror_clear_errno();
+    if (!written) {
+        error = "the calendar cannot be written";
+        return false;
+    }
+    text = written;
+    icalmemory_free_buffer(written);
+    return true;
+}
+
+} // namespace poom

@@ -1,0 +1,153 @@
+#include "poom/calendar_import.h"
+
+#include <fstream>
+#include <set>
+
+#include "poom/category_list.h"
+#include "poom/ical_reader.h"
+#include "poom/item_store.h"
+#include "poom/vcal_reader.h"
+#include "poom/vcard_reader.h"
+
+namespace poom {
+
+namespace {
+
+constexpr std::uintmax_t maxFileBytes = 256u << 20;
+
+bool isVersionOne(const ContentBlock& calendar) {
+    for (const ContentLine& line : calendar.lines)
+        if (line.name == "VERSION")
+            return line.value == "1.0";
+    return false;
+}
+
+bool save(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::string& name, ImportResult& result,
+          objstore::ChangeSet& changes) {
+    std::u16string categories;
+    auto replaceByUid = [&](ItemKind kind, const std::string& uid, CEOID& oid) {
+        if (std::optional<CEOID> existing = items::findByUid(c, kind, uid)) {
+            oid = *existing;
+            ++result.replaced;
+        }
+    };
+    for (ParsedItem& item : parsed.items) {
+        switch (item.kind) {
+        case ItemKind::Appointment:
+            replaceByUid(item.kind, item.appointment.uid, item.appointment.oid);
+            if (!items::saveSeries(c, item.appointment, item.exceptions, changes))
+                return false;
+            categories += u"," + item.appointment.categories;
+            for (const ExceptionData& e : item.exceptions)
+                categories += u"," + e.changed.categories;
+            ++result.appointments;
+            break;
+        case ItemKind::Task:
+            replaceByUid(item.kind, item.task.uid, item.task.oid);
+            if (!items::save(c, item.task, changes))
+                return false;
+            categories += u"," + item.task.categories;
+            ++result.tasks;
+            break;
+        case ItemKind::Contact:
+            replaceByUid(item.kind, item.contact.uid, item.contact.oid);
+            if (!items::save(c, item.contact, changes))
+                return false;
+            categories += u"," + item.contact.field(ContactField::Categories);
+            ++result.contacts;
+            break;
+        }
+    }
+    for (ParsedOverride& o : parsed.overrides) {
+        std::optional<CEOID> series = items::findByUid(c, ItemKind::Appointment, o.uid);
+        AppointmentData owner;
+        if (!series || !items::load(c, *series, owner) || owner.rule.empty()) {
+            result.problems.push_back(name + ":" + std::to_string(o.line) +
+                                      ": VEVENT: RECURRENCE-ID of UID '" + o.uid +
+                                      "', a series neither in the file nor in the store; it is left out");
+            continue;
+        }
+        if (!items::saveException(c, *series, o.exception, changes))
+            return false;
+    }
+    return categories::addFromText(c, categories, changes);
+}
+
+} // namespace
+
+ParsedCalendar parseCalendar(std::string_view text, const TimeZonePolicy& policy) {
+    ParsedCalendar parsed;
+    if (text.find('\0') != std::string_view::npos) {
+        parsed.refusal = "not a calendar or address book (it holds binary data)";
+        return parsed;
+    }
+    ContentFile file = readContentLines(text);
+    bool calendars = false, cards = false;
+    for (const ContentBlock& block : file.blocks) {
+        calendars |= block.kind == "VCALENDAR";
+        cards |= block.kind == "VCARD";
+    }
+    if (!calendars && !cards) {
+        parsed.refusal = "not a calendar or address book (it has no BEGIN:VCALENDAR or BEGIN:VCARD)";
+        return parsed;
+    }
+    parsed.problems = file.faults;
+    std::vector<ContentBlock> one, other;
+    for (ContentBlock& block : file.blocks)
+        (block.kind == "VCALENDAR" && isVersionOne(block) ? one : other).push_back(std::move(block));
+    file.blocks = std::move(other);
+    readICalendar(file, policy, parsed);
+    readVCards(file, parsed);
+    file.blocks = std::move(one);
+    readVCalendar(file, policy, parsed);
+    return parsed;
+}
+
+ImportResult importText(std::string_view text, const std::string& name, const TimeZonePolicy& policy) {
+    ImportResult result;
+    ParsedCalendar parsed = parseCalendar(text, policy);
+    if (parsed.refusal) {
+        result.refused = true;
+        result.message = name + ": " + *parsed.refusal;
+        return result;
+    }
+    for (const std::string& problem : parsed.problems)
+        result.problems.push_back(name + ":" + problem.substr(problem.starts_with("line ") ? 5 : 0));
+    ImportResult counted = result;
+    bool saved = categories::database() != 0 && items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
+        counted = result;
+        return save(c, parsed, name, counted, changes);
+    });
+    if (!saved) {
+        result.refused = true;
+        result.message = name + ": the store could not save it; nothing of it was imported";
+        return result;
+    }
+    return counted;
+}
+
+ImportResult importFile(const std::filesystem::path& path, const TimeZonePolicy& policy) {
+    ImportResult result;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || std::filesystem::is_directory(path)) {
+        result.refused = true;
+        result.message = path.string() + ": cannot be read (" + (ec ? ec.message() : "a directory") + ")";
+        return result;
+    }
+    if (size > maxFileBytes) {
+        result.refused = true;
+        result.message = path.string() + ": larger than the 256 MiB a calendar file may be";
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        result.refused = true;
+        result.message = path.string() + ": cannot be read";
+        return result;
+    }
+    return importText(text, path.string(), policy);
+}
+
+} // namespace poom

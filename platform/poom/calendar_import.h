@@ -1,0 +1,32 @@
+// Importing calendar and address book files into the store: iCalendar (VEVENT, VTODO),
+// vCalendar 1.0 and vCard. Each file is read whole, then saved in one transaction: an item that is
+// malformed is reported with the file and line and left out, the rest are saved; a file that is not
+// a calendar or address book is refused; a failure of the store saves nothing of the file. Items
+// whose UID the store already has replace that item (a file imported twice gives no duplicates).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "poom/parsed_calendar.h"
+#include "poom/time_zone_policy.h"
+
+namespace poom {
+
+struct ImportResult {
+    bool refused = false; // the file was not read or not saved: `message` says why, nothing was saved
+    std::string message;
+    int appointments = 0, tasks = 0, contacts = 0; // saved, new or replaced
+    int replaced = 0;                              // of those, items the store had by UID
+    std::vector<std::string> problems;             // "FILE:LINE: ..." for each item left out or part ignored
+};
+
+// Reads a text without touching the store; `name` names it in refusals.
+ParsedCalendar parseCalendar(std::string_view text, const TimeZonePolicy& policy);
+
+ImportResult importText(std::string_view text, const std::string& name, const TimeZonePolicy& policy);
+ImportResult importFile(const std::filesystem::path& file, const TimeZonePolicy& policy);
+
+} // namespace poom

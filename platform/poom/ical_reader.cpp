@@ -1,0 +1,465 @@
+#include "poom/ical_reader.h"
+
+#include <libical/ical.h>
+
+#include <map>
+#include <memory>
+
+#include "crt/utf.h"
+#include "pimstore.h"
+#include "poom/import_fields.h"
+#include "poom/recurrence_rule.h"
+
+namespace poom {
+
+namespace {
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+struct ZoneDeleter {
+    void operator()(icaltimezone* z) const { icaltimezone_free(z, 1); }
+};
+using Zone = std::unique_ptr<icaltimezone, ZoneDeleter>;
+
+// A component's text parsed on its own; libical marks the lines it could not read with
+// X-LIC-ERROR properties instead of failing.
+Component parseComponent(const std::string& text) {
+    icalerror_set_errors_are_fatal(0);
+    Component component(icalparser_parse_string(text.c_str()));
+    icalerror_clear_errno();
+    return component;
+}
+
+// One VEVENT or VTODO being read: the block for line numbers, the zones for TZIDs.
+class ItemReader {
+public:
+    ItemReader(const ContentBlock& block, icalcomponent* component, const std::map<std::string, Zone>& zones,
+               const TimeZonePolicy& policy, ParsedCalendar& out)
+        : block_(block), component_(component), zones_(zones), policy_(policy), out_(out) {}
+
+    int lineOf(std::string_view name) const {
+        for (const ContentLine& line : block_.lines)
+            if (line.name == name)
+                return line.line;
+        return block_.line;
+    }
+    void problem(int line, const std::string& what) {
+        out_.problems.push_back("line " + std::to_string(line) + ": " + block_.kind + ": " + what);
+    }
+
+    std::string text(icalproperty_kind kind) const {
+        icalproperty* p = icalcomponent_get_first_property(component_, kind);
+        const char* value = p ? icalproperty_get_value_as_string(p) : nullptr;
+        if (!p || !value)
+            return {};
+        // Text values come escaped from libical's string form; the typed getters unescape.
+        icalvalue* v = icalproperty_get_value(p);
+        if (v && icalvalue_isa(v) == ICAL_TEXT_VALUE)
+            return icalvalue_get_text(v) ? icalvalue_get_text(v) : "";
+        return value;
+    }
+    std::u16string wide(icalproperty_kind kind) const { return crt::fromUtf8(text(kind)); }
+
+    // The zone a time property names; false (reported) for a TZID nobody defines.
+    bool zoneOf(icalproperty* p, icaltimezone*& zone) {
+        zone = nullptr;
+        icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        if (!tzid || !icalparameter_get_tzid(tzid))
+            return true;
+        std::string name = icalparameter_get_tzid(tzid);
+        if (auto found = zones_.find(name); found != zones_.end()) {
+            zone = found->second.get();
+            return true;
+        }
+        zone = icaltimezone_get_builtin_timezone(name.c_str());
+        if (!zone)
+            zone = icaltimezone_get_builtin_timezone_from_tzid(name.c_str());
+        icalerror_clear_errno();
+        if (!zone) {
+            problem(lineOf(icalproperty_get_property_name(p)), "unknown time zone '" + name + "'");
+            return false;
+        }
+        return true;
+    }
+
+    // The local time of a date or date-time property: nothing when it is missing; false when it
+    // is present but unusable (reported).
+    bool timeOf(icalproperty_kind kind, std::optional<LocalSeconds>& result, bool* isDate = nullptr) {
+        result.reset();
+        icalproperty* p = icalcomponent_get_first_property(component_, kind);
+        if (!p)
+            return true;
+        return timeOfProperty(p, result, isDate);
+    }
+    bool timeOfProperty(icalproperty* p, std::optional<LocalSeconds>& result, bool* isDate = nullptr) {
+        icalvalue* value = icalproperty_get_value(p);
+        const char* name = icalproperty_get_property_name(p);
+        if (!value ||
+            (icalvalue_isa(value) != ICAL_DATETIME_VALUE && icalvalue_isa(value) != ICAL_DATE_VALUE)) {
+            problem(lineOf(name ? name : ""), std::string(name ? name : "a time") + " is not a date or time");
+            return false;
+        }
+        icaltimetype t = icalvalue_get_datetime(value);
+        icaltimezone* zone = nullptr;
+        if (!zoneOf(p, zone))
+            return false;
+        result = policy_.toLocal(t, zone);
+        if (!result) {
+            problem(lineOf(name), std::string(name) + " is out of range");
+            return false;
+        }
+        if (isDate)
+            *isDate = t.is_date != 0;
+        return true;
+    }
+
+    std::u16string categories() const {
+        std::vector<std::string> names;
+        for (icalproperty* p = icalcomponent_get_first_property(component_, ICAL_CATEGORIES_PROPERTY); p;
+             p = icalcomponent_get_next_property(component_, ICAL_CATEGORIES_PROPERTY)) {
+            const char* value = icalproperty_get_categories(p);
+            if (!value)
+                continue;
+            for (std::string& name : splitText(value, ','))
+                names.push_back(std::move(name));
+        }
+        return joinCategories(names);
+    }
+
+    // The first alarm's trigger: minutes before `start` (relative triggers), or an absolute time.
+    struct Alarm {
+        std::optional<long long> minutesBefore;
+        std::optional<LocalSeconds> at;
+    };
+    std::optional<Alarm> alarm(LocalSeconds duration) {
+        icalcomponent* valarm = icalcomponent_get_first_component(component_, ICAL_VALARM_COMPONENT);
+        if (!valarm)
+            return std::nullopt;
+        icalproperty* trigger = icalcomponent_get_first_property(valarm, ICAL_TRIGGER_PROPERTY);
+        if (!trigger) {
+            problem(lineOf("BEGIN"), "an alarm without a TRIGGER is ignored");
+            return std::nullopt;
+        }
+        icaltriggertype t = icalproperty_get_trigger(trigger);
+        Alarm result;
+        if (!icaltime_is_null_time(t.time)) {
+            result.at = policy_.toLocal(t.time, nullptr);
+            if (!result.at)
+                return std::nullopt;
+        } else {
+            long long seconds = icaldurationtype_as_int(t.duration);
+            icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+            if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+                seconds += duration;
+            result.minutesBefore = -seconds / 60;
+        }
+        return result;
+    }
+
+    // RRULE with its UNTIL moved into local time, as the store keeps it; empty when there is none.
+    bool rule(std::string& out) {
+        out.clear();
+        icalproperty* p = icalcomponent_get_first_property(component_, ICAL_RRULE_PROPERTY);
+        if (!p)
+            return true;
+        icalrecurrencetype r = icalproperty_get_rrule(p);
+        if (r.freq == ICAL_NO_RECURRENCE) {
+            problem(lineOf("RRULE"), "RRULE is not a recurrence rule");
+            return false;
+        }
+        if (!icaltime_is_null_time(r.until) && !r.until.is_date) {
+            icaltimezone* zone = nullptr;
+            icalproperty* start = icalcomponent_get_first_property(component_, ICAL_DTSTART_PROPERTY);
+            if (start && !zoneOf(start, zone))
+                return false;
+            std::optional<LocalSeconds> until =
+                policy_.toLocal(r.until, icaltime_is_utc(r.until) ? nullptr : zone);
+            if (!until) {
+                problem(lineOf("RRULE"), "the rule's UNTIL is out of range");
+                return false;
+            }
+            CivilTime c = civilFromSeconds(*until);
+            r.until = icaltime_null_time();
+            r.until.year = c.year;
+            r.until.month = c.month;
+            r.until.day = c.day;
+            r.until.hour = c.hour;
+            r.until.minute = c.minute;
+            r.until.second = c.second;
+        }
+        char* text = icalrecurrencetype_as_string_r(&r);
+        icalerror_clear_errno();
+        if (text) {
+            out = text;
+            icalmemory_free_buffer(text);
+        }
+        if (!isValidRule(out)) {
+            problem(lineOf("RRULE"), "RRULE cannot be expanded");
+            return false;
+        }
+        return true;
+    }
+
+    void reportLibicalErrors() {
+        for (icalproperty* p = icalcomponent_get_first_property(component_, ICAL_XLICERROR_PROPERTY); p;
+             p = icalcomponent_get_next_property(component_, ICAL_XLICERROR_PROPERTY)) {
+            const char* what = icalproperty_get_xlicerror(p);
+            problem(block_.line, std::string("ignored: ") + (what ? what : "a line libical cannot read"));
+        }
+    }
+
+    const ContentBlock& block_;
+    icalcomponent* component_;
+    const std::map<std::string, Zone>& zones_;
+    const TimeZonePolicy& policy_;
+    ParsedCalendar& out_;
+};
+
+LONG busyStatusOf(icalcomponent* c, const ItemReader& reader) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (name && value && std::string_view(name) == "X-MICROSOFT-CDO-BUSYSTATUS")
+            if (LONG status = busyStatusFromText(value); status >= 0)
+                return status;
+    }
+    if (reader.text(ICAL_TRANSP_PROPERTY) == "TRANSPARENT")
+        return olFree;
+    if (reader.text(ICAL_STATUS_PROPERTY) == "TENTATIVE")
+        return olTentative;
+    return olBusy;
+}
+
+struct EventResult {
+    AppointmentData data;
+    std::optional<LocalSeconds> recurrenceId;
+    bool cancelled = false;
+};
+
+bool readEvent(ItemReader& r, EventResult& result) {
+    AppointmentData& a = result.data;
+    bool startIsDate = false;
+    std::optional<LocalSeconds> start, end;
+    if (!r.timeOf(ICAL_DTSTART_PROPERTY, start, &startIsDate))
+        return false;
+    if (!start) {
+        r.problem(r.block_.line, "no DTSTART; the event is left out");
+        return false;
+    }
+    if (!r.timeOf(ICAL_DTEND_PROPERTY, end))
+        return false;
+    if (!end) {
+        if (icalproperty* d = icalcomponent_get_first_property(r.component_, ICAL_DURATION_PROPERTY))
+            end = *start + icaldurationtype_as_int(icalproperty_get_duration(d));
+        else
+            end = startIsDate ? *start + secondsPerDay : *start;
+    }
+    if (*end < *start) {
+        r.problem(r.lineOf("DTEND"), "it ends before it starts; the event is left out");
+        return false;
+    }
+    a.start = *start;
+    a.end = *end;
+    a.allDay = startIsDate;
+    if (a.allDay && a.end == a.start)
+        a.end = a.start + secondsPerDay;
+    a.subject = r.wide(ICAL_SUMMARY_PROPERTY);
+    a.location = r.wide(ICAL_LOCATION_PROPERTY);
+    a.body = r.wide(ICAL_DESCRIPTION_PROPERTY);
+    a.categories = r.categories();
+    a.sensitivity = sensitivityFromClass(r.text(ICAL_CLASS_PROPERTY));
+    a.busyStatus = busyStatusOf(r.component_, r);
+    a.uid = r.text(ICAL_UID_PROPERTY);
+    result.cancelled = r.text(ICAL_STATUS_PROPERTY) == "CANCELLED";
+    if (auto alarm = r.alarm(a.end - a.start)) {
+        long long minutes = alarm->minutesBefore ? *alarm->minutesBefore : (a.start - *alarm->at) / 60;
+        if (minutes >= 0 && minutes <= 60LL * 24 * 366) {
+            a.reminderSet = true;
+            a.reminderMinutes = static_cast<LONG>(minutes);
+        } else {
+            r.problem(r.lineOf("TRIGGER"), "an alarm after the start is ignored");
+        }
+    }
+    if (!r.timeOf(ICAL_RECURRENCEID_PROPERTY, result.recurrenceId))
+        return false;
+    if (!result.recurrenceId && !r.rule(a.rule))
+        return false;
+    return true;
+}
+
+bool readTask(ItemReader& r, TaskData& t) {
+    std::optional<LocalSeconds> start, due, completed;
+    if (!r.timeOf(ICAL_DTSTART_PROPERTY, start) || !r.timeOf(ICAL_DUE_PROPERTY, due) ||
+        !r.timeOf(ICAL_COMPLETED_PROPERTY, completed))
+        return false;
+    // A task's dates are days.
+    if (start)
+        t.startDate = startOfDay(*start);
+    if (due)
+        t.dueDate = startOfDay(*due);
+    if (t.startDate && t.dueDate && *t.dueDate < *t.startDate)
+        t.startDate = t.dueDate;
+    t.subject = r.wide(ICAL_SUMMARY_PROPERTY);
+    t.body = r.wide(ICAL_DESCRIPTION_PROPERTY);
+    t.categories = r.categories();
+    t.sensitivity = sensitivityFromClass(r.text(ICAL_CLASS_PROPERTY));
+    if (icalproperty* p = icalcomponent_get_first_property(r.component_, ICAL_PRIORITY_PROPERTY))
+        t.importance = importanceFromPriority(icalproperty_get_priority(p));
+    int percent = 0;
+    if (icalproperty* p = icalcomponent_get_first_property(r.component_, ICAL_PERCENTCOMPLETE_PROPERTY))
+        percent = icalproperty_get_percentcomplete(p);
+    t.complete = r.text(ICAL_STATUS_PROPERTY) == "COMPLETED" || percent >= 100 || completed.has_value();
+    if (t.complete)
+        t.dateCompleted = completed ? std::optional(startOfDay(*completed)) : t.dueDate;
+    t.uid = r.text(ICAL_UID_PROPERTY);
+    if (auto alarm = r.alarm(0)) {
+        std::optional<LocalSeconds> anchor = due ? due : start;
+        if (alarm->at)
+            t.reminderTime = alarm->at;
+        else if (anchor)
+            t.reminderTime = *anchor - *alarm->minutesBefore * 60;
+        t.reminderSet = t.reminderTime.has_value();
+    }
+    return r.rule(t.rule);
+}
+
+// EXDATE and RDATE of a series become its deleted and extra occurrences.
+bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<ExceptionData>& exceptions) {
+    for (icalproperty_kind kind : {ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY}) {
+        for (icalproperty* p = icalcomponent_get_first_property(r.component_, kind); p;
+             p = icalcomponent_get_next_property(r.component_, kind)) {
+            std::optional<LocalSeconds> when;
+            if (kind == ICAL_RDATE_PROPERTY) {
+                icaldatetimeperiodtype period = icalproperty_get_rdate(p);
+                if (icaltime_is_null_time(period.time)) {
+                    r.problem(r.lineOf("RDATE"), "an RDATE period is ignored");
+                    continue;
+                }
+                icaltimezone* zone = nullptr;
+                if (!r.zoneOf(p, zone))
+                    return false;
+                when = r.policy_.toLocal(period.time, zone);
+            } else if (!r.timeOfProperty(p, when)) {
+                return false;
+            }
+            if (!when)
+                continue;
+            ExceptionData e;
+            LocalSeconds duration = series.end - series.start;
+            // A date-only EXDATE of a timed series names the occurrence of that day.
+            LocalSeconds original = *when;
+            if (kind == ICAL_EXDATE_PROPERTY && original == startOfDay(original) && !series.allDay)
+                original += series.start - startOfDay(series.start);
+            e.original = original;
+            e.deleted = kind == ICAL_EXDATE_PROPERTY;
+            e.changed = series;
+            e.changed.start = original;
+            e.changed.end = original + duration;
+            exceptions.push_back(std::move(e));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, ParsedCalendar& out) {
+    for (const ContentBlock& calendar : file.blocks) {
+        if (calendar.kind != "VCALENDAR")
+            continue;
+        std::map<std::string, Zone> zones;
+        for (const ContentBlock& block : calendar.children) {
+            if (block.kind != "VTIMEZONE")
+                continue;
+            Component component = parseComponent(blockText(file, block));
+            icalproperty* tzid =
+                component ? icalcomponent_get_first_property(component.get(), ICAL_TZID_PROPERTY) : nullptr;
+            const char* name = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+            if (!name || icalcomponent_isa(component.get()) != ICAL_VTIMEZONE_COMPONENT) {
+                out.problems.push_back("line " + std::to_string(block.line) +
+                                       ": VTIMEZONE without a TZID is ignored");
+                continue;
+            }
+            Zone zone(icaltimezone_new());
+            std::string key = name;
+            if (!zone || !icaltimezone_set_component(zone.get(), component.get())) {
+                out.problems.push_back("line " + std::to_string(block.line) + ": VTIMEZONE " + key +
+                                       " is ignored");
+                continue;
+            }
+            component.release(); // the zone owns it now
+            zones[key] = std::move(zone);
+        }
+
+        // Series by UID, so that the file's RECURRENCE-ID overrides find theirs.
+        std::map<std::string, std::size_t> seriesByUid;
+        std::vector<std::pair<int, EventResult>> overrides;
+        for (const ContentBlock& block : calendar.children) {
+            if (block.kind != "VEVENT" && block.kind != "VTODO")
+                continue;
+            Component component = parseComponent(blockText(file, block));
+            if (!component ||
+                icalcomponent_isa(component.get()) != icalcomponent_string_to_kind(block.kind.c_str())) {
+                out.problems.push_back("line " + std::to_string(block.line) + ": " + block.kind +
+                                       " cannot be read; it is left out");
+                continue;
+            }
+            ItemReader reader(block, component.get(), zones, policy, out);
+            reader.reportLibicalErrors();
+            ParsedItem item;
+            item.line = block.line;
+            if (block.kind == "VTODO") {
+                item.kind = ItemKind::Task;
+                if (readTask(reader, item.task))
+                    out.items.push_back(std::move(item));
+                continue;
+            }
+            EventResult event;
+            if (!readEvent(reader, event))
+                continue;
+            if (event.recurrenceId) {
+                overrides.emplace_back(block.line, std::move(event));
+                continue;
+            }
+            if (event.cancelled) {
+                reader.problem(block.line, "a cancelled event is left out");
+                continue;
+            }
+            item.kind = ItemKind::Appointment;
+            item.appointment = std::move(event.data);
+            if (!item.appointment.rule.empty() && !readSeriesDates(reader, item.appointment, item.exceptions))
+                continue;
+            if (!item.appointment.rule.empty() && !item.appointment.uid.empty())
+                seriesByUid[item.appointment.uid] = out.items.size();
+            out.items.push_back(std::move(item));
+        }
+        for (auto& [line, event] : overrides) {
+            ExceptionData e;
+            e.original = *event.recurrenceId;
+            e.deleted = event.cancelled;
+            e.changed = std::move(event.data);
+            e.changed.rule.clear();
+            auto series = seriesByUid.find(e.changed.uid);
+            if (series != seriesByUid.end()) {
+                ParsedItem& owner = out.items[series->second];
+                // An EXDATE and an override of the same occurrence: the override wins.
+                std::erase_if(owner.exceptions,
+                              [&](const ExceptionData& x) { return x.original == e.original; });
+                owner.exceptions.push_back(std::move(e));
+            } else if (!e.changed.uid.empty()) {
+                std::string uid = e.changed.uid;
+                out.overrides.push_back({std::move(uid), line, std::move(e)});
+            } else {
+                out.problems.push_back(
+                    "line " + std::to_string(line) +
+                    ": VEVENT: a RECURRENCE-ID without a UID names no series; it is left out");
+            }
+        }
+    }
+}
+
+} // namespace poom

@@ -1,0 +1,207 @@
+// Importing calendar and address book files into a real store, and writing them back out.
+#include <fstream>
+
+#include "objstore/store.h"
+#include "poom/calendar_export.h"
+#include "poom/calendar_import.h"
+#include "poom/category_list.h"
+#include "poom/item_store.h"
+#include "poom_fixture.h"
+
+namespace poomtest {
+namespace {
+
+std::filesystem::path data(const char* name) {
+    return std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/poom/data" / name;
+}
+
+poom::TimeZonePolicy utc() {
+    return *poom::TimeZonePolicy::named("UTC");
+}
+
+class ImportTest : public StoreTest {
+protected:
+    using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    Found day(int y, int mo, int d) {
+        IPOutlookItemCollection* items = calendar(true);
+        Found found = findAll(items, dayRestriction(at(y, mo, d)));
+        items->Release();
+        return found;
+    }
+    int count(const char* table) {
+        auto* c = objstore::Store::connection();
+        objstore::sql::Statement q(c->handle(), (std::string("SELECT count(*) FROM ") + table).c_str());
+        EXPECT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+        return static_cast<int>(q.integer(0));
+    }
+    poom::TaskData task(const std::string& uid) {
+        auto* c = objstore::Store::connection();
+        poom::TaskData t;
+        std::optional<CEOID> oid = poom::items::findByUid(*c, poom::ItemKind::Task, uid);
+        EXPECT_TRUE(oid && poom::items::load(*c, *oid, t)) << uid;
+        return t;
+    }
+};
+
+TEST_F(ImportTest, ICalendarSeriesZonesAllDayAndTasksLandOnTheirDays) {
+    poom::ImportResult result = poom::importFile(data("mixed.ics"), utc());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_EQ(result.appointments, 3);
+    EXPECT_EQ(result.tasks, 2);
+    // The event without a start is named with the file and its BEGIN line; the rest came in.
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].rfind(data("mixed.ics").string() + ":41: VEVENT", 0), 0u)
+        << result.problems[0];
+
+    struct Case {
+        int day;
+        Found expected;
+    } cases[] = {
+        {3, {{u"Stand-up", at(2024, 6, 3, 7)}, {u"Call, then notes", at(2024, 6, 3, 22)}}},
+        {4, {{u"Holiday", at(2024, 6, 4)}, {u"Stand-up", at(2024, 6, 4, 7)}}},
+        {5, {{u"Holiday", at(2024, 6, 4)}}}, // the EXDATE; the holiday keeps its own start
+        {6, {{u"Stand-up moved", at(2024, 6, 6, 9)}}},
+        {7, {{u"Stand-up", at(2024, 6, 7, 7)}}},
+        {8, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(day(2024, 6, c.day), c.expected) << "June " << c.day;
+
+    auto* c = objstore::Store::connection();
+    poom::AppointmentData series, call;
+    ASSERT_TRUE(poom::items::load(
+        *c, *poom::items::findByUid(*c, poom::ItemKind::Appointment, "standup@test"), series));
+    EXPECT_EQ(series.categories, u"Work, Team");
+    EXPECT_EQ(series.location, u"Room 4");
+    EXPECT_EQ(series.sensitivity, olPrivate);
+    EXPECT_TRUE(series.reminderSet);
+    EXPECT_EQ(series.reminderMinutes, 10);
+    ASSERT_TRUE(
+        poom::items::load(*c, *poom::items::findByUid(*c, poom::ItemKind::Appointment, "call@test"), call));
+    EXPECT_EQ(call.body, u"line one\nline two");
+    EXPECT_EQ(call.end - call.start, 3600);
+
+    poom::TaskData report = task("report@test"), taxes = task("done@test");
+    EXPECT_EQ(report.importance, olImportanceHigh);
+    EXPECT_EQ(report.dueDate, at(2024, 6, 7));
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.reminderTime, at(2024, 6, 6, 8));
+    EXPECT_EQ(taxes.importance, olImportanceLow);
+    EXPECT_TRUE(taxes.complete);
+    EXPECT_EQ(taxes.dateCompleted, at(2024, 6, 1));
+
+    std::vector<std::u16string> names;
+    ASSERT_TRUE(poom::categories::list(names));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Team", u"Work"}));
+
+    // A second import replaces by UID instead of duplicating.
+    poom::ImportResult again = poom::importFile(data("mixed.ics"), utc());
+    EXPECT_EQ(again.replaced, 5);
+    EXPECT_EQ(count("appointments"), 3);
+    EXPECT_EQ(day(2024, 6, 6), cases[3].expected);
+}
+
+TEST_F(ImportTest, ZonedTimesFollowTheTargetZone) {
+    std::optional<poom::TimeZonePolicy> tokyo = poom::TimeZonePolicy::named("Asia/Tokyo");
+    ASSERT_TRUE(tokyo);
+    EXPECT_FALSE(poom::TimeZonePolicy::named("Nowhere/Atlantis"));
+    const char* text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nSUMMARY:z\nDTSTART:20240110T200000Z\n"
+        "END:VEVENT\nBEGIN:VEVENT\nSUMMARY:floating\nDTSTART:20240111T200000\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nSUMMARY:bad zone\nDTSTART;TZID=Mars/Olympus:20240111T200000\nEND:VEVENT\n"
+        "END:VCALENDAR\n";
+    poom::ImportResult result = poom::importText(text, "zones.ics", *tokyo);
+    ASSERT_FALSE(result.refused) << result.message;
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("zones.ics:13: VEVENT: unknown time zone 'Mars/Olympus'"),
+              std::string::npos)
+        << result.problems[0];
+    // 20:00 UTC is 05:00 the next morning in Tokyo; a floating time stays as written.
+    EXPECT_EQ(day(2024, 1, 11), (Found{{u"z", at(2024, 1, 11, 5)}, {u"floating", at(2024, 1, 11, 20)}}));
+}
+
+TEST_F(ImportTest, WhatIsNotACalendarIsRefusedAndTheStoreKeepsItsItems) {
+    newAppointment(u"kept", at(2024, 2, 1, 9), at(2024, 2, 1, 10))->Release();
+    using namespace std::string_literals;
+    for (const std::string& text : {"just some notes\nBEGIN:nothing"s, ""s, "BEGIN:VCALENDAR\0binary"s}) {
+        poom::ImportResult result = poom::importText(text, "notes.txt", utc());
+        EXPECT_TRUE(result.refused);
+        EXPECT_EQ(result.message.rfind("notes.txt: not a calendar", 0), 0u) << result.message;
+    }
+    EXPECT_TRUE(poom::importFile(data("missing.ics"), utc()).refused);
+    EXPECT_EQ(day(2024, 2, 1), (Found{{u"kept", at(2024, 2, 1, 9)}}));
+}
+
+TEST_F(ImportTest, VCalendarOneAndVCardsAreRead) {
+    const char* vcal =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+        "SUMMARY;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caf=C3=A9 =\r\nclub\r\n"
+        "DTSTART:20240304T180000\r\nDTEND:20240304T190000\r\nRRULE:W1 MO WE #3\r\n"
+        "EXDATE:20240306T180000\r\nCATEGORIES:Personal;Fun\r\nAALARM:20240304T174500\r\n"
+        "END:VEVENT\r\nBEGIN:VTODO\r\nSUMMARY:Buy milk\r\nDUE:20240305T000000\r\nPRIORITY:1\r\n"
+        "STATUS:COMPLETED\r\nEND:VTODO\r\nBEGIN:VEVENT\r\nSUMMARY:bad rule\r\n"
+        "DTSTART:20240304T180000\r\nRRULE:Q9 nonsense\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    poom::ImportResult result = poom::importText(vcal, "old.vcs", utc());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_EQ(result.appointments, 1);
+    EXPECT_EQ(result.tasks, 1);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].rfind("old.vcs:22: VEVENT: RRULE", 0), 0u) << result.problems[0];
+    // Monday 4th, (Wednesday 6th deleted), Monday 11th: three occurrences counted with the deleted one.
+    EXPECT_EQ(day(2024, 3, 4), (Found{{u"Café club", at(2024, 3, 4, 18)}}));
+    EXPECT_TRUE(day(2024, 3, 6).empty());
+    EXPECT_EQ(day(2024, 3, 11).size(), 1u);
+    EXPECT_TRUE(day(2024, 3, 13).empty());
+
+    const char* cards = "BEGIN:VCARD\nVERSION:2.1\nN:Doe;Jane;;Dr.;\nORG:Acme;Sales\nTEL;WORK;VOICE:111\n"
+                        "TEL;CELL:222\nTEL;HOME:333\nEMAIL;INTERNET:jane@acme.test\nBDAY:1980-05-17\n"
+                        "END:VCARD\nBEGIN:VCARD\nVERSION:3.0\nFN:Bob\nTEL;TYPE=fax,work:444\nEND:VCARD\n"
+                        "BEGIN:VCARD\nVERSION:3.0\nNOTE:nobody\nEND:VCARD\n";
+    result = poom::importText(cards, "people.vcf", utc());
+    EXPECT_EQ(result.contacts, 2);
+    EXPECT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(count("contacts"), 2);
+    IUnknown* item = nullptr;
+    auto* c = objstore::Store::connection();
+    objstore::sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid LIMIT 1");
+    ASSERT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+    ASSERT_EQ(app->GetItemFromOid(static_cast<LONG>(q.integer(0)), &item), S_OK);
+    auto* jane = static_cast<IContact*>(item);
+    auto text = [](HRESULT (IContact::*get)(BSTR*), IContact* contact) {
+        BSTR value = nullptr;
+        (contact->*get)(&value);
+        std::u16string out(value ? value : u"");
+        SysFreeString(value);
+        return out;
+    };
+    EXPECT_EQ(text(&IContact::get_FileAs, jane), u"Doe, Jane");
+    EXPECT_EQ(text(&IContact::get_Department, jane), u"Sales");
+    EXPECT_EQ(text(&IContact::get_MobileTelephoneNumber, jane), u"222");
+    EXPECT_EQ(text(&IContact::get_HomeTelephoneNumber, jane), u"333");
+    EXPECT_EQ(text(&IContact::get_BusinessTelephoneNumber, jane), u"111");
+    jane->Release();
+}
+
+TEST_F(ImportTest, ExportedCalendarImportsToTheSameDays) {
+    ASSERT_FALSE(poom::importFile(data("mixed.ics"), utc()).refused);
+    std::string text, error;
+    ASSERT_TRUE(poom::exportCalendar(text, error)) << error;
+    std::vector<Found> before;
+    for (int d = 3; d <= 8; ++d)
+        before.push_back(day(2024, 6, d));
+
+    TearDown();
+    std::filesystem::remove(dir.path() / "store.db");
+    SetUp();
+    poom::ImportResult result = poom::importText(text, "export.ics", utc());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_TRUE(result.problems.empty()) << result.problems[0];
+    EXPECT_EQ(result.tasks, 2);
+    for (int d = 3; d <= 8; ++d)
+        EXPECT_EQ(day(2024, 6, d), before[d - 3]) << "June " << d;
+    EXPECT_EQ(task("report@test").importance, olImportanceHigh);
+    EXPECT_TRUE(task("done@test").complete);
+}
+
+} // namespace
+} // namespace poomtest
