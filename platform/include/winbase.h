@@ -113,6 +113,13 @@ DWORD GetFileAttributesW(LPCWSTR path);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES attributes);
 BOOL DeleteFileW(LPCWSTR path);
 
+// Dynamic libraries: shared objects of the device file system. A name without a folder is looked
+// for in \Windows, then in the root. The export is named by a wide string, as on the device.
+using FARPROC = INT_PTR (*)();
+HMODULE LoadLibraryW(LPCWSTR fileName);
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
+BOOL FreeLibrary(HMODULE module);
+
 int lstrlenW(LPCWSTR s);
 int lstrcmpW(LPCWSTR a, LPCWSTR b);
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
