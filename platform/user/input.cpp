@@ -12,7 +12,26 @@
 namespace user::input {
 namespace {
 
-std::array<std::atomic<std::uint8_t>, 256> keyState{}; // bit 0x80 down, bit 1 toggled
+// Bit 0x80 down, bit 1 toggled. The host's events change the asynchronous state at once; the
+// state GetKeyState reports changes as the program takes each key message from its queue, so that
+// Ctrl is still down for the Ctrl+Q it reads even when the host let go of both keys already.
+using KeyStates = std::array<std::atomic<std::uint8_t>, 256>;
+KeyStates keyState{};
+KeyStates syncKeyState{};
+
+void applyKey(KeyStates& states, UINT vk, bool pressed) {
+    auto& s = states[vk & 0xFF];
+    s = pressed ? static_cast<std::uint8_t>(0x80 | ((s & 1) ^ 1)) : static_cast<std::uint8_t>(s & 1);
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) {
+        states[VK_CONTROL] = pressed ? 0x80 : 0;
+    }
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) {
+        states[VK_SHIFT] = pressed ? 0x80 : 0;
+    }
+    if (vk == VK_LMENU || vk == VK_RMENU) {
+        states[VK_MENU] = pressed ? 0x80 : 0;
+    }
+}
 std::atomic<bool> down{false};
 std::atomic<bool> hold{false};
 std::atomic<LONG> posX{0};
@@ -90,25 +109,12 @@ void stylusUp(POINT screen) {
 }
 
 void keyDown(UINT vk) {
-    auto& s = keyState[vk & 0xFF];
-    s = static_cast<std::uint8_t>(0x80 | ((s & 1) ^ 1));
-    if (vk == VK_LCONTROL || vk == VK_RCONTROL) {
-        keyState[VK_CONTROL] = 0x80;
-    }
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT) {
-        keyState[VK_SHIFT] = 0x80;
-    }
+    applyKey(keyState, vk, true);
     postRaw(WM_KEYDOWN, vk, POINT{posX, posY});
 }
 
 void keyUp(UINT vk) {
-    keyState[vk & 0xFF] = static_cast<std::uint8_t>(keyState[vk & 0xFF] & 1);
-    if (vk == VK_LCONTROL || vk == VK_RCONTROL) {
-        keyState[VK_CONTROL] = 0;
-    }
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT) {
-        keyState[VK_SHIFT] = 0;
-    }
+    applyKey(keyState, vk, false);
     postRaw(WM_KEYUP, vk, POINT{posX, posY});
 }
 
@@ -131,12 +137,17 @@ void setNavBarTapHandler(NavBarTap handler) {
     navBar = std::move(handler);
 }
 
-bool route(MSG& m) {
+bool route(MSG& m, bool taken) {
     if (m.hwnd != nullptr || (m.wParam & 0xFFFF0000) != kRaw) {
         return true;
     }
     WPARAM extra = m.wParam & 0xFFFF;
     MessageQueue& q = currentQueue();
+    if (taken && (m.message == WM_KEYDOWN || m.message == WM_KEYUP)) {
+        applyKey(syncKeyState, static_cast<UINT>(extra), m.message == WM_KEYDOWN);
+    } else if (taken && (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)) {
+        syncKeyState[VK_LBUTTON] = m.message == WM_LBUTTONDOWN ? 0x80 : 0;
+    }
     if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
         HWND target = q.capture;
         if (target == nullptr) {
@@ -179,8 +190,8 @@ bool route(MSG& m) {
 using namespace user;
 
 SHORT GetKeyState(int vk) {
-    return static_cast<SHORT>((input::keyState[vk & 0xFF] & 0x80) ? 0x8000 | (input::keyState[vk & 0xFF] & 1)
-                                                                  : (input::keyState[vk & 0xFF] & 1));
+    std::uint8_t s = input::syncKeyState[vk & 0xFF];
+    return static_cast<SHORT>((s & 0x80) ? 0x8000 | (s & 1) : (s & 1));
 }
 
 SHORT GetAsyncKeyState(int vk) {

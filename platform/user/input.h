@@ -24,8 +24,9 @@ POINT stylusPosition();
 bool holdRequested();
 
 // Turns a raw event taken from the queue into the message of its window. False drops it (a
-// disabled window, nobody to receive it).
-bool route(MSG& message);
+// disabled window, nobody to receive it). Only a message `taken` (not just peeked at) moves the
+// key state that GetKeyState reports.
+bool route(MSG& message, bool taken = true);
 
 // Taps in the navigation bar go to the shell rather than to windows.
 using NavBarTap = std::function<void(POINT screen, bool down)>;

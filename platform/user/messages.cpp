@@ -25,7 +25,7 @@ bool peek(MSG& out, HWND window, UINT min, UINT max, bool remove) {
         if (!remove) {
             // A raw event is routed when it is taken; peeking shows where it would go.
             MSG copy = out;
-            if (input::route(copy)) {
+            if (input::route(copy, false)) {
                 out = copy;
                 return true;
             }
