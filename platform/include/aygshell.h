@@ -34,3 +34,81 @@ struct NMRGINFO {
 using PNMRGINFO = NMRGINFO*;
 
 DWORD SHRecognizeGesture(SHRGINFO* info);
+
+// ---------------------------------------------------------------------------------------------
+// Menu bars, dialog set-up, activation, the standard boxes and special folders.
+#include "winuser_shell.h"
+
+// SHCreateMenuBar: a menu bar along the bottom of the screen for hwndParent, built from the menu
+// bar resource nToolBarId of hInstRes (its drop-down buttons open the pop-ups of the menu of the
+// same number), or empty with SHCMBF_EMPTYBAR. cbSize may be the device's 36 bytes.
+#define SHCMBF_EMPTYBAR 0x0001
+#define SHCMBF_HIDDEN 0x0002
+#define SHCMBF_HIDESIPBUTTON 0x0004
+#define SHCMBF_COLORBK 0x0008
+#define SHCMBF_HMENU 0x0010
+
+struct SHMENUBARINFO {
+    DWORD cbSize;
+    HWND hwndParent;
+    DWORD dwFlags;
+    UINT nToolBarId;
+    HINSTANCE hInstRes;
+    int nBmpId;
+    int cBmpImages;
+    HWND hwndMB;
+    COLORREF clrBk;
+};
+using PSHMENUBARINFO = SHMENUBARINFO*;
+BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+
+#define SHCMBM_SETSUBMENU (WM_USER + 400)
+#define SHCMBM_GETSUBMENU (WM_USER + 401)
+#define SHCMBM_GETMENU (WM_USER + 402)
+
+// SHInitDialog: the OK button in the navigation bar (it sends IDOK), the dialog sized to the
+// screen, the input panel lowered.
+#define SHIDIM_FLAGS 0x0001
+#define SHIDIF_DONEBUTTON 0x0001
+#define SHIDIF_SIZEDLG 0x0002
+#define SHIDIF_SIZEDLGFULLSCREEN 0x0004
+#define SHIDIF_SIPDOWN 0x0008
+#define SHIDIF_FULLSCREENNOMENUBAR 0x0010
+#define SHIDIF_EMPTYMENU 0x0020
+
+struct SHINITDLGINFO {
+    DWORD dwMask;
+    HWND hDlg;
+    DWORD dwFlags;
+};
+using PSHINITDLGINFO = SHINITDLGINFO*;
+BOOL SHInitDialog(PSHINITDLGINFO info);
+
+// Registers the shell's extra control classes, among them the hidden "SIPPREF".
+BOOL SHInitExtraControls();
+
+struct SHACTIVATEINFO {
+    DWORD cbSize;
+    HWND hwndLastFocus;
+    UINT fSipUp : 1;
+    UINT fSipOnDeactivation : 1;
+    UINT fActive : 1;
+    UINT fReserved : 29;
+};
+using PSHACTIVATEINFO = SHACTIVATEINFO*;
+#define SHA_INPUTDIALOG 0x00000001
+BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info, DWORD flags);
+BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info);
+
+// The shell's standard "out of memory" message box, owned by the window.
+BOOL SHShowOutOfMemory(HWND owner, UINT flags);
+
+#define CSIDL_PROGRAMS 0x0002
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_FAVORITES 0x0006
+#define CSIDL_STARTUP 0x0007
+#define CSIDL_RECENT 0x0008
+#define CSIDL_STARTMENU 0x000b
+#define CSIDL_DESKTOPDIRECTORY 0x0010
+#define CSIDL_FONTS 0x0014
+BOOL SHGetSpecialFolderPath(HWND owner, LPWSTR path, int folder, BOOL create);
