@@ -2,7 +2,14 @@
 // Overloads of the C library's names for WCHAR; the host's wchar_t functions stay untouched.
 #pragma once
 
+// The C++ library's own wide-character declarations come first: its std:: using-declarations then
+// name only the wchar_t functions, so the WCHAR overloads below cannot make them ambiguous (std::stol
+// on a std::wstring takes the address of wcstol).
 #include <cstdarg>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "windef.h"
 
