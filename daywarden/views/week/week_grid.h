@@ -1,0 +1,85 @@
+// The week view's content window ("DWWEEKCAL"): seven stacked day rows, each with its day label,
+// a free-time bar and three lines of that day's entries. It loads the days from the store, paints
+// them (week_grid_paint.cpp) and answers the stylus and the keys (week_grid_input.cpp); it moves
+// through the weeks only through the view's DateNavigator.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <windows.h>
+#include <winlib/window.h>
+
+#include "app/date_navigator.h"
+#include "views/week/day_row.h"
+#include "views/week/owned_gdi_object.h"
+
+struct AppSettings;
+class PimSession;
+
+class WeekGrid : public winlib::WindowImpl<WeekGrid> {
+public:
+    static constexpr int DayCount = 7;
+    // The commands the item menu posts back to the window it was opened for.
+    static constexpr WORD NewAppointmentCommand = 109;
+    static constexpr WORD DeleteCommand = 1110;
+    // The bitmaps drawn at the end of a row's first and third line when it has more entries.
+    static constexpr WORD MoreAboveBitmap = 116;
+    static constexpr WORD MoreBelowBitmap = 117;
+
+    // Opens the appointment menu of a tap-and-hold for `oid` at a screen point, owned by the grid.
+    using ItemMenuOpener = std::function<void(HWND owner, POINT screen, DWORD oid)>;
+
+    // Both must outlive the grid.
+    WeekGrid(const AppSettings& settings, PimSession& session);
+    ~WeekGrid() override;
+
+    static winlib::WindowClass& windowClass();
+    bool processMessage(winlib::Message& message) override;
+
+    // Set before the window is created.
+    void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
+    void setItemMenuOpener(ItemMenuOpener opener) { openItemMenu_ = std::move(opener); }
+
+    // One day query per row from the navigator's current date, the selection cleared, then a full
+    // repaint. Each row keeps its first visible entry, lowered where its new list is shorter.
+    void reload();
+
+    DWORD selectedOid() const { return selectedOid_; }
+    int selectedDay() const { return selectedDay_; }
+    const DayRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+
+private:
+    LRESULT onCreate(UINT, WPARAM, LPARAM);
+    LRESULT onDestroy(UINT, WPARAM, LPARAM);
+    LRESULT onEraseBackground(UINT, WPARAM wParam, LPARAM);
+    LRESULT onPaint(UINT, WPARAM, LPARAM);
+    LRESULT onLButtonDown(UINT, WPARAM, LPARAM lParam);
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM);
+    void onNewAppointment(WORD, WORD, HWND);
+    void onDelete(WORD, WORD, HWND);
+
+    // Painting (week_grid_paint.cpp).
+    void paint(HDC dc);
+    void paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool hideFreeTime, COLORREF background);
+    void paintArrow(HDC dc, WORD bitmap, const RECT& line);
+
+    // Input (week_grid_input.cpp). The hit entry's oid, or 0 when the point hit none.
+    DWORD hitTest(POINT point);
+    void clearSelection();
+    // The shown week's first day moved to the selected row.
+    SYSTEMTIME selectedRowDate() const;
+
+    const AppSettings& settings_;
+    PimSession& session_;
+    DateNavigator* navigator_ = nullptr;
+    DWORD selectedOid_ = 0;
+    AppointmentEntry* selectedEntry_ = nullptr; // inside one row's list, not owned
+    int selectedDay_ = -1;
+    std::array<DayRow, DayCount> rows_;
+    OwnedGdiObject<HFONT> entryFont_;
+    OwnedGdiObject<HFONT> labelFont_;
+    ItemMenuOpener openItemMenu_;
+    // The item the last menu was opened for; its Delete command acts on it.
+    DWORD menuOid_ = 0;
+};

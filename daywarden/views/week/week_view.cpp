@@ -1,0 +1,107 @@
+#include "views/week/week_view.h"
+
+#include "app/view_titles.h"
+#include "core/app_settings.h"
+#include "core/dates.h"
+#include "core/wait_cursor.h"
+#include "views/week/week_layout.h"
+
+WeekView::WeekView(const AppSettings& settings, PimSession& session)
+    : settings_(settings), grid_(settings, session), dateBar_(settings) {
+    SYSTEMTIME now;
+    assignDates(localNow(now));
+}
+
+WeekView::~WeekView() {
+    // The bar's destruction takes its drop-down calendar, a child of the frame, with it.
+    if (dateBar_.window() != nullptr)
+        dateBar_.destroy();
+    if (grid_.window() != nullptr)
+        grid_.destroy();
+}
+
+void WeekView::paintSeparator(HDC) {
+    // The date bar draws the week view's separator itself.
+}
+
+int WeekView::create(HWND parent, HFONT font) {
+    parent_ = parent;
+    RECT r{};
+    GetClientRect(parent, &r);
+    dateBar_.setNavigator(this);
+    grid_.setNavigator(this);
+    if (dateBar_.create(parent, RECT{r.left, r.top, r.right, r.top + WeekDateBar::Height}, nullptr,
+                        WS_CHILD | WS_VISIBLE) != nullptr)
+        dateBar_.send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    grid_.create(parent, RECT{r.left, r.top + WeekDateBar::Height, r.right, r.bottom}, nullptr,
+                 WS_CHILD | WS_VISIBLE);
+    if (grid_.window() != nullptr)
+        SetFocus(grid_.window());
+    return 1;
+}
+
+void WeekView::refresh(RefreshKind) {
+    WaitCursor wait;
+    if (dateBar_.window() != nullptr)
+        InvalidateRect(dateBar_.window(), nullptr, TRUE);
+    grid_.reload();
+    if (grid_.window() != nullptr)
+        SetFocus(grid_.window());
+}
+
+int WeekView::getDate(SYSTEMTIME* destination) {
+    return copyDate(selectedDate_, destination);
+}
+
+void WeekView::setDate(const SYSTEMTIME& date) {
+    assignDates(date);
+}
+
+void WeekView::reload(RefreshKind, const CENOTIFICATION*) {
+    refresh(RefreshAll);
+}
+
+void WeekView::previous() {
+    step(-7);
+}
+
+void WeekView::next() {
+    step(7);
+}
+
+void WeekView::today() {
+    SYSTEMTIME now;
+    assignDates(localNow(now));
+    refresh(RefreshAll);
+}
+
+void WeekView::goToDate(const SYSTEMTIME& date) {
+    assignDates(date);
+    refresh(RefreshAll);
+}
+
+std::u16string WeekView::dateTitle() {
+    // The month of the week's first day, also when the week runs into the next month.
+    return yearMonthTitle(weekStart_);
+}
+
+int WeekView::currentDate(SYSTEMTIME* destination) {
+    return copyDate(weekStart_, destination);
+}
+
+void WeekView::moveBy(int) {
+    // Only the agenda's weekday commands move by days; the week view moves by whole weeks.
+}
+
+void WeekView::assignDates(const SYSTEMTIME& date) {
+    assignDate(weekStart_, date);
+    assignDate(selectedDate_, date);
+    const bool startsMonday = (settings_.Flags & AppSettings::WeekStartsMonday) != 0;
+    addDays(weekStart_, week::weekStartOffset(weekStart_.wDayOfWeek, startsMonday));
+}
+
+void WeekView::step(int days) {
+    addDays(weekStart_, days);
+    addDays(selectedDate_, days);
+    refresh(RefreshAll);
+}
