@@ -120,6 +120,29 @@ HMODULE LoadLibraryW(LPCWSTR fileName);
 FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 BOOL FreeLibrary(HMODULE module);
 
+// Processes: an executable of the device file system, or one of the platform's built-in programs
+// ("peghelp.exe", the help viewer, shows an HTML file of the device in the host's browser: its
+// command line is "File.htm#Anchor", the file looked for in \Windows). A name without a folder is
+// looked for in \Windows, then in the root. The device passes no start-up information, so the
+// security, inheritance, environment, folder and start-up arguments are ignored; the handles in
+// the process information belong to the caller.
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+using LPPROCESS_INFORMATION = PROCESS_INFORMATION*;
+struct STARTUPINFOW;
+using LPSTARTUPINFOW = STARTUPINFOW*;
+#define STILL_ACTIVE 0x00000103L
+BOOL CreateProcessW(LPCWSTR imageName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+#define CreateProcess CreateProcessW
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+
 int lstrlenW(LPCWSTR s);
 int lstrcmpW(LPCWSTR a, LPCWSTR b);
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
