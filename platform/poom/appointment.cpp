@@ -74,6 +74,7 @@ Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalS
         if (query->step() == objstore::sql::Statement::Step::Row) {
             found = true;
             bool changed = query->integer(2) != 0;
+            item->exception_ = changed;
             if (changed) {
                 std::vector<ExceptionData> exceptions;
                 items::loadExceptions(*connection, series, exceptions);

@@ -23,6 +23,8 @@ public:
     const AppointmentData& data() const { return data_; }
     AppointmentData& data() { return data_; }
     bool isOccurrence() const { return original_.has_value(); }
+    // An occurrence that was changed on its own (its subject, times or flags differ from the series').
+    bool isException() const { return exception_; }
     bool isSaved() const { return data_.oid != 0; }
 
     RecurrenceFields& pattern() { return pattern_; }
@@ -82,6 +84,7 @@ private:
     RecurrenceFields pattern_;
     bool patternDirty_ = false;
     bool clearPattern_ = false;
+    bool exception_ = false;
 };
 
 } // namespace poom

@@ -1,0 +1,49 @@
+// cedev export [FILE]: the store's appointments and tasks as iCalendar.
+#include <fstream>
+#include <ostream>
+
+#include "command.h"
+#include "poom/calendar_export.h"
+#include "store_access.h"
+
+namespace cedev {
+
+namespace {
+
+int exportCalendar(Context& context) {
+    const auto& args = context.args();
+    if (args.size() > 1)
+        return context.usage("too many arguments");
+    if (!args.empty() && (args[0].empty() || std::filesystem::is_directory(args[0])))
+        return context.usage("'" + args[0] + "' is not a file name");
+    PoomSession session;
+    if (!session.open(context))
+        return Failure;
+    std::string text, error;
+    if (!poom::exportCalendar(text, error))
+        return context.fail(error);
+    if (args.empty()) {
+        context.out() << text;
+        return context.out() ? Ok : Failure;
+    }
+    // Written beside the target and renamed, so that a failure leaves any old file whole.
+    std::filesystem::path target = args[0], passing = target;
+    passing += ".part";
+    std::ofstream out(passing, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    std::error_code ec;
+    if (!out || (std::filesystem::rename(passing, target, ec), ec)) {
+        std::filesystem::remove(passing, ec);
+        return context.fail(args[0] + ": cannot be written");
+    }
+    return Ok;
+}
+
+Registration registration({"export", "[FILE]",
+                           "writes the appointments and tasks as iCalendar (to stdout without FILE)",
+                           exportCalendar});
+
+} // namespace
+
+} // namespace cedev
