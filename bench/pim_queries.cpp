@@ -1,0 +1,165 @@
+// The program's store queries on the benchmark calendar (see store_calendar.h): one day's
+// appointments as the agenda asks for them, the month view's busy-day scan over 55 days, and the
+// task list with each of its sort orders.
+//
+// Besides Google Benchmark's mean time per call, each benchmark reports the median of its own
+// calls ("median_ms"): the days differ (a free Sunday against a busy Tuesday), and the median says
+// what a user typically waits.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <objbase.h>
+
+#include "core/app_settings.h"
+#include "core/dates.h"
+#include "pim/compare_tasks.h"
+#include "pim/pim_session.h"
+#include "store_calendar.h"
+
+namespace {
+
+// One device filled with the calendar for the whole program, and the program's session over it.
+struct FilledDevice {
+    support::TempDevice device{bench::benchmarkClock()};
+    support::TempDir files;
+    AppSettings settings;
+    std::unique_ptr<PimSession> session;
+    poom::ImportResult imported;
+
+    FilledDevice() {
+        if (!device.isOpen())
+            bench::fail("no temporary device");
+        bench::prepareDevice();
+        imported = bench::importCalendar(bench::calendarFile(files.path()));
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        session = std::make_unique<PimSession>(settings);
+        if (!session->open(nullptr))
+            bench::fail("the session cannot open the store");
+    }
+    ~FilledDevice() {
+        session.reset();
+        CoUninitialize();
+    }
+};
+
+FilledDevice& filled() {
+    static FilledDevice instance;
+    return instance;
+}
+
+// Every day of 2025, a year in the middle of the calendar.
+std::vector<SYSTEMTIME> daysOf2025() {
+    std::vector<SYSTEMTIME> days;
+    SYSTEMTIME day = support::makeTime(2025, 1, 1);
+    while (day.wYear == 2025) {
+        days.push_back(day);
+        addDays(day, 1);
+    }
+    return days;
+}
+
+// Times each call of `body` and reports their median in milliseconds.
+class CallTimer {
+public:
+    template <typename Body> void time(Body body) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        samples_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void report(benchmark::State& state) {
+        if (samples_.empty())
+            return;
+        std::nth_element(samples_.begin(), samples_.begin() + static_cast<long>(samples_.size() / 2),
+                         samples_.end());
+        state.counters["median_ms"] = samples_[samples_.size() / 2];
+    }
+
+private:
+    std::vector<double> samples_;
+};
+
+void queryDay(benchmark::State& state) {
+    PimSession& session = *filled().session;
+    const std::vector<SYSTEMTIME> days = daysOf2025();
+    std::size_t next = 0, entries = 0, calls = 0;
+    CallTimer timer;
+    for (auto _ : state) {
+        EntryList<AppointmentEntry> list;
+        timer.time([&] { session.queryDay(days[next], list); });
+        entries += list.size();
+        ++calls;
+        next = (next + 1) % days.size();
+    }
+    timer.report(state);
+    state.counters["entries_per_day"] = static_cast<double>(entries) / static_cast<double>(calls);
+}
+BENCHMARK(queryDay)->Unit(benchmark::kMicrosecond);
+
+// The month view marks busy days over the six weeks it shows and the days around them: 55 days
+// from the Monday on or before the first of each month of 2025.
+void busyScan55Days(benchmark::State& state) {
+    PimSession& session = *filled().session;
+    std::vector<SYSTEMTIME> firstDays;
+    for (WORD month = 1; month <= 12; ++month) {
+        SYSTEMTIME first = support::makeTime(2025, month, 1);
+        addDays(first, -static_cast<LONGLONG>((dayOfWeek(first) + 6) % 7));
+        firstDays.push_back(first);
+    }
+    std::size_t next = 0, busy = 0, scans = 0;
+    CallTimer timer;
+    for (auto _ : state) {
+        timer.time([&] {
+            SYSTEMTIME day = firstDays[next];
+            for (int i = 0; i < 55; ++i) {
+                busy += session.dayHasAppointments(day) ? 1 : 0;
+                addDays(day, 1);
+            }
+        });
+        ++scans;
+        next = (next + 1) % firstDays.size();
+    }
+    timer.report(state);
+    state.counters["busy_days"] = static_cast<double>(busy) / static_cast<double>(scans);
+}
+BENCHMARK(busyScan55Days)->Unit(benchmark::kMillisecond);
+
+// The task pane on a day in the middle of the calendar, completed tasks shown (the default), in
+// the order of the "Arrange Task By" setting given as the argument.
+void queryTasksSorted(benchmark::State& state) {
+    FilledDevice& device = filled();
+    const WORD order = static_cast<WORD>(state.range(0));
+    const DATE selectedDay = toOleDate(support::makeTime(2025, 6, 16));
+    std::size_t tasks = 0;
+    CallTimer timer;
+    for (auto _ : state) {
+        EntryList<TaskEntry> list;
+        std::vector<const TaskEntry*> rows;
+        timer.time([&] {
+            device.session->queryTasks(selectedDay, list);
+            rows.reserve(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                rows.push_back(list[i]);
+            std::sort(rows.begin(), rows.end(), [order](const TaskEntry* a, const TaskEntry* b) {
+                return compareTasks(*a, *b, order) < 0;
+            });
+        });
+        benchmark::DoNotOptimize(rows.data());
+        tasks = rows.size();
+    }
+    timer.report(state);
+    state.counters["tasks"] = static_cast<double>(tasks);
+}
+BENCHMARK(queryTasksSorted)
+    ->ArgName("TSort")
+    ->Arg(SortByPriority)
+    ->Arg(SortBySubject)
+    ->Arg(SortByStartDate)
+    ->Arg(SortByDueDate)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
