@@ -1,0 +1,41 @@
+#include "views/agenda/agenda_images.h"
+
+#include <winlib/module.h>
+
+namespace {
+
+void appendIcon(HIMAGELIST list, int id) {
+    auto icon = static_cast<HICON>(
+        LoadImageW(winlib::module().resourceInstance(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+    if (icon == nullptr) {
+        // An empty slot keeps the later images at their indexes.
+        int width = 16;
+        int height = 16;
+        ImageList_GetIconSize(list, &width, &height);
+        HBITMAP blank = CreateBitmap(width, height, 1, 32, nullptr);
+        HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+        ImageList_Add(list, blank, mask);
+        DeleteObject(blank);
+        DeleteObject(mask);
+        return;
+    }
+    ImageList_AddIcon(list, icon);
+    DestroyIcon(icon);
+}
+
+} // namespace
+
+OwnedImageList makeEntryImages() {
+    OwnedImageList images(ImageList_Create(16, 16, ILC_COLOR, EntryIconCount, 2));
+    for (int i = 0; i < EntryIconCount; ++i)
+        appendIcon(images.get(), FirstEntryIcon + i);
+    return images;
+}
+
+OwnedImageList makeCheckBoxImages() {
+    OwnedImageList images(
+        ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_COLOR, 2, 1));
+    appendIcon(images.get(), UncheckedBoxIcon);
+    appendIcon(images.get(), CheckedBoxIcon);
+    return images;
+}

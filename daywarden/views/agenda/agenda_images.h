@@ -1,0 +1,54 @@
+// The agenda's two image lists, built from the program's icons: the nine entry images shared by
+// its three lists, and the task pane's two check boxes.
+#pragma once
+
+#include <commctrl.h>
+#include <windows.h>
+
+// Indexes of the entry images, in list order (icons 108 to 116).
+enum EntryImage : int {
+    AppointmentImage = 0,
+    TaskImage = 1,
+    ReminderImage = 2,
+    NoteImage = 3,
+    HighPriorityImage = 4,
+    LowPriorityImage = 5,
+    RecurringImage = 6,
+    ExceptionImage = 7,
+    PrivateImage = 8,
+};
+
+inline constexpr int FirstEntryIcon = 108;
+inline constexpr int EntryIconCount = 9;
+inline constexpr int UncheckedBoxIcon = 118;
+inline constexpr int CheckedBoxIcon = 119;
+
+// An image list destroyed with its owner.
+class OwnedImageList {
+public:
+    OwnedImageList() = default;
+    explicit OwnedImageList(HIMAGELIST list) : list_(list) {}
+    ~OwnedImageList() { reset(); }
+    OwnedImageList(const OwnedImageList&) = delete;
+    OwnedImageList& operator=(const OwnedImageList&) = delete;
+    OwnedImageList(OwnedImageList&& other) noexcept : list_(other.list_) { other.list_ = nullptr; }
+    OwnedImageList& operator=(OwnedImageList&& other) noexcept {
+        reset();
+        list_ = other.list_;
+        other.list_ = nullptr;
+        return *this;
+    }
+    HIMAGELIST get() const { return list_; }
+    void reset() {
+        if (list_ != nullptr)
+            ImageList_Destroy(list_);
+        list_ = nullptr;
+    }
+
+private:
+    HIMAGELIST list_ = nullptr;
+};
+
+// Icons that fail to load leave their slot empty.
+OwnedImageList makeEntryImages();
+OwnedImageList makeCheckBoxImages();
