@@ -1,0 +1,273 @@
+#include "app/main_frame.h"
+
+#include <commctrl.h>
+#include <winlib/module.h>
+
+#include "core/app_settings.h"
+#include "core/clear_type.h"
+#include "core/dates.h"
+#include "core/fonts.h"
+#include "core/wait_cursor.h"
+#include "pim/pim_session.h"
+#include "res/resource.h"
+
+namespace {
+
+// The shell's menu bar takes the bottom of the work area.
+constexpr int MenuBarHeight = 26;
+constexpr int MenuBarImages = 4;
+constexpr int MenuBarImageSize = 16;
+constexpr int ToolsArrangeTaskBy = 5;
+
+} // namespace
+
+MainFrame::MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts)
+    : settings_(settings), session_(session), parts_(std::move(parts)) {}
+
+MainFrame::~MainFrame() {
+    if (frameFont_ != nullptr) {
+        DeleteObject(frameFont_);
+    }
+}
+
+winlib::WindowClass& MainFrame::windowClass() {
+    static winlib::WindowClass c{{.name = u"DAYWARDEN",
+                                  .style = CS_HREDRAW | CS_VREDRAW,
+                                  .background = winlib::systemColour(COLOR_WINDOW)}};
+    return c;
+}
+
+HWND MainFrame::create(LPCWSTR title) {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    area.bottom -= MenuBarHeight;
+    return WindowBase::create(windowClass(), nullptr, area, title, WS_VISIBLE | WS_CLIPCHILDREN);
+}
+
+bool MainFrame::processMessage(winlib::Message& message) {
+    static constexpr winlib::MessageMap map{
+        winlib::chain<ShellFrame>(),
+        winlib::on(WM_PAINT, &MainFrame::onPaint),
+        winlib::on(WM_ERASEBKGND, &MainFrame::onEraseBackground),
+        winlib::on(WM_DBNOTIFICATION, &MainFrame::onDatabaseNotification),
+        winlib::on(WM_HELP, &MainFrame::onHelp),
+        winlib::onCommandRange(ID_VIEW_AGENDA, ID_VIEW_MONTH, &MainFrame::onViewCommand),
+        winlib::onCommandRange(ID_SORT_PRIORITY, ID_SORT_DUE_DATE, &MainFrame::onSortCommand),
+        winlib::onCommand(ID_OPTIONS, &MainFrame::onOptions),
+        winlib::onCommand(ID_NEW_APPOINTMENT, &MainFrame::onNewAppointment),
+        winlib::onCommand(ID_NEW_TASK, &MainFrame::onNewTask),
+        winlib::onCommand(ID_NEW_CONTACT, &MainFrame::onNewContact),
+        winlib::onCommand(ID_TASK_FILTER, &MainFrame::onTaskFilter),
+        winlib::onCommand(ID_APPOINTMENT_FILTER, &MainFrame::onAppointmentFilter),
+        winlib::onCommand(ID_VIEW_CONTACTS, &MainFrame::onViewContacts),
+        winlib::onCommand(ID_FAST_TASK_ENTRY, &MainFrame::onFastTaskEntry),
+        winlib::on(WM_INITMENUPOPUP, &MainFrame::onInitMenuPopup),
+        winlib::on(WM_HIBERNATE, &MainFrame::onHibernate),
+        winlib::reflectNotifications(),
+    };
+    return map.dispatch(*this, message);
+}
+
+LRESULT MainFrame::onCreate(CREATESTRUCTW*) {
+    settings_.load();
+    session_.open(window());
+
+    HINSTANCE resources = winlib::module().resourceInstance();
+    CommandBar_AddBitmap(menuBar(), resources, IDB_MENU_BAR, MenuBarImages, MenuBarImageSize,
+                         MenuBarImageSize);
+    // The tips point at the string resources themselves, which live as long as the program.
+    for (int i = 0; i < 4; ++i) {
+        LPCWSTR text = nullptr;
+        if (LoadStringW(resources, static_cast<UINT>(IDS_TIP_AGENDA + i), reinterpret_cast<LPWSTR>(&text),
+                        0) > 0) {
+            buttonTips_[static_cast<std::size_t>(i) + 2] = text;
+        }
+    }
+    SendMessageW(menuBar(), TB_SETTOOLTIPS, buttonTips_.size(), reinterpret_cast<LPARAM>(buttonTips_.data()));
+
+    LOGFONTW font{};
+    font.lfHeight = 80;
+    font.lfWeight = FW_BOLD;
+    font.lfQuality = isClearTypeOn() ? CLEARTYPE_QUALITY : 0;
+    std::char_traits<WCHAR>::copy(font.lfFaceName, u"Tahoma", 7);
+    frameFont_ = createPointFont(font);
+
+    CENOTIFYREQUEST request{};
+    request.dwSize = sizeof request;
+    request.hwnd = window();
+    request.dwFlags = CEDB_EXNOTIFICATION;
+    appointmentWatcher_.open(0, &request);
+    taskWatcher_.open(0, &request);
+
+    switchView(static_cast<int>(settings_.View));
+    return 0;
+}
+
+void MainFrame::switchView(int n) {
+    WaitCursor wait;
+    SYSTEMTIME date{};
+    localNow(date);
+    if (currentView_) {
+        currentView_->getDate(&date);
+        currentView_.reset();
+    }
+    InvalidateRect(window(), nullptr, TRUE);
+    settings_.View = static_cast<DWORD>(n);
+    SendMessageW(menuBar(), TB_CHECKBUTTON, static_cast<WPARAM>(n + 40999), TRUE);
+
+    if (parts_.makeView && n >= 1 && n <= 3) {
+        currentView_ = parts_.makeView(n);
+    }
+    if (!currentView_) {
+        SHShowOutOfMemory(window(), 0);
+        DestroyWindow(window());
+        return;
+    }
+    currentView_->setDate(date);
+    currentView_->create(window(), frameFont_);
+    currentView_->refresh(RefreshAll);
+}
+
+LRESULT MainFrame::onAbout() {
+    return parts_.about ? parts_.about(GetActiveWindow()) : 0;
+}
+
+LRESULT MainFrame::onDestroy() {
+    currentView_.reset();
+    settings_.save();
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT MainFrame::onPaint(UINT, WPARAM, LPARAM) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window(), &ps);
+    if (currentView_) {
+        currentView_->paintSeparator(dc);
+    }
+    EndPaint(window(), &ps);
+    return 0;
+}
+
+LRESULT MainFrame::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
+    RECT client{};
+    GetClientRect(window(), &client);
+    HBRUSH brush = CreateSolidBrush(settings_.backgroundColour());
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+}
+
+LRESULT MainFrame::onDatabaseNotification(UINT, WPARAM, LPARAM lParam) {
+    auto* notification = reinterpret_cast<CENOTIFICATION*>(lParam);
+    if (notification == nullptr) {
+        return 0;
+    }
+    if (currentView_ && appointmentWatcher_.matches(notification->oidParent)) {
+        currentView_->reload(RefreshAppointments, notification);
+    }
+    if (currentView_ && taskWatcher_.matches(notification->oidParent)) {
+        currentView_->reload(RefreshTasks, notification);
+    }
+    // Both requests name the same heap, so either frees it.
+    CeFreeNotification(appointmentWatcher_.notifyRequest(), notification);
+    return 0;
+}
+
+LRESULT MainFrame::onHelp(UINT, WPARAM, LPARAM) {
+    WCHAR commandLine[] = u"Daywarden.htm#Main_Contents";
+    CreateProcessW(u"peghelp.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
+                   nullptr);
+    return 0;
+}
+
+LRESULT MainFrame::onInitMenuPopup(UINT, WPARAM wParam, LPARAM) {
+    auto tools = reinterpret_cast<HMENU>(SendMessageW(menuBar(), SHCMBM_GETSUBMENU, 0, ID_MENU_TOOLS));
+    if (tools != nullptr && reinterpret_cast<HMENU>(wParam) == tools) {
+        HMENU arrange = GetSubMenu(tools, ToolsArrangeTaskBy);
+        CheckMenuRadioItem(arrange, ID_SORT_PRIORITY, ID_SORT_DUE_DATE, ID_SORT_PRIORITY + settings_.TSort,
+                           MF_BYCOMMAND);
+    }
+    return 0;
+}
+
+LRESULT MainFrame::onHibernate(UINT, WPARAM, LPARAM) {
+    PostMessageW(window(), WM_CLOSE, 0, 0);
+    return 0;
+}
+
+LRESULT MainFrame::onViewCommand(WORD, WORD id, HWND) {
+    switchView(id - 40999);
+    return 0;
+}
+
+LRESULT MainFrame::onSortCommand(WORD, WORD id, HWND) {
+    settings_.TSort = static_cast<WORD>(id - ID_SORT_PRIORITY);
+    settings_.save();
+    if (currentView_) {
+        currentView_->refresh(ResortTasks);
+    }
+    return 0;
+}
+
+LRESULT MainFrame::onOptions(WORD, WORD, HWND) {
+    if (parts_.options) {
+        parts_.options(GetActiveWindow());
+    }
+    settings_.save();
+    switchView(static_cast<int>(settings_.View));
+    return 0;
+}
+
+LRESULT MainFrame::onNewAppointment(WORD, WORD, HWND) {
+    SYSTEMTIME date{};
+    localNow(date);
+    if (settings_.View != 2 && currentView_) {
+        currentView_->getDate(&date);
+    }
+    session_.newAppointment(date);
+    return 0;
+}
+
+LRESULT MainFrame::onNewTask(WORD, WORD, HWND) {
+    session_.newTask();
+    return 0;
+}
+
+LRESULT MainFrame::onNewContact(WORD, WORD, HWND) {
+    session_.newContact();
+    return 0;
+}
+
+LRESULT MainFrame::onTaskFilter(WORD, WORD, HWND) {
+    if (parts_.taskFilter) {
+        parts_.taskFilter(GetActiveWindow());
+    }
+    settings_.save();
+    if (currentView_) {
+        currentView_->refresh(RefreshTasks);
+    }
+    return 0;
+}
+
+LRESULT MainFrame::onAppointmentFilter(WORD, WORD, HWND) {
+    if (parts_.appointmentFilter) {
+        parts_.appointmentFilter(GetActiveWindow());
+    }
+    settings_.save();
+    if (currentView_) {
+        currentView_->refresh(RefreshAll);
+    }
+    return 0;
+}
+
+LRESULT MainFrame::onViewContacts(WORD, WORD, HWND) {
+    std::u16string program =
+        settings_.Peopledex.empty() ? std::u16string(u"addrbook.exe") : settings_.Peopledex;
+    CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, nullptr);
+    return 0;
+}
+
+LRESULT MainFrame::onFastTaskEntry(WORD, WORD, HWND) {
+    return parts_.fastTaskEntry ? parts_.fastTaskEntry(GetActiveWindow()) : 0;
+}

@@ -1,0 +1,71 @@
+// Daywarden's only top-level window ("DAYWARDEN"): the shell frame with the calendar. It owns the
+// one current view, dispatches the program's commands, paints the background in the user's
+// colour and turns the store's change notifications into reloads of the view.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <windbase.h>
+#include <windows.h>
+
+#include "app/calendar_view.h"
+#include "app/program_parts.h"
+#include "app/shell_frame.h"
+#include "pim/database_watcher.h"
+
+struct AppSettings;
+class PimSession;
+
+class MainFrame : public ShellFrame {
+public:
+    MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts);
+    // Deletes the frame's font and closes the two watchers; the view is gone with the window.
+    ~MainFrame() override;
+
+    static winlib::WindowClass& windowClass();
+    // The frame over the work area less the menu bar, titled `title`. Null on failure.
+    HWND create(LPCWSTR title);
+
+    bool processMessage(winlib::Message& message) override;
+
+    // Replaces the current view by view n (1 agenda, 2 week, 3 month), carrying the selected date
+    // over. Any other n, or a view that cannot be built, shows the out-of-memory box and closes.
+    void switchView(int n);
+
+    CalendarView* currentView() const { return currentView_.get(); }
+    HFONT frameFont() const { return frameFont_; }
+
+protected:
+    LRESULT onCreate(CREATESTRUCTW* creation) override;
+    LRESULT onAbout() override;
+    LRESULT onDestroy() override;
+
+private:
+    LRESULT onPaint(UINT, WPARAM, LPARAM);
+    LRESULT onEraseBackground(UINT, WPARAM wParam, LPARAM);
+    LRESULT onDatabaseNotification(UINT, WPARAM, LPARAM lParam);
+    LRESULT onHelp(UINT, WPARAM, LPARAM);
+    LRESULT onInitMenuPopup(UINT, WPARAM wParam, LPARAM);
+    LRESULT onHibernate(UINT, WPARAM, LPARAM);
+    LRESULT onViewCommand(WORD, WORD id, HWND);
+    LRESULT onSortCommand(WORD, WORD id, HWND);
+    LRESULT onOptions(WORD, WORD, HWND);
+    LRESULT onNewAppointment(WORD, WORD, HWND);
+    LRESULT onNewTask(WORD, WORD, HWND);
+    LRESULT onNewContact(WORD, WORD, HWND);
+    LRESULT onTaskFilter(WORD, WORD, HWND);
+    LRESULT onAppointmentFilter(WORD, WORD, HWND);
+    LRESULT onViewContacts(WORD, WORD, HWND);
+    LRESULT onFastTaskEntry(WORD, WORD, HWND);
+
+    AppSettings& settings_;
+    PimSession& session_;
+    ProgramParts parts_;
+    std::array<LPCWSTR, 6> buttonTips_{};
+    DatabaseWatcher taskWatcher_{WatchedDatabase::Tasks};
+    DatabaseWatcher appointmentWatcher_{WatchedDatabase::Appointments};
+    std::unique_ptr<CalendarView> currentView_;
+    HFONT frameFont_ = nullptr;
+};

@@ -1,0 +1,44 @@
+// The numbers of the program's resources and commands, shared by the resource script and the code.
+#pragma once
+
+#define IDS_APP_TITLE 1
+#define IDS_NEXT 3
+#define IDS_PREVIOUS 4
+#define IDS_GOTO_TODAY 5
+
+#define IDI_DAYWARDEN 100
+#define IDI_NEXT 101
+#define IDI_PREVIOUS 102
+#define IDI_GOTO_TODAY 103
+#define IDR_MAIN_MENU 103
+#define IDR_ACCELERATORS 104
+#define IDB_MENU_BAR 106
+#define IDR_HELP_FILE 130
+
+#define IDS_TIP_AGENDA 5000
+#define IDS_TIP_WEEK 5001
+#define IDS_TIP_MONTH 5002
+#define IDS_TIP_FAST_TASK 5003
+
+#define ID_MENU_NEW_TEXT 40003
+#define ID_MENU_TOOLS_TEXT 40006
+#define ID_ABOUT 40007
+#define ID_QUIT 40008
+#define ID_FAST_TASK_TEXT 40010
+#define ID_OPTIONS 40012
+#define ID_NEW_APPOINTMENT 40013
+#define ID_NEW_TASK 40014
+#define ID_NEW_CONTACT 40015
+#define ID_FAST_TASK_ENTRY 40016
+#define ID_VIEW_CONTACTS 40017
+#define ID_APPOINTMENT_FILTER 40018
+#define ID_TASK_FILTER 40019
+#define ID_SORT_PRIORITY 40031
+#define ID_SORT_SUBJECT 40032
+#define ID_SORT_START_DATE 40033
+#define ID_SORT_DUE_DATE 40034
+#define ID_MENU_TOOLS 40035
+#define ID_MENU_NEW 40036
+#define ID_VIEW_AGENDA 41000
+#define ID_VIEW_WEEK 41001
+#define ID_VIEW_MONTH 41002
