@@ -24,7 +24,7 @@ HFONT tahoma(LONG tenthsOfAPoint, LONG weight) {
 } // namespace
 
 WeekGrid::WeekGrid(const AppSettings& settings, PimSession& session)
-    : settings_(settings), session_(session) {}
+    : settings_(settings), session_(session), menu_(session) {}
 
 WeekGrid::~WeekGrid() {
     if (window() != nullptr)
@@ -46,8 +46,8 @@ bool WeekGrid::processMessage(winlib::Message& m) {
         winlib::on(WM_PAINT, &WeekGrid::onPaint),
         winlib::on(WM_LBUTTONDOWN, &WeekGrid::onLButtonDown),
         winlib::on(WM_KEYDOWN, &WeekGrid::onKeyDown),
-        winlib::onCommand(NewAppointmentCommand, &WeekGrid::onNewAppointment),
-        winlib::onCommand(DeleteCommand, &WeekGrid::onDelete),
+        winlib::onCommand(ID_ITEM_NEW_APPOINTMENT, &WeekGrid::onNewAppointment),
+        winlib::onCommand(ID_ITEM_DELETE, &WeekGrid::onDelete),
     };
     return map.dispatch(*this, m);
 }

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include <windows.h>
 #include <winlib/window.h>
 
 #include "app/date_navigator.h"
+#include "views/item_menu.h"
 #include "views/week/day_row.h"
 #include "views/week/owned_gdi_object.h"
 
@@ -20,15 +20,9 @@ class PimSession;
 class WeekGrid : public winlib::WindowImpl<WeekGrid> {
 public:
     static constexpr int DayCount = 7;
-    // The commands the item menu posts back to the window it was opened for.
-    static constexpr WORD NewAppointmentCommand = 109;
-    static constexpr WORD DeleteCommand = 1110;
     // The bitmaps drawn at the end of a row's first and third line when it has more entries.
     static constexpr WORD MoreAboveBitmap = 116;
     static constexpr WORD MoreBelowBitmap = 117;
-
-    // Opens the appointment menu of a tap-and-hold for `oid` at a screen point, owned by the grid.
-    using ItemMenuOpener = std::function<void(HWND owner, POINT screen, DWORD oid)>;
 
     // Both must outlive the grid.
     WeekGrid(const AppSettings& settings, PimSession& session);
@@ -39,7 +33,6 @@ public:
 
     // Set before the window is created.
     void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
-    void setItemMenuOpener(ItemMenuOpener opener) { openItemMenu_ = std::move(opener); }
 
     // One day query per row from the navigator's current date, the selection cleared, then a full
     // repaint. Each row keeps its first visible entry, lowered where its new list is shorter.
@@ -79,7 +72,6 @@ private:
     std::array<DayRow, DayCount> rows_;
     OwnedGdiObject<HFONT> entryFont_;
     OwnedGdiObject<HFONT> labelFont_;
-    ItemMenuOpener openItemMenu_;
-    // The item the last menu was opened for; its Delete command acts on it.
-    DWORD menuOid_ = 0;
+    // Opened by tap-and-hold; it remembers the item it was opened for, which Delete acts on.
+    ItemMenu menu_;
 };

@@ -50,9 +50,8 @@ LRESULT WeekGrid::onLButtonDown(UINT, WPARAM, LPARAM lParam) {
     if (SHRecognizeGesture(&gesture) == GN_CONTEXTMENU && selectedOid_ != 0) {
         POINT screen = point;
         ClientToScreen(window(), &screen);
-        menuOid_ = selectedOid_;
-        if (openItemMenu_)
-            openItemMenu_(window(), screen, selectedOid_);
+        // The grid has no list rows: the menu gets no row index.
+        menu_.showAppointmentMenu(window(), screen, selectedOid_, -1, false);
         return 0;
     }
     session_.openAppointment(selectedOid_);
@@ -79,8 +78,8 @@ void WeekGrid::onDelete(WORD, WORD, HWND) {
     const DeleteAnswer answer = confirmAppointmentDelete(window(), selectedEntry_->recurring);
     SYSTEMTIME day = selectedRowDate();
     if (answer == DeleteAnswer::WholeItem)
-        session_.deleteAppointment(menuOid_, DeleteWholeItem, day);
+        session_.deleteAppointment(menu_.itemOid(), DeleteWholeItem, day);
     else if (answer == DeleteAnswer::Occurrence)
-        session_.deleteAppointment(menuOid_, DeleteOccurrence, day);
+        session_.deleteAppointment(menu_.itemOid(), DeleteOccurrence, day);
     // The lists follow the store's change notification, not this command.
 }
