@@ -48,6 +48,16 @@ inline void press(UINT vk) {
     idle();
 }
 
+// The keyboard focus of the thread that owns `window` (GetFocus answers for the caller's thread).
+inline HWND focusOf(HWND window) {
+    auto queue = user::queueOfThread(GetWindowThreadProcessId(window, nullptr));
+    if (!queue) {
+        return nullptr;
+    }
+    std::lock_guard lock(queue->mutex);
+    return queue->focus;
+}
+
 // The automation dump of one window (its own lines only), as UTF-8. Sent from a thread of its
 // own: a thread that sends gets a message queue, which would never count as idle.
 inline std::string dumpOf(HWND window) {
