@@ -11,9 +11,11 @@
 #include "crt/utf.h"
 #include "device/device.h"
 #include "host/automation.h"
+#include "host/sdl_screen.h"
 #include "kernel/clock.h"
 #include "shell/feedback.h"
 #include "user/remote_windows.h"
+#include "user/resource_module.h"
 #include "user/window.h"
 #include "windows.h"
 
@@ -113,8 +115,7 @@ HWND mainWindow() {
 } // namespace
 
 HINSTANCE programInstance() {
-    static int anchor;
-    return reinterpret_cast<HINSTANCE>(&anchor);
+    return user::resources::executableInstance();
 }
 
 int runProgram(int argc, char** argv, WinMainFunction winMain) {
@@ -132,9 +133,19 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     if (options->clock) {
         kernel::clock::freeze(*options->clock);
     }
+    std::unique_ptr<SdlScreen> screen;
     if (!options->headless) {
-        // The desktop window comes with the SDL backend; until then the screen runs headless.
-        std::fputs("daywarden: no window backend in this build; running headless\n", stderr);
+        std::string error;
+        screen = SdlScreen::open(options->scale, error);
+        if (!screen) {
+            std::fprintf(stderr,
+                         "daywarden: %s\n"
+                         "daywarden: there is no display to show the device on; run it without a window "
+                         "with --headless (or under xvfb-run)\n",
+                         error.c_str());
+            device::close();
+            return 2;
+        }
     }
     shell::feedback::install();
     user::remote::start();
@@ -174,7 +185,14 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
             }
             closing = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (screen) {
+            if (!screen->pump(10)) {
+                stopRequested = true; // the window was closed
+            }
+            screen->present();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     if (script.joinable()) {
         script.join();

@@ -354,7 +354,13 @@ bool allQueuesIdle() {
             }
         }
     }
+    // The thread that waits for the others is not busy itself, even when it has a queue (from
+    // sending to a window, or composing a frame that reads the windows' titles).
+    const DWORD self = GetCurrentThreadId();
     for (auto& q : queues) {
+        if (q->threadId() == self) {
+            continue;
+        }
         if (!q->idle() || queueNeedsPaint(*q) || q->timerDue()) {
             return false;
         }

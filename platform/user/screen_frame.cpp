@@ -38,6 +38,14 @@ gdi::Surface frame() {
     return last();
 }
 
+gdi::Surface lastFrame(std::uint64_t* generation) {
+    std::lock_guard lock(mutex);
+    if (generation != nullptr) {
+        *generation = frames;
+    }
+    return last();
+}
+
 std::uint64_t generation() {
     std::lock_guard lock(mutex);
     return frames;

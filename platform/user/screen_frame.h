@@ -19,6 +19,10 @@ void setOverlay(Overlay overlay);
 void compose();
 // A copy of the last composed frame (composing one first).
 gdi::Surface frame();
+// The last composed frame as it is, and its generation. For threads that are not the program's:
+// composing draws the shell's parts, which ask the program's windows (their titles), and a thread
+// that asks gets a message queue of its own that never goes idle.
+gdi::Surface lastFrame(std::uint64_t* generation = nullptr);
 // Increases with every composed frame that differs from the one before.
 std::uint64_t generation();
 

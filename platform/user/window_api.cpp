@@ -72,6 +72,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
     }
+    if (!(style & WS_CHILD)) {
+        // Other processes of the device find this process's windows from its first top-level
+        // window on; without an open device there is nobody to answer.
+        remote::start();
+    }
     auto queue = currentQueueShared();
     auto w = std::make_shared<Window>();
     {

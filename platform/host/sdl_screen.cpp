@@ -1,0 +1,195 @@
+#include "host/sdl_screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "crt/utf.h"
+#include "host/sdl_keys.h"
+#include "user/input.h"
+#include "user/screen_frame.h"
+
+namespace host {
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+// Room for the desktop's window frame and title when the scale is chosen to fit.
+constexpr int kDecoration = 48;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// SDL's video subsystem, shut down with the screen.
+struct VideoSubsystem {
+    bool ok = false;
+    VideoSubsystem() {
+        // The program's own handlers turn SIGINT and SIGTERM into WM_CLOSE.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~VideoSubsystem() {
+        if (ok) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+};
+
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != 0;
+}
+
+int fittingScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    return std::max(1, std::min(usable.w / kWidth, (usable.h - kDecoration) / kHeight));
+}
+
+} // namespace
+
+struct SdlScreen::Handles {
+    VideoSubsystem video;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+};
+
+std::unique_ptr<SdlScreen> SdlScreen::open(int scale, std::string& error) {
+    // Without a desktop SDL would fall back to drivers that show nothing to anyone (a console's
+    // frame buffer, off-screen); a driver chosen on purpose with SDL_VIDEODRIVER is taken.
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    auto h = std::make_unique<Handles>();
+    if (!h->video.ok) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (scale <= 0) {
+        scale = fittingScale();
+    }
+    h->window.reset(SDL_CreateWindow("Daywarden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kWidth * scale, kHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!h->window) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    h->renderer.reset(SDL_CreateRenderer(h->window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!h->renderer) {
+        h->renderer.reset(SDL_CreateRenderer(h->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!h->renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Device pixels in, device pixels out: SDL scales the frame and maps the mouse back.
+    if (SDL_RenderSetLogicalSize(h->renderer.get(), kWidth, kHeight) != 0 ||
+        SDL_RenderSetIntegerScale(h->renderer.get(), SDL_TRUE) != 0) {
+        error = std::string("cannot scale the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    h->texture.reset(SDL_CreateTexture(h->renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       kWidth, kHeight));
+    if (!h->texture) {
+        error = std::string("cannot create the screen's texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(h), scale));
+}
+
+SdlScreen::SdlScreen(std::unique_ptr<Handles> handles, int scale)
+    : handles_(std::move(handles)), scale_(scale) {}
+
+SdlScreen::~SdlScreen() {
+    SDL_StopTextInput();
+}
+
+bool SdlScreen::pump(int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+        handle(&e);
+        while (SDL_PollEvent(&e)) {
+            handle(&e);
+        }
+    }
+    return !closed_;
+}
+
+void SdlScreen::handle(const void* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(event);
+    switch (e.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            closed_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            shown_ = ~std::uint64_t{0};
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if ((e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) && !stylusDown_) {
+            stylusDown_ = true;
+            // The right button is an immediate tap-and-hold.
+            user::input::stylusDown(POINT{e.button.x, e.button.y}, e.button.button == SDL_BUTTON_RIGHT);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (stylusDown_) {
+            user::input::stylusMove(POINT{e.motion.x, e.motion.y});
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if ((e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) && stylusDown_) {
+            stylusDown_ = false;
+            user::input::stylusUp(POINT{e.button.x, e.button.y});
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (UINT vk = virtualKeyOf(e.key.keysym.sym)) {
+            user::input::keyDown(vk); // repeats come as further key downs, as the device's do
+        }
+        break;
+    case SDL_KEYUP:
+        if (UINT vk = virtualKeyOf(e.key.keysym.sym)) {
+            user::input::keyUp(vk);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        for (char16_t c : crt::fromUtf8(e.text.text)) {
+            user::input::character(c);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlScreen::present() {
+    std::uint64_t generation = user::screen::generation();
+    if (generation == shown_) {
+        return;
+    }
+    gdi::Surface frame = user::screen::lastFrame(&shown_);
+    SDL_UpdateTexture(handles_->texture.get(), nullptr, frame.row(0), kWidth * 4);
+    SDL_RenderClear(handles_->renderer.get());
+    SDL_RenderCopy(handles_->renderer.get(), handles_->texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(handles_->renderer.get());
+}
+
+} // namespace host

@@ -1,0 +1,116 @@
+// The host entry runs a program with a script, headless and in the SDL window under Xvfb: the
+// script's screenshot and dump show what it did, and the end of the script closes the program
+// through its own close path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "gdi/png_codec.h"
+#include "sample_program.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ScriptRun : public ::testing::Test {
+protected:
+    fs::path file(const char* name) const { return dir.path() / name; }
+
+    // The sample program's arguments for `script`, and its environment.
+    support::Environment run(const std::string& script, const std::string& extra) {
+        std::ofstream(file("script.txt")) << script;
+        std::string args = "--device\n" + file("device").string() +
+                           "\n--clock\n2024-03-05T09:30\n--script\n" + file("script.txt").string() + "\n" +
+                           extra;
+        auto env = sample::environment(args, file("saved.txt").string());
+        env.emplace_back("DW_TEST_CHILD_ROLE", "sample-program");
+        return env;
+    }
+
+    std::string script() const {
+        return "# tap the panel, type into the frame, then look\n"
+               "tap 40 60\n"
+               "type hi\n"
+               "idle\n"
+               "shot " +
+               file("shot.png").string() + "\ndump " + file("dump.txt").string() + "\n";
+    }
+
+    void expectTheScriptsResult(const support::RunResult& result) {
+        EXPECT_EQ(result.exitCode, 7) << "the program's own result, after WM_CLOSE\n" << result.err;
+        EXPECT_EQ(read(file("saved.txt")), "closed\n") << "the program closed through its own path";
+        EXPECT_EQ(read(file("dump.txt")),
+                  "Sample id=0 text=\"Sample\" rect=(0,26)-(240,294) visible focused\n"
+                  "  SamplePanel id=102 text=\"hi\" rect=(20,126)-(220,146) visible\n"
+                  "  SamplePanel id=101 text=\"panel\" rect=(20,46)-(120,106) visible\n");
+        auto shot = gdi::readPng(file("shot.png"));
+        ASSERT_TRUE(shot.has_value());
+        ASSERT_EQ(shot->width(), 240);
+        ASSERT_EQ(shot->height(), 320);
+        EXPECT_EQ(shot->pixel(40, 60), 0xFF0000u) << "the tapped panel";
+        EXPECT_EQ(shot->pixel(100, 140), 0x0000FFu) << "the label";
+        EXPECT_EQ(shot->pixel(10, 200), 0xFFFFFFu) << "the frame's background";
+        EXPECT_EQ(shot->pixel(0, 25), 0x000080u) << "the navigation bar";
+    }
+
+    support::TempDir dir;
+};
+
+TEST_F(ScriptRun, HeadlessGivesTheScreenshotAndDumpThenClosesTheProgram) {
+    auto result = support::run({fs::read_symlink("/proc/self/exe").string()}, run(script(), "--headless\n"));
+    expectTheScriptsResult(result);
+}
+
+TEST_F(ScriptRun, ABadLineStopsTheScriptWithItsNumber) {
+    auto result = support::run({fs::read_symlink("/proc/self/exe").string()},
+                               run("idle\nfrobnicate 3\n", "--headless\n"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("script.txt:2: bad command 'frobnicate 3'"), std::string::npos) << result.err;
+    EXPECT_EQ(read(file("saved.txt")), "closed\n") << "the program is still closed properly";
+}
+
+TEST_F(ScriptRun, WithoutADisplayTheWindowSaysHowToRunHeadless) {
+    auto env = run("idle\n", "");
+    env.emplace_back("DISPLAY", "");
+    env.emplace_back("WAYLAND_DISPLAY", "");
+    env.emplace_back("SDL_VIDEODRIVER", "");
+    auto result = support::run({fs::read_symlink("/proc/self/exe").string()}, env);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--headless"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(file("saved.txt"))) << "the program never started";
+}
+
+TEST_F(ScriptRun, HelpListsTheHostOptions) {
+    auto env = run("", "--help\n");
+    auto result = support::run({fs::read_symlink("/proc/self/exe").string()}, env);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--device", "--scale", "--headless", "--clock", "--script", "--help"}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+// The same script drives the SDL window on a virtual X display.
+TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfb) {
+    auto which = support::run({"/bin/sh", "-c", "command -v xvfb-run"});
+    std::string xvfbRun = which.out.substr(0, which.out.find('\n'));
+    if (which.exitCode != 0 || xvfbRun.empty()) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
+    }
+    auto result = support::run(
+        {xvfbRun, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()},
+        run(script(), "--scale\n1\n"));
+    expectTheScriptsResult(result);
+}
+
+} // namespace
