@@ -121,7 +121,6 @@ TEST_F(PimSessionTest, AClosedSessionTouchesNothing) {
     PimSession closed(settings);
     EntryList<AppointmentEntry> appointments;
     EntryList<TaskEntry> tasks;
-    SYSTEMTIME date = day(0);
     EXPECT_FALSE(closed.queryDay(day(0), appointments));
     EXPECT_FALSE(closed.dayHasAppointments(day(0)));
     EXPECT_FALSE(closed.queryTasks(wholeDay(0), tasks));

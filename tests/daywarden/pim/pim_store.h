@@ -29,8 +29,8 @@ struct AppointmentSpec {
 
 struct TaskSpec {
     const char16_t* subject = u"Task";
-    std::optional<SYSTEMTIME> start;
-    std::optional<SYSTEMTIME> due;
+    std::optional<SYSTEMTIME> start = std::nullopt;
+    std::optional<SYSTEMTIME> due = std::nullopt;
     bool complete = false;
     LONG importance = olImportanceNormal;
     const char16_t* categories = nullptr;
