@@ -1,0 +1,54 @@
+// The month view's list of the selected day's appointments: a report list view of one line a row,
+// drawn by the program (entry icon, status icons, the time range and subject fitted to the width;
+// all-day events on the button-face band). Each row's item data is an AppointmentEntry the row
+// owns. A tap opens the appointment, tap-and-hold opens the item menu.
+#pragma once
+
+#include <commctrl.h>
+#include <windows.h>
+#include <winlib/window.h>
+
+#include "views/item_menu.h"
+
+class DateNavigator;
+class PimSession;
+struct AppSettings;
+struct AppointmentEntry;
+
+class DayList : public winlib::WindowImpl<DayList> {
+public:
+    static winlib::WindowClass& windowClass();
+
+    // Both must outlive the list.
+    DayList(PimSession& session, const AppSettings& settings)
+        : session_(session), settings_(settings), menu_(session) {}
+
+    // Set before the window is created.
+    void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
+    const ItemMenu& menu() const { return menu_; }
+
+    // Gives the list its images (owned by the list), its background and one column of `width`.
+    void setUp(COLORREF background, int width);
+    // Replaces the rows by the day's appointments, all-day events included, in the query's order.
+    void reload(const SYSTEMTIME& day);
+    int rowCount() const;
+    // The entry of a row, or null.
+    const AppointmentEntry* entry(int row) const;
+
+    bool processMessage(winlib::Message& message) override;
+
+private:
+    LRESULT onCustomDraw(int, NMHDR* header, bool& handled);
+    LRESULT onContextMenu(int, NMHDR* header);
+    LRESULT onClick(int, NMHDR*);
+    LRESULT onDeleteItem(int, NMHDR* header);
+    LRESULT onDelete(WORD, WORD, HWND);
+    LRESULT onNewAppointment(WORD, WORD, HWND);
+
+    void drawRow(HDC dc, int row, UINT state, const AppointmentEntry& entry);
+
+    PimSession& session_;
+    const AppSettings& settings_;
+    ItemMenu menu_;
+    DateNavigator* navigator_ = nullptr;
+};

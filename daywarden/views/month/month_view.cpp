@@ -1,0 +1,163 @@
+#include "views/month/month_view.h"
+
+#include <commctrl.h>
+
+#include "app/month_step.h"
+#include "app/view_titles.h"
+#include "core/app_settings.h"
+#include "core/dates.h"
+#include "core/fonts.h"
+#include "core/wait_cursor.h"
+#include "pim/pim_session.h"
+
+MonthView::MonthView(const AppSettings& settings, PimSession& session)
+    : settings_(settings),
+      calendar_([&session](const SYSTEMTIME& day) { return session.dayHasAppointments(day); }),
+      dayList_(session, settings) {
+    localNow(date_);
+}
+
+MonthView::~MonthView() {
+    if (dateBar_.window() != nullptr)
+        dateBar_.destroy();
+    if (calendar_.window() != nullptr)
+        calendar_.destroy();
+    if (dayList_.window() != nullptr)
+        dayList_.destroy();
+    // Only now: a delivery the worker had begun finds no window, and the wait below answers it.
+    calendar_.stopWorker();
+}
+
+int MonthView::calendarHeight() const {
+    RECT minimum{};
+    if (calendar_.window() == nullptr ||
+        !calendar_.send(MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&minimum)))
+        return 0;
+    return minimum.bottom - minimum.top;
+}
+
+void MonthView::paintSeparator(HDC frameDC) {
+    if (parent_ == nullptr)
+        return;
+    RECT client{};
+    GetClientRect(parent_, &client);
+    const int y = calendarHeight();
+    const int saved = SaveDC(frameDC);
+    MoveToEx(frameDC, client.left, y, nullptr);
+    LineTo(frameDC, client.right, y);
+    RestoreDC(frameDC, saved);
+}
+
+int MonthView::create(HWND parent, HFONT font) {
+    parent_ = parent;
+    RECT area{};
+    GetClientRect(parent, &area);
+
+    LOGFONTW face{};
+    face.lfHeight = 80; // tenths of a point
+    face.lfWeight = FW_NORMAL;
+    const std::u16string tahoma = u"Tahoma";
+    tahoma.copy(face.lfFaceName, tahoma.size());
+    calendarFont_.reset(createPointFont(face));
+
+    calendar_.setNavigator(this);
+    DWORD style = WS_CHILD | MCS_DAYSTATE | MCS_NOTODAY;
+    if (settings_.Flags & AppSettings::WeekNumbers)
+        style |= MCS_WEEKNUMBERS;
+    if (calendar_.create(parent,
+                         RECT{area.left, area.top, area.left + CalendarWidth, area.top + CalendarHeight},
+                         nullptr, style) != nullptr) {
+        calendar_.send(WM_SETFONT, reinterpret_cast<WPARAM>(calendarFont_.get()), TRUE);
+        RECT minimum{};
+        calendar_.send(MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&minimum));
+        SetWindowPos(calendar_.window(), nullptr, 0, 0, minimum.right - minimum.left,
+                     minimum.bottom - minimum.top, SWP_NOMOVE | SWP_NOZORDER);
+        calendar_.send(MCM_SETCOLOR, MCSC_MONTHBK, static_cast<LPARAM>(settings_.backgroundColour()));
+        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date_));
+    }
+
+    dateBar_.setNavigator(this);
+    if (dateBar_.create(parent, RECT{area.left, area.top, area.right, area.top + MonthDateBar::Height},
+                        nullptr, WS_CHILD | WS_VISIBLE) != nullptr) {
+        dateBar_.send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        dateBar_.setBackgroundColour(GetSysColor(COLOR_BTNFACE));
+        // Over the calendar's own title row and arrows.
+        SetWindowPos(dateBar_.window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+
+    if (calendar_.window() != nullptr)
+        ShowWindow(calendar_.window(), SW_SHOW);
+
+    dayList_.setNavigator(this);
+    const int top = calendarHeight() + 1;
+    if (dayList_.create(parent, RECT{area.left, top, area.right, area.bottom}, nullptr,
+                        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER) != nullptr) {
+        listFont_.reset(makeViewFont(settings_, false));
+        dayList_.send(WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
+        dayList_.setUp(settings_.backgroundColour(), area.right - area.left - GetSystemMetrics(SM_CXVSCROLL));
+    }
+
+    if (calendar_.window() != nullptr)
+        SetFocus(calendar_.window());
+    return 1;
+}
+
+void MonthView::refresh(RefreshKind) {
+    WaitCursor wait;
+    if (dateBar_.window() != nullptr)
+        InvalidateRect(dateBar_.window(), nullptr, TRUE);
+    if (dayList_.window() != nullptr)
+        dayList_.reload(date_);
+}
+
+int MonthView::getDate(SYSTEMTIME* destination) {
+    return copyDate(date_, destination);
+}
+
+void MonthView::setDate(const SYSTEMTIME& date) {
+    assignDate(date_, date);
+}
+
+void MonthView::reload(RefreshKind, const CENOTIFICATION*) {
+    if (calendar_.window() != nullptr)
+        calendar_.send(UM_BUSYDAYS);
+    refresh(RefreshAll);
+}
+
+void MonthView::showDate() {
+    if (calendar_.window() != nullptr)
+        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date_));
+    refresh(RefreshAll);
+}
+
+void MonthView::previous() {
+    stepMonth(date_, -1);
+    showDate();
+}
+
+void MonthView::next() {
+    stepMonth(date_, 1);
+    showDate();
+}
+
+void MonthView::today() {
+    localNow(date_);
+    showDate();
+}
+
+void MonthView::goToDate(const SYSTEMTIME& date) {
+    assignDate(date_, date);
+    showDate();
+}
+
+std::u16string MonthView::dateTitle() {
+    return yearMonthTitle(date_);
+}
+
+int MonthView::currentDate(SYSTEMTIME* destination) {
+    return copyDate(date_, destination);
+}
+
+void MonthView::moveBy(int) {
+    // Only the agenda's weekday commands move by days; the month view moves by whole months.
+}

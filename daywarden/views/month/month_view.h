@@ -1,0 +1,65 @@
+// Calendar view 3: the platform's month calendar at the top left in its minimum size, under the
+// 25-pixel MonthDateBar that hides the calendar's own title row, and the selected day's
+// appointments in the DayList below it. A step is one month. The days with appointments are
+// bold, found by the calendar's busy-day worker.
+#pragma once
+
+#include "app/calendar_view.h"
+#include "app/date_navigator.h"
+#include "views/month/day_list.h"
+#include "views/month/month_calendar_window.h"
+#include "views/month_date_bar.h"
+#include "views/week/owned_gdi_object.h"
+
+struct AppSettings;
+class PimSession;
+
+class MonthView : public CalendarView, public DateNavigator {
+public:
+    // The calendar's first width and height before it is shrunk to its minimum size.
+    static constexpr int CalendarWidth = 168;
+    static constexpr int CalendarHeight = 136;
+
+    // The date is now; no window yet. The settings and the session must outlive the view.
+    MonthView(const AppSettings& settings, PimSession& session);
+    // Destroys the windows, then stops the busy-day worker and waits for its thread.
+    ~MonthView() override;
+    MonthView(const MonthView&) = delete;
+    MonthView& operator=(const MonthView&) = delete;
+
+    // CalendarView
+    void paintSeparator(HDC frameDC) override;
+    int create(HWND parent, HFONT font) override;
+    void refresh(RefreshKind kind) override;
+    int getDate(SYSTEMTIME* destination) override;
+    void setDate(const SYSTEMTIME& date) override;
+    void reload(RefreshKind kind, const CENOTIFICATION* cause) override;
+
+    // DateNavigator
+    void previous() override;
+    void next() override;
+    void today() override;
+    void goToDate(const SYSTEMTIME& date) override;
+    std::u16string dateTitle() override;
+    int currentDate(SYSTEMTIME* destination) override;
+    void moveBy(int days) override;
+
+    MonthDateBar& dateBar() { return dateBar_; }
+    MonthCalendarWindow& calendar() { return calendar_; }
+    DayList& dayList() { return dayList_; }
+
+private:
+    // The calendar's minimum height, asked of the control each time (0 without a calendar).
+    int calendarHeight() const;
+    // The calendar's selection set to the date, then everything reloaded.
+    void showDate();
+
+    const AppSettings& settings_;
+    MonthDateBar dateBar_;
+    HWND parent_ = nullptr;
+    OwnedGdiObject<HFONT> calendarFont_;
+    SYSTEMTIME date_{};
+    MonthCalendarWindow calendar_;
+    DayList dayList_;
+    OwnedGdiObject<HFONT> listFont_;
+};
