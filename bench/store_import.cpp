@@ -34,10 +34,7 @@ void importCalendar(benchmark::State& state) {
     for (std::size_t i = 0; i < result.problems.size() && i < 5; ++i)
         std::fprintf(stderr, "import problem: %s\n", result.problems[i].c_str());
 }
-BENCHMARK(importCalendar)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(false);
+// One import per repetition: scripts/bench asks for five (--benchmark_repetitions) and their median.
+BENCHMARK(importCalendar)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
