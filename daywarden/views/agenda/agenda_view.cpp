@@ -55,7 +55,7 @@ void appendRow(HWND list, UINT mask, const WCHAR* text, int image, LPARAM data) 
 
 } // namespace
 
-AgendaView::AgendaView(PimSession& session, AppSettings& settings)
+AgendaView::AgendaView(AppSettings& settings, PimSession& session)
     : session_(session), settings_(settings), tasks_(session, settings), appointments_(session, settings),
       allDay_(session) {
     localNow(date_);

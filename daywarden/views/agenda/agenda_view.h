@@ -23,7 +23,7 @@ class AgendaView : public CalendarView, public DateNavigator {
 public:
     // The date is the local date and time now; no window exists until create. The session and the
     // settings outlive the view.
-    AgendaView(PimSession& session, AppSettings& settings);
+    AgendaView(AppSettings& settings, PimSession& session);
     ~AgendaView() override;
 
     // CalendarView

@@ -1,0 +1,288 @@
+#include "agenda_test_fixture.h"
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <commctrl.h>
+#include <winlib/message_map.h>
+#include <winlib/module.h>
+#include <winlib/window.h>
+
+#include "core/dates.h"
+#include "host/automation.h"
+#include "objstore/store.h"
+#include "objstore/store_location.h"
+#include "pim/bstr.h"
+#include "poom/editor_hook.h"
+#include "poom/server.h"
+#include "user/resource_module.h"
+
+namespace {
+
+void setLocale(const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\Locale", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+// Stands in for the main frame: reflects its children's notifications and paints the separator.
+class AgendaTestFrame : public winlib::WindowImpl<AgendaTestFrame> {
+public:
+    static winlib::WindowClass& windowClass() {
+        static winlib::WindowClass c{
+            {.name = u"AGENDATESTFRAME", .background = winlib::systemColour(COLOR_WINDOW)}};
+        return c;
+    }
+    bool processMessage(winlib::Message& m) override {
+        if (m.message == WM_PAINT && view != nullptr) {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window(), &paint);
+            view->paintSeparator(dc);
+            EndPaint(window(), &paint);
+            m.result = 0;
+            return true;
+        }
+        static constexpr winlib::MessageMap map{winlib::reflectNotifications()};
+        return map.dispatch(*this, m);
+    }
+    CalendarView* view = nullptr;
+};
+
+AgendaTestFrame& testFrame() {
+    static AgendaTestFrame f;
+    return f;
+}
+
+HRESULT silentEditor(poom::ItemKind, IUnknown*, HWND) {
+    return S_OK;
+}
+
+} // namespace
+
+AgendaViewTest::AgendaViewTest() : device(support::makeTime(2004, 3, 3, 10, 0)) {}
+
+void AgendaViewTest::SetUp() {
+    ASSERT_TRUE(device.isOpen());
+    setLocale(u"User", u"en_US");
+    setLocale(u"System", u"en_US");
+    poom::registerServer();
+    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
+        std::string error;
+        ASSERT_TRUE(objstore::Store::attach(device.path() / "agenda-test-store.db", error)) << error;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
+    ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
+    ASSERT_TRUE(session.open(nullptr));
+    poom::setEditor(silentEditor);
+
+    ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The frame's client area is the work area less the menu bar: 240 x 268 from y 26.
+    frame = testFrame().create(nullptr, RECT{0, 26, 240, 294}, u"Daywarden", WS_VISIBLE);
+    ASSERT_NE(frame, nullptr);
+    LOGFONTW font{};
+    font.lfHeight = -11;
+    font.lfWeight = FW_BOLD;
+    lstrcpyW(font.lfFaceName, u"Tahoma");
+    frameFont = CreateFontIndirectW(&font);
+}
+
+void AgendaViewTest::TearDown() {
+    testFrame().view = nullptr;
+    view.reset();
+    if (testFrame().window() != nullptr)
+        testFrame().destroy();
+    settle();
+    if (frameFont != nullptr)
+        DeleteObject(frameFont);
+    winlib::module().term();
+    poom::setEditor(nullptr);
+    if (app)
+        app->Logoff();
+    app.reset();
+    CoUninitialize();
+    objstore::Store::detach();
+}
+
+SYSTEMTIME AgendaViewTest::day(int offset, WORD hour, WORD minute) {
+    SYSTEMTIME date = support::makeTime(2004, 3, 3, hour, minute);
+    addDays(date, offset);
+    return date;
+}
+
+LONG AgendaViewTest::addAppointment(const AgendaItem& spec) {
+    ComPtr<IUnknown> item;
+    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olAppointmentItem, item.put())));
+    ComPtr<IAppointment> created = queryInterface<IAppointment>(item.get(), IID_IAppointment);
+    if (!created) {
+        ADD_FAILURE() << "no appointment created";
+        return 0;
+    }
+    Bstr subject(spec.subject);
+    created->put_Subject(subject.get());
+    if (spec.allDay) {
+        SYSTEMTIME midnight = spec.start;
+        clearTimeOfDay(midnight);
+        created->put_AllDayEvent(VARIANT_TRUE);
+        created->put_Start(toOleDate(midnight));
+        addDays(midnight, 1);
+        created->put_End(toOleDate(midnight));
+    } else {
+        created->put_Start(toOleDate(spec.start));
+        created->put_Duration(spec.minutes);
+    }
+    created->put_ReminderSet(spec.reminder ? VARIANT_TRUE : VARIANT_FALSE);
+    created->put_Sensitivity(spec.isPrivate ? olPrivate : olNormal);
+    if (spec.note) {
+        const BYTE ink[] = {1, 2, 3, 4};
+        created->put_BodyInk(sizeof ink, ink);
+    }
+    EXPECT_TRUE(SUCCEEDED(created->Save()));
+    LONG oid = 0;
+    created->get_Oid(&oid);
+    return oid;
+}
+
+void AgendaViewTest::makeDaily(LONG oid, LONG count) {
+    ComPtr<IUnknown> item;
+    ASSERT_TRUE(SUCCEEDED(app->GetItemFromOid(oid, item.put())));
+    ComPtr<IAppointment> series = queryInterface<IAppointment>(item.get(), IID_IAppointment);
+    ASSERT_TRUE(series);
+    ComPtr<IRecurrencePattern> pattern;
+    ASSERT_TRUE(SUCCEEDED(series->GetRecurrencePattern(pattern.put())));
+    pattern->put_RecurrenceType(olRecursDaily);
+    pattern->put_Interval(1);
+    pattern->put_Occurrences(count);
+    ASSERT_TRUE(SUCCEEDED(series->Save()));
+}
+
+LONG AgendaViewTest::addTask(const char16_t* subject, bool complete, std::optional<SYSTEMTIME> due) {
+    ComPtr<IUnknown> item;
+    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olTaskItem, item.put())));
+    ComPtr<ITask> created = queryInterface<ITask>(item.get(), IID_ITask);
+    if (!created) {
+        ADD_FAILURE() << "no task created";
+        return 0;
+    }
+    Bstr text(subject);
+    created->put_Subject(text.get());
+    if (due)
+        created->put_DueDate(toOleDate(*due));
+    created->put_Complete(complete ? VARIANT_TRUE : VARIANT_FALSE);
+    EXPECT_TRUE(SUCCEEDED(created->Save()));
+    LONG oid = 0;
+    created->get_Oid(&oid);
+    return oid;
+}
+
+ComPtr<ITask> AgendaViewTest::task(LONG oid) {
+    ComPtr<IUnknown> item;
+    if (FAILED(app->GetItemFromOid(oid, item.put())))
+        return {};
+    return queryInterface<ITask>(item.get(), IID_ITask);
+}
+
+std::vector<std::u16string> AgendaViewTest::dayTexts(const SYSTEMTIME& date) {
+    EntryList<AppointmentEntry> entries;
+    session.queryDay(date, entries);
+    std::vector<std::u16string> texts;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        texts.push_back(entries[i]->text);
+    return texts;
+}
+
+void AgendaViewTest::showView(const SYSTEMTIME& date) {
+    testFrame().view = nullptr;
+    view = std::make_unique<AgendaView>(settings, session);
+    view->setDate(date);
+    view->create(frame, frameFont);
+    testFrame().view = view.get();
+    view->refresh(RefreshAll);
+    settle();
+}
+
+void AgendaViewTest::act(const std::function<void()>& action) {
+    std::atomic<bool> done = false;
+    const DWORD ui = GetCurrentThreadId();
+    std::thread driver([&] {
+        action();
+        done = true;
+        PostThreadMessageW(ui, WM_NULL, 0, 0);
+    });
+    MSG message;
+    while (!done.load()) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    driver.join();
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void AgendaViewTest::settle() {
+    act([] { host::automation::idle(); });
+}
+
+void AgendaViewTest::tap(POINT p) {
+    act([p] { host::automation::tap(p.x, p.y); });
+}
+
+std::string AgendaViewTest::holdAndChoose(POINT p, UINT command) {
+    std::string screen;
+    act([&screen, p, command] {
+        host::automation::hold(p.x, p.y);
+        screen = host::automation::dump(); // the menu is modal: read it while it is open
+        const std::string wanted = "item " + std::to_string(command) + " ";
+        const std::size_t line = command == 0 ? std::string::npos : screen.find(wanted);
+        const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
+        int l = 0, t = 0, r = 0, b = 0;
+        if (at != std::string::npos &&
+            std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) == 4)
+            host::automation::tap((l + r) / 2, (t + b) / 2);
+        else
+            host::automation::key("Escape");
+        host::automation::idle();
+    });
+    return screen;
+}
+
+POINT AgendaViewTest::onScreen(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    return p;
+}
+
+POINT AgendaViewTest::rowCentre(HWND list, int row) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    return onScreen(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+RECT AgendaViewTest::windowRectInFrame(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+int AgendaViewTest::rowCount(HWND list) {
+    return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// Until the platform's message boxes land, the program's delete questions link against this
+// stand-in, which answers as a closed box would. The platform's own definition replaces it.
+__attribute__((weak)) int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) {
+    return IDCANCEL;
+}
