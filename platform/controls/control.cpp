@@ -53,6 +53,18 @@ LRESULT Control::notify(UINT code) const {
     return notify(code, header);
 }
 
+UINT automationDumpMessage() {
+    static const UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
+    return message;
+}
+
+void Control::dump(std::u16string& out) const {
+    const std::u16string line = describe();
+    if (!line.empty()) {
+        out += line + u"\n";
+    }
+}
+
 std::u16string describeControl(HWND window) {
     const Control* control = Control::of(window);
     return control == nullptr ? std::u16string() : control->describe();

@@ -21,6 +21,8 @@ public:
     virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // One line for the automation dump: what the control shows beyond its class and text.
     virtual std::u16string describe() const { return {}; }
+    // The control's lines of the automation dump, each ending in '\n'; by default describe().
+    virtual void dump(std::u16string& out) const;
 
     // The object of a control window of this module, or null.
     static Control* of(HWND window);
@@ -47,7 +49,11 @@ inline constexpr int kControlExtraBytes = static_cast<int>(sizeof(LONG_PTR));
 void attachControl(HWND window, Control* control);
 void detachControl(HWND window);
 
-// The window procedure of a control class: creates T on WM_NCCREATE, deletes it after WM_NCDESTROY.
+// The registered message by which the automation dump asks a window for its contents.
+UINT automationDumpMessage();
+
+// The window procedure of a control class: creates T on WM_NCCREATE, deletes it after WM_NCDESTROY;
+// answers the automation dump for every control alike.
 template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         attachControl(window, new T(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam)));
@@ -61,6 +67,10 @@ template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wP
         detachControl(window);
         delete control;
         return result;
+    }
+    if (message == automationDumpMessage() && lParam != 0) {
+        control->dump(*reinterpret_cast<std::u16string*>(lParam));
+        return TRUE;
     }
     return control->handle(message, wParam, lParam);
 }

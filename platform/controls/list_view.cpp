@@ -796,20 +796,35 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-std::u16string ListView::describe() const {
+std::u16string ListView::rowLine(int index) const {
+    const ListRow& row = model_.row(index);
+    char fields[96];
+    const int n =
+        std::snprintf(fields, sizeof(fields), "[%d] image %d state image %d%s%s text \"", index, row.image,
+                      stateImageOf(row.state), (row.state & LVIS_SELECTED) ? " selected" : "",
+                      (row.state & LVIS_FOCUSED) ? " focused" : "");
+    return std::u16string(fields, fields + n) + row.text + u"\"";
+}
+
+std::u16string ListView::countLine() const {
     char head[32];
     const int length = std::snprintf(head, sizeof(head), "rows %d", model_.count());
-    std::u16string text(head, head + length);
+    return std::u16string(head, head + length);
+}
+
+std::u16string ListView::describe() const {
+    std::u16string text = countLine();
     for (int i = 0; i < model_.count(); ++i) {
-        const ListRow& row = model_.row(i);
-        char fields[96];
-        const int n =
-            std::snprintf(fields, sizeof(fields), "; [%d] image %d state image %d%s%s text \"", i, row.image,
-                          stateImageOf(row.state), (row.state & LVIS_SELECTED) ? " selected" : "",
-                          (row.state & LVIS_FOCUSED) ? " focused" : "");
-        text += std::u16string(fields, fields + n) + row.text + u"\"";
+        text += u"; " + rowLine(i);
     }
     return text;
+}
+
+void ListView::dump(std::u16string& out) const {
+    out += countLine() + u"\n";
+    for (int i = 0; i < model_.count(); ++i) {
+        out += rowLine(i) + u"\n";
+    }
 }
 
 void registerListView() {

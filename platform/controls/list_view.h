@@ -15,8 +15,12 @@ public:
     ~ListView() override;
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::u16string describe() const override;
+    // One row a line under the count.
+    void dump(std::u16string& out) const override;
 
 private:
+    std::u16string countLine() const;
+    std::u16string rowLine(int index) const;
     ListGeometry geometry();
     SortOrder sortOrder() const;
     bool checkBoxes() const { return (extended_ & LVS_EX_CHECKBOXES) != 0; }
