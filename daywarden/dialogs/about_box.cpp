@@ -1,0 +1,35 @@
+#include "dialogs/about_box.h"
+
+#include <aygshell.h>
+#include <winlib/module.h>
+
+#include "dialogs/full_screen_dialog.h"
+#include "res/resource.h"
+
+INT_PTR AboutBox::run(HWND owner) {
+    INT_PTR result = runModal(IDD_ABOUT, owner);
+    font_.reset();
+    return result;
+}
+
+bool AboutBox::processMessage(winlib::Message& message) {
+    static constexpr winlib::MessageMap map{
+        winlib::on(WM_INITDIALOG, &AboutBox::onInitDialog),
+        winlib::onCommand(IDOK, &AboutBox::onClose),
+        winlib::onCommand(IDCANCEL, &AboutBox::onClose),
+    };
+    return map.dispatch(*this, message);
+}
+
+LRESULT AboutBox::onInitDialog(UINT, WPARAM, LPARAM) {
+    menuBar_ = createDialogMenuBar(window(), 0);
+    if (menuBar_ != nullptr) {
+        CommandBar_Show(menuBar_, TRUE);
+    }
+    font_.apply(window());
+    WCHAR name[64] = {};
+    LoadStringW(winlib::module().resourceInstance(), IDS_APP_TITLE, name, 64);
+    SetDlgItemTextW(window(), IDC_PROGRAM_NAME, name);
+    initFullScreenDialog(window());
+    return 1;
+}

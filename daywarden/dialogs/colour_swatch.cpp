@@ -1,0 +1,22 @@
+#include "dialogs/colour_swatch.h"
+
+#include "core/background_colours.h"
+#include "views/week/owned_gdi_object.h"
+#include "views/week/saved_dc.h"
+
+void drawColourSwatch(HDC dc, const RECT& rect, COLORREF colour) {
+    const bool automatic = colour == AutoBackgroundColour;
+    OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(automatic ? GetSysColor(COLOR_WINDOWTEXT) : colour));
+    OwnedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(128, 128, 128)));
+    SavedDC saved(dc);
+    SelectObject(dc, brush.get());
+    SelectObject(dc, pen.get());
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+    if (automatic) {
+        RECT text = rect;
+        text.left += 2;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        DrawTextW(dc, u"(Auto)", 6, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}

@@ -1,0 +1,15 @@
+#include "dialogs/dialog_font.h"
+
+#include "core/fonts.h"
+
+void DialogFont::apply(HWND dialog) {
+    reset();
+    font_ = makeDialogFont(dialog);
+}
+
+void DialogFont::reset() {
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+        font_ = nullptr;
+    }
+}
