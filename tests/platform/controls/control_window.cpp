@@ -140,9 +140,13 @@ void ControlWindow::post(std::function<void()>& call) {
 HWND ControlWindow::create(const WCHAR* className, const WCHAR* text, DWORD style, RECT r, int id,
                            DWORD exStyle) {
     return run([&] {
-        return CreateWindowExW(exStyle, className, text, style | WS_CHILD, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               nullptr, nullptr);
+        const HWND child = CreateWindowExW(
+            exStyle, className, text, style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+            parent_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+        // Siblings in the order they were made, as a dialog's controls are: groups and tab order
+        // run along that order.
+        SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return child;
     });
 }
 
