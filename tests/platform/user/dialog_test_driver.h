@@ -33,10 +33,10 @@ inline void idle() {
     }
 }
 
+// Down and up together, as a quick tap: a window that watches for a hold sees the lift at once.
 inline void tap(POINT p) {
     idle();
     user::input::stylusDown(p);
-    idle();
     user::input::stylusUp(p);
     idle();
 }
@@ -63,7 +63,11 @@ inline HWND focusOf(HWND window) {
 inline std::string dumpOf(HWND window) {
     static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
     std::u16string out;
-    std::thread([&] { SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&out)); }).join();
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&out));
+    } else {
+        std::thread([&] { SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&out)); }).join();
+    }
     return crt::toUtf8(out);
 }
 
