@@ -15,6 +15,7 @@
 #include "objstore/store.h"
 #include "objstore/store_location.h"
 #include "pim/bstr.h"
+#include "pim/database_watcher.h"
 #include "poom/editor_hook.h"
 #include "poom/server.h"
 #include "user/resource_module.h"
@@ -22,6 +23,7 @@
 namespace {
 
 std::vector<SYSTEMTIME> edited;
+std::function<void()> storeChanged;
 
 void setLocale(const char16_t* name, const std::u16string& value) {
     HKEY key = nullptr;
@@ -43,8 +45,17 @@ public:
         return c;
     }
     bool processMessage(winlib::Message& m) override {
-        static constexpr winlib::MessageMap map{winlib::reflectNotifications()};
+        static constexpr winlib::MessageMap map{
+            winlib::on(WM_DBNOTIFICATION, &MonthTestFrame::onChange),
+            winlib::reflectNotifications(),
+        };
         return map.dispatch(*this, m);
+    }
+    LRESULT onChange(UINT, WPARAM, LPARAM lParam) {
+        if (storeChanged)
+            storeChanged();
+        CeFreeNotification(nullptr, reinterpret_cast<CENOTIFICATION*>(lParam));
+        return 0;
     }
 };
 
@@ -111,6 +122,7 @@ void MonthViewTest::SetUp() {
 
 void MonthViewTest::TearDown() {
     view.reset();
+    storeChanged = nullptr;
     if (testFrame().window() != nullptr)
         testFrame().destroy();
     settle();
@@ -214,6 +226,29 @@ void MonthViewTest::waitForBoldDays() {
 
 void MonthViewTest::tap(POINT p) {
     act([p] { host::automation::tap(p.x, p.y); });
+}
+
+std::string MonthViewTest::holdAndChoose(POINT p, UINT command) {
+    std::string screen;
+    act([&screen, p, command] {
+        host::automation::hold(p.x, p.y);
+        screen = host::automation::dump(); // the menu is modal: read it while it is open
+        const std::string wanted = "item " + std::to_string(command) + " ";
+        const std::size_t line = command == 0 ? std::string::npos : screen.find(wanted);
+        const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
+        int l = 0, t = 0, r = 0, b = 0;
+        if (at != std::string::npos &&
+            std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) == 4)
+            host::automation::tap((l + r) / 2, (t + b) / 2);
+        else
+            host::automation::key("Escape");
+        host::automation::idle();
+    });
+    return screen;
+}
+
+void MonthViewTest::onStoreChange(std::function<void()> handler) {
+    storeChanged = std::move(handler);
 }
 
 std::string MonthViewTest::calendarState() {

@@ -47,6 +47,11 @@ protected:
     // Lets the busy-day worker finish and its delivery arrive.
     void waitForBoldDays();
     void tap(POINT screen);
+    // Holds at the point, reads the screen while the modal menu is open, then taps the entry with
+    // the command (0: closes the menu with Escape). Returns the dump.
+    std::string holdAndChoose(POINT screen, UINT command);
+    // Called with every WM_DBNOTIFICATION the frame receives, as the main frame's handler is.
+    void onStoreChange(std::function<void()> handler);
 
     // The calendar's month, selection and bold days as the automation dump shows them.
     std::string calendarState();
