@@ -192,7 +192,10 @@ TEST_F(WeekGridTest, TodaysLabelOnAWeekdayAndOnAWeekend) {
     EXPECT_FALSE(labelHas(3, GetSysColor(COLOR_HIGHLIGHT)));
     EXPECT_TRUE(labelHas(6, Red));
     EXPECT_TRUE(labelHas(6, White)) << "white on red";
-    EXPECT_FALSE(labelHas(0, White)) << "another weekend day: red on the background";
+    // The label's cell is filled with its background colour from its top left corner.
+    EXPECT_EQ(gridPixel(2, view->grid().row(6).linesRect.top), Red);
+    EXPECT_EQ(gridPixel(2, view->grid().row(0).linesRect.top), GetSysColor(COLOR_WINDOW))
+        << "another weekend day: red on the background";
 }
 
 TEST_F(WeekGridTest, TapAndHoldOffersTheItemMenuInsteadOfOpening) {

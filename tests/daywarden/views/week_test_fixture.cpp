@@ -16,6 +16,7 @@
 #include "pim/bstr.h"
 #include "poom/editor_hook.h"
 #include "poom/server.h"
+#include "user/input.h"
 #include "user/resource_module.h"
 
 namespace {
@@ -221,7 +222,15 @@ void WeekViewTest::settle() {
 }
 
 void WeekViewTest::tap(POINT p) {
-    act([p] { host::automation::tap(p.x, p.y); });
+    // Down and up queued together, as a quick tap of the stylus: the scripted tap waits for the
+    // program to be idle in between, which a window that asks for the tap-and-hold gesture never
+    // is while the stylus is down, so it would become a hold.
+    act([p] {
+        host::automation::idle();
+        user::input::stylusDown(p);
+        user::input::stylusUp(p);
+        host::automation::idle();
+    });
 }
 
 void WeekViewTest::hold(POINT p) {
