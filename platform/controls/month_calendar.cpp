@@ -272,9 +272,8 @@ void MonthCalendar::paint(HDC dc) {
         SetTextColor(dc, colours_[MCSC_TRAILINGTEXT]);
         for (int row = 0; row < 6; ++row) {
             const RECT cell = lay.weekNumber(row);
-            // The week of the row's Thursday-side day decides; any day of an ISO week gives the same.
-            const Day monday = view.dayAt(row * 7);
-            drawText(dc, number(isoWeek(monday)), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            drawText(dc, number(view.weekNumberOf(row)), cell,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         const RECT first = lay.weekNumber(0);
         drawLine(dc, first.right - 1, first.top, first.right - 1, lay.weekNumber(5).bottom, line);

@@ -133,4 +133,10 @@ MonthHit MonthLayout::hitTest(POINT p) const {
     return {};
 }
 
+int MonthGrid::weekNumberOf(int row) const {
+    const Day start = dayAt(row * 7);
+    const int toThursday = (4 - dayOfWeek(start) + 7) % 7; // dayOfWeek counts from Sunday
+    return isoWeek(addDays(start, toThursday));
+}
+
 } // namespace controls

@@ -24,6 +24,9 @@ struct MonthGrid {
     int monthOffsetAt(int cell) const;
     // The cell of a day, -1 when it is not in view.
     int cellOf(const Day& day) const;
+    // The ISO week shown beside a row (0..5): the week of the row's Thursday, which holds most of
+    // the row's days whatever day the row starts on.
+    int weekNumberOf(int row) const;
 };
 
 struct MonthMetrics {

@@ -46,6 +46,21 @@ TEST(CalendarDate, IsoWeeksAtYearEdges) {
     }
 }
 
+TEST(MonthGrid, ARowShowsTheIsoWeekOfMostOfItsDays) {
+    struct Case {
+        int year, month, firstDayOfWeek, row, week;
+    } cases[] = {
+        {2024, 3, 6, 1, 10}, // Sunday 3 March 2024 starts the row; Monday 4 March opens ISO week 10
+        {2024, 3, 0, 1, 10}, // the same week from Monday
+        {2004, 1, 6, 0, 1},  // Sunday 28 December 2003: its Monday to Saturday are week 1 of 2004
+        {2010, 1, 5, 0, 53}, // from Saturday 26 December 2009: Monday to Friday are 2009's week 53
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << " from " << c.firstDayOfWeek);
+        EXPECT_EQ(MonthGrid::of(c.year, c.month, c.firstDayOfWeek).weekNumberOf(c.row), c.week);
+    }
+}
+
 TEST(MonthGrid, FirstCellFollowsTheFirstDayOfWeek) {
     struct Case {
         int year, month, firstDayOfWeek; // 0 Monday .. 6 Sunday
