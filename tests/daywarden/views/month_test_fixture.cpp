@@ -24,6 +24,7 @@ namespace {
 
 std::vector<SYSTEMTIME> edited;
 std::function<void()> storeChanged;
+std::function<void(HDC)> framePainter;
 
 void setLocale(const char16_t* name, const std::u16string& value) {
     HKEY key = nullptr;
@@ -47,9 +48,19 @@ public:
     bool processMessage(winlib::Message& m) override {
         static constexpr winlib::MessageMap map{
             winlib::on(WM_DBNOTIFICATION, &MonthTestFrame::onChange),
+            winlib::on(WM_PAINT, &MonthTestFrame::onPaint),
             winlib::reflectNotifications(),
         };
         return map.dispatch(*this, m);
+    }
+    // The main frame draws the view's separator on its own paint.
+    LRESULT onPaint(UINT, WPARAM, LPARAM) {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window(), &paint);
+        if (framePainter)
+            framePainter(dc);
+        EndPaint(window(), &paint);
+        return 0;
     }
     LRESULT onChange(UINT, WPARAM, LPARAM lParam) {
         if (storeChanged)
@@ -123,6 +134,7 @@ void MonthViewTest::SetUp() {
 void MonthViewTest::TearDown() {
     view.reset();
     storeChanged = nullptr;
+    framePainter = nullptr;
     if (testFrame().window() != nullptr)
         testFrame().destroy();
     settle();
@@ -187,6 +199,8 @@ void MonthViewTest::showView(const SYSTEMTIME& date) {
     view->setDate(date);
     view->create(frame, frameFont);
     view->refresh(RefreshAll);
+    framePainter = [this](HDC dc) { view->paintSeparator(dc); };
+    InvalidateRect(frame, nullptr, TRUE);
     waitForBoldDays();
 }
 
