@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "controls/common_controls.h"
 #include "crt/utf.h"
 #include "device/device.h"
 #include "host/automation.h"
@@ -148,6 +149,9 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         }
     }
     shell::feedback::install();
+    // The standard controls exist before any program runs, and their holds are the shell's.
+    controls::registerControlClasses();
+    controls::setGestureRecognizer(SHRecognizeGesture);
     user::remote::start();
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
