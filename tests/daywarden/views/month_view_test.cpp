@@ -86,6 +86,13 @@ TEST_F(MonthViewTest, TheBarCoversTheCalendarsTitleAndTheListFillsTheRest) {
         EXPECT_EQ(list.right, 240);
         EXPECT_EQ(list.bottom, 268);
         EXPECT_EQ(GetFocus(), calendar);
+
+        // The separator: the frame's row between calendar and list, across the whole width.
+        for (int x : {0, 100, 239}) {
+            POINT p{x, cal.bottom};
+            ClientToScreen(frame, &p);
+            EXPECT_EQ(pixel(p), RGB(0, 0, 0)) << "x " << x;
+        }
     }
 }
 
