@@ -120,6 +120,11 @@ bool ListView::scrollBarShown() {
     return g.count > g.rowsPerPage();
 }
 
+ListScrollBar ListView::scrollBar() {
+    const ListGeometry g = geometry();
+    return ListScrollBar(scrollBarRect(), g.count, g.rowsPerPage(), g.topIndex);
+}
+
 RECT ListView::scrollBarRect() {
     RECT client{};
     GetClientRect(window(), &client);
@@ -400,18 +405,27 @@ void ListView::onButtonDown(POINT point, bool doubleClick) {
         SetFocus(window());
     }
     if (scrollBarShown()) {
-        const RECT bar = scrollBarRect();
-        if (point.x >= bar.left && point.y >= bar.top) {
-            const int arrow = bar.right - bar.left;
-            const ListGeometry g = geometry();
-            if (point.y < bar.top + arrow) {
+        const ListScrollBar bar = scrollBar();
+        const ScrollPart part = bar.hit(point);
+        if (part != ScrollPart::Nowhere) {
+            switch (part) {
+            case ScrollPart::LineUp:
                 onScroll(SB_LINEUP);
-            } else if (point.y >= bar.bottom - arrow) {
+                break;
+            case ScrollPart::LineDown:
                 onScroll(SB_LINEDOWN);
-            } else {
-                const int track = std::max(1, static_cast<int>(bar.bottom - bar.top) - 2 * arrow);
-                const int thumbTop = bar.top + arrow + track * g.topIndex / std::max(1, g.count);
-                onScroll(point.y < thumbTop ? SB_PAGEUP : SB_PAGEDOWN);
+                break;
+            case ScrollPart::PageUp:
+                onScroll(SB_PAGEUP);
+                break;
+            case ScrollPart::PageDown:
+                onScroll(SB_PAGEDOWN);
+                break;
+            default:
+                // The thumb follows the stylus, held where it was taken.
+                thumbGrip_ = point.y - bar.thumb().top;
+                SetCapture(window());
+                break;
             }
             return;
         }
@@ -561,6 +575,20 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDBLCLK:
         onButtonDown(pointOf(lParam), true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (thumbGrip_ >= 0) {
+            scrollTo(scrollBar().topForThumbAt(pointOf(lParam).y - thumbGrip_));
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (thumbGrip_ >= 0 && GetCapture() == window()) {
+            ReleaseCapture();
+        }
+        thumbGrip_ = -1;
+        return 0;
+    case WM_CAPTURECHANGED:
+        thumbGrip_ = -1;
         return 0;
     case WM_KEYDOWN:
         return onKeyDown(static_cast<UINT>(wParam));

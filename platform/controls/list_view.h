@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/control.h"
+#include "controls/list_scroll_bar.h"
 #include "controls/list_view_layout.h"
 #include "controls/list_view_model.h"
 
@@ -26,6 +27,7 @@ private:
     bool checkBoxes() const { return (extended_ & LVS_EX_CHECKBOXES) != 0; }
     bool scrollBarShown();
     RECT scrollBarRect();
+    ListScrollBar scrollBar();
 
     // Row changes, each with its notifications.
     int insertItem(const LVITEMW& item);
@@ -69,6 +71,7 @@ private:
     bool redraw_ = true;
     bool focused_ = false;
     int selectionMark_ = -1;
+    int thumbGrip_ = -1; // while the thumb is dragged: the stylus's distance below its top
 };
 
 void registerListView();

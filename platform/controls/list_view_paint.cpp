@@ -199,10 +199,11 @@ void ListView::paintScrollBar(HDC dc, const ListGeometry& g) {
         return;
     }
     const RECT bar = scrollBarRect();
-    const int arrow = bar.right - bar.left;
+    const ListScrollBar layout = scrollBar();
     fillSolid(dc, bar, GetSysColor(COLOR_SCROLLBAR));
-    const RECT up{bar.left, bar.top, bar.right, bar.top + arrow};
-    const RECT down{bar.left, bar.bottom - arrow, bar.right, bar.bottom};
+    const RECT up = layout.upArrow();
+    const RECT down = layout.downArrow();
+    const int arrow = up.bottom - up.top;
     for (const RECT& button : {up, down}) {
         fillSolid(dc, button, GetSysColor(COLOR_BTNFACE));
         frameSolid(dc, button, GetSysColor(COLOR_BTNSHADOW));
@@ -213,11 +214,7 @@ void ListView::paintScrollBar(HDC dc, const ListGeometry& g) {
         drawLine(dc, cx - i, up.top + arrow / 2 - 1 + i, cx + i + 1, up.top + arrow / 2 - 1 + i, ink);
         drawLine(dc, cx - i, down.top + arrow / 2 + 1 - i, cx + i + 1, down.top + arrow / 2 + 1 - i, ink);
     }
-    const int track = std::max(1, static_cast<int>(bar.bottom - bar.top) - 2 * arrow);
-    const int page = std::max(1, g.rowsPerPage());
-    const int thumbHeight = std::max(8, track * page / std::max(1, g.count));
-    const int thumbTop = bar.top + arrow + (track - thumbHeight) * g.topIndex / std::max(1, g.count - page);
-    RECT thumb{bar.left, thumbTop, bar.right, thumbTop + thumbHeight};
+    const RECT thumb = layout.thumb();
     fillSolid(dc, thumb, GetSysColor(COLOR_BTNFACE));
     frameSolid(dc, thumb, GetSysColor(COLOR_BTNSHADOW));
 }

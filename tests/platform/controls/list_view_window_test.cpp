@@ -322,4 +322,33 @@ TEST_F(ListViewWindow, OwnerDrawnRowsTakeTheMeasuredHeightAndAreDrawnByTheParent
     EXPECT_TRUE(draws[1].flags & ODS_SELECTED);
 }
 
+TEST_F(ListViewWindow, TheScrollBarsArrowsTrackAndDraggedThumbMoveTheRows) {
+    makeList(LVS_SINGLESEL);
+    addRows({u"1",  u"2",  u"3",  u"4",  u"5",  u"6",  u"7",  u"8",  u"9",  u"10",
+             u"11", u"12", u"13", u"14", u"15", u"16", u"17", u"18", u"19", u"20"});
+    const int page = static_cast<int>(ui.send(list, LVM_GETCOUNTPERPAGE));
+    ASSERT_LT(page, 20);
+    const int x = 240 - GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    auto top = [this] { return static_cast<int>(ui.send(list, LVM_GETTOPINDEX)); };
+
+    tap({x, 100 - arrow / 2});
+    EXPECT_EQ(top(), 1) << "the down arrow scrolls a row";
+    tap({x, 100 - arrow - 2});
+    EXPECT_EQ(top(), 1 + page) << "the track below the thumb scrolls a page";
+    tap({x, arrow / 2});
+    EXPECT_EQ(top(), page);
+
+    // Take the thumb (just below the up arrow at the top) and drag it to the bottom and back.
+    ui.send(list, LVM_ENSUREVISIBLE, 0, FALSE);
+    ASSERT_EQ(top(), 0);
+    const POINT from = ui.screen(list, {x, arrow + 2});
+    automation::drag(from.x, from.y, from.x, from.y + 200);
+    EXPECT_EQ(top(), 20 - page) << "dragged past the end: the last page";
+    EXPECT_EQ(ui.run([] { return GetCapture(); }), nullptr) << "the lift releases the stylus";
+    const RECT last = rowRect(19, LVIR_BOUNDS);
+    EXPECT_LE(last.bottom, 100);
+    EXPECT_TRUE(ui.notices(WM_NOTIFY, NM_CLICK).empty()) << "scrolling is not a tap on a row";
+}
+
 } // namespace
