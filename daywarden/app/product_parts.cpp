@@ -1,20 +1,36 @@
 #include "app/program_parts.h"
 
-// The views and dialogs join the product here, each with its own include, as they land:
-//   views   1 AgendaView (views/agenda/agenda_view.h), 2 WeekView (views/week/week_view.h),
-//           3 MonthView (views/month/month_view.h)
-//   dialogs AboutBox (dialog 102), OptionsSheet, AppointmentFilterSheet, TaskFilterSheet,
-//           FastTaskEntry (dialog 107)
-// Until then a view number builds nothing (the frame then shows the out-of-memory box and
-// closes) and a dialog command shows nothing.
+#include "app/program.h"
+#include "dialogs/about_box.h"
+#include "dialogs/appointment_filter_sheet.h"
+#include "dialogs/fast_task_entry.h"
+#include "dialogs/options_sheet.h"
+#include "dialogs/task_filter_sheet.h"
+#include "views/agenda/agenda_view.h"
+#include "views/month/month_view.h"
+#include "views/week/week_view.h"
+
+// The views and dialogs of the product, each joining here with its own include.
 ProgramParts productParts() {
     ProgramParts parts;
-    parts.makeView = [](int) -> std::unique_ptr<CalendarView> { return nullptr; };
-    auto none = [](HWND) -> INT_PTR { return 0; };
-    parts.about = none;
-    parts.options = none;
-    parts.appointmentFilter = none;
-    parts.taskFilter = none;
-    parts.fastTaskEntry = none;
+    parts.makeView = [](int view) -> std::unique_ptr<CalendarView> {
+        switch (view) {
+        case 1:
+            return std::make_unique<AgendaView>(appSettings(), pimSession());
+        case 2:
+            return std::make_unique<WeekView>(appSettings(), pimSession());
+        case 3:
+            return std::make_unique<MonthView>(appSettings(), pimSession());
+        default:
+            return nullptr;
+        }
+    };
+    parts.about = [](HWND owner) -> INT_PTR { return AboutBox().run(owner); };
+    parts.options = [](HWND owner) -> INT_PTR { return OptionsSheet(appSettings()).show(owner); };
+    parts.appointmentFilter = [](HWND owner) -> INT_PTR {
+        return AppointmentFilterSheet(appSettings()).show(owner);
+    };
+    parts.taskFilter = [](HWND owner) -> INT_PTR { return TaskFilterSheet(appSettings()).show(owner); };
+    parts.fastTaskEntry = [](HWND owner) -> INT_PTR { return FastTaskEntry(pimSession()).run(owner); };
     return parts;
 }

@@ -6,6 +6,7 @@
 #include <winlib/module.h>
 
 #include "app/activate_previous_instance.h"
+#include "app/help_file.h"
 #include "app/main_frame.h"
 #include "app/program.h"
 #include "res/resource.h"
@@ -13,6 +14,10 @@
 int runProgram(HINSTANCE instance, LPCWSTR commandLine, ProgramParts parts) {
     if (activatePreviousInstance(instance, u"DAYWARDEN", IDS_APP_TITLE, commandLine) != nullptr) {
         return 0;
+    }
+    if (!installHelpFile(instance)) {
+        // The program runs on without it; only Help then has nothing to show.
+        OutputDebugStringW(u"Daywarden: the user guide could not be written to \\Windows\\Daywarden.htm\n");
     }
     SHInitExtraControls();
     INITCOMMONCONTROLSEX controls{};

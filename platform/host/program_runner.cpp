@@ -14,6 +14,8 @@
 #include "host/automation.h"
 #include "host/sdl_screen.h"
 #include "kernel/clock.h"
+#include "objstore/window_poster.h"
+#include "poom/server.h"
 #include "shell/feedback.h"
 #include "user/remote_windows.h"
 #include "user/resource_module.h"
@@ -153,6 +155,10 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     controls::registerControlClasses();
     controls::setGestureRecognizer(SHRecognizeGesture);
     user::remote::start();
+    // The store's server answers the program's CoCreateInstance, and its change notifications
+    // reach the program's windows as posted messages.
+    poom::registerServer();
+    objstore::setWindowPoster(PostMessageW);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
@@ -202,6 +208,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         script.join();
     }
     program.join();
+    objstore::setWindowPoster(nullptr);
     device::close();
     return scriptFailed ? 2 : programResult.load();
 }

@@ -113,6 +113,25 @@ DWORD GetFileAttributesW(LPCWSTR path);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES attributes);
 BOOL DeleteFileW(LPCWSTR path);
 
+// Files of the device file system, read and written from the start, one call after another.
+#define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+struct OVERLAPPED;
+using LPOVERLAPPED = OVERLAPPED*;
+HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES attributes,
+                   DWORD creation, DWORD flags, HANDLE templateFile);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped);
+#define INVALID_FILE_SIZE 0xFFFFFFFF
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+
 // Dynamic libraries: shared objects of the device file system. A name without a folder is looked
 // for in \Windows, then in the root. The export is named by a wide string, as on the device.
 using FARPROC = INT_PTR (*)();

@@ -1,5 +1,4 @@
-// The program's entry, which the platform's host calls. It becomes part of the build (and with it
-// the daywarden executable) when this file is renamed win_main.cpp, together with the first view.
+// The program's entry, which the platform's host calls.
 #include <windows.h>
 
 #include "app/program_parts.h"
