@@ -1,6 +1,6 @@
 // The program's store queries on the benchmark calendar (see store_calendar.h): one day's
-// appointments as the agenda asks for them, the month view's busy-day scan over 55 days, and the
-// task list with each of its sort orders.
+// appointments as the agenda asks for them, 31 days of them in a row, the month view's busy-day
+// scan over 55 days, and the task list with each of its sort orders.
 //
 // Besides Google Benchmark's mean time per call, each benchmark reports the median of its own
 // calls ("median_ms"): the days differ (a free Sunday against a busy Tuesday), and the median says
@@ -99,6 +99,33 @@ void queryDay(benchmark::State& state) {
     state.counters["entries_per_day"] = static_cast<double>(entries) / static_cast<double>(calls);
 }
 BENCHMARK(queryDay)->Unit(benchmark::kMicrosecond);
+
+// What a 31-day listing costs beyond starting a process: queryDay for 31 days in a row, from each
+// day of June 2025 (the comparison's listing starts on 16 June).
+void queryMonth(benchmark::State& state) {
+    PimSession& session = *filled().session;
+    std::vector<SYSTEMTIME> firstDays;
+    for (WORD dayOfMonth = 1; dayOfMonth <= 30; ++dayOfMonth)
+        firstDays.push_back(support::makeTime(2025, 6, dayOfMonth));
+    std::size_t next = 0, entries = 0, listings = 0;
+    CallTimer timer;
+    for (auto _ : state) {
+        timer.time([&] {
+            SYSTEMTIME day = firstDays[next];
+            for (int i = 0; i < 31; ++i) {
+                EntryList<AppointmentEntry> list;
+                session.queryDay(day, list);
+                entries += list.size();
+                addDays(day, 1);
+            }
+        });
+        ++listings;
+        next = (next + 1) % firstDays.size();
+    }
+    timer.report(state);
+    state.counters["entries"] = static_cast<double>(entries) / static_cast<double>(listings);
+}
+BENCHMARK(queryMonth)->Unit(benchmark::kMillisecond);
 
 // The month view marks busy days over the six weeks it shows and the days around them: 55 days
 // from the Monday on or before the first of each month of 2025.
