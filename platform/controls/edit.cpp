@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/edit_lines.h"
 #include "controls/paint_tools.h"
 #include "user/window_class.h"
 
@@ -25,17 +26,25 @@ Edit::Edit(HWND window, const CREATESTRUCTW& create) : Control(window) {
 }
 
 std::vector<Edit::Line> Edit::lines() const {
-    std::vector<Line> result;
-    const std::u16string& text = buffer_.text();
-    size_t start = 0;
-    if (multiLine()) {
-        for (size_t found = text.find(u"\r\n"); found != std::u16string::npos;
-             found = text.find(u"\r\n", start)) {
-            result.push_back({start, found - start});
-            start = found + 2;
-        }
+    // A multi-line edit that does not scroll sideways wraps its words at the text area's width.
+    int width = 0;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    if (multiLine() && (style() & ES_AUTOHSCROLL) == 0) {
+        RECT client{};
+        GetClientRect(window(), &client);
+        width = static_cast<int>(client.right) - 2 * kPadding;
+        dc = GetDC(window());
+        old = SelectObject(dc, fontOr(font_));
     }
-    result.push_back({start, text.size() - start});
+    const std::u16string shown =
+        (style() & ES_PASSWORD) != 0 ? std::u16string(buffer_.text().size(), u'*') : buffer_.text();
+    std::vector<Line> result = breakEditLines(shown, multiLine(), dc != nullptr ? width : 0,
+                                              [dc](std::u16string_view text) { return textWidth(dc, text); });
+    if (dc != nullptr) {
+        SelectObject(dc, old);
+        ReleaseDC(window(), dc);
+    }
     return result;
 }
 

@@ -1,11 +1,12 @@
 // Edit controls ("EDIT"): single-line with caret, typing, backspace and delete, selection by
-// stylus and keys, the text limit; multi-line text broken at its line ends (notes).
+// stylus and keys, the text limit; multi-line text broken at its line ends and wrapped at its width (notes).
 #pragma once
 
 #include <vector>
 
 #include "controls/control.h"
 #include "controls/edit_buffer.h"
+#include "controls/edit_lines.h"
 
 namespace controls {
 
@@ -16,10 +17,7 @@ public:
 
 private:
     bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
-    struct Line {
-        size_t start;
-        size_t length;
-    };
+    using Line = EditLine;
     std::vector<Line> lines() const;
     size_t positionAt(POINT point);
     void userEdit(bool changed);

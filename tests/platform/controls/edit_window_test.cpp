@@ -2,6 +2,7 @@
 // by dragging, typing over a selection, and the text limit.
 #include <gtest/gtest.h>
 
+#include "commctrl.h"
 #include "control_window.h"
 #include "host/automation.h"
 
@@ -71,6 +72,47 @@ TEST_F(EditWindow, TheLimitStopsTypingAndTellsTheParent) {
     EXPECT_EQ(text(), u"Dent!");
     ui.run([&] { return SetWindowTextW(edit, u"Set by the program"); });
     EXPECT_EQ(text(), u"Set by the program") << "the limit binds the user, not WM_SETTEXT";
+}
+
+TEST_F(EditWindow, AMultiLineNoteWrapsItsWordsAndTheStylusAndKeysFollowTheLines) {
+    HWND note = ui.create(u"EDIT", u"", WS_VISIBLE | WS_BORDER | ES_MULTILINE, {10, 40, 130, 120}, 61);
+    const RECT r = ui.run([&] {
+        RECT w{};
+        GetWindowRect(note, &w);
+        return w;
+    });
+    automation::tap(r.left + 5, r.top + 5);
+    automation::type(u"Bring the slides, the printed agenda and the budget");
+    const int lines = static_cast<int>(ui.send(note, EM_GETLINECOUNT));
+    ASSERT_GE(lines, 3) << "a long note wraps in a narrow edit";
+    const int second = static_cast<int>(ui.send(note, EM_LINEINDEX, 1));
+    const int third = static_cast<int>(ui.send(note, EM_LINEINDEX, 2));
+    ASSERT_GT(second, 0);
+    const std::u16string text = ui.run([&] {
+        WCHAR buffer[128] = {};
+        GetWindowTextW(note, buffer, 128);
+        return std::u16string(buffer);
+    });
+    EXPECT_EQ(text, u"Bring the slides, the printed agenda and the budget") << "wrapping adds no line ends";
+    EXPECT_EQ(text[static_cast<size_t>(second) - 1], u' ') << "lines break after a space";
+
+    // The caret line height is the font's: a tap at the left of the second line goes to its start.
+    const int lineHeight = ui.run([&] {
+        HDC dc = GetDC(note);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(note, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(note, dc);
+        return static_cast<int>(metrics.tmHeight);
+    });
+    automation::tap(r.left + 2, r.top + 1 + 2 + lineHeight + lineHeight / 2);
+    DWORD start = 0, end = 0;
+    ui.send(note, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(static_cast<int>(start), second);
+    automation::key("Down");
+    ui.send(note, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(static_cast<int>(start), third) << "Down moves to the same column of the next line";
 }
 
 } // namespace
