@@ -94,10 +94,12 @@ bool idle(DWORD timeoutMs) {
     return user::waitUntilAllIdle(timeoutMs);
 }
 
+// The stylus goes down and up together, as a person taps: a window that follows the stylus in a
+// modal loop after the down (the tap-and-hold gesture) is not idle, so waiting in between would
+// hold the stylus down until the gesture took it for a hold.
 void tap(int x, int y) {
     idle();
     user::input::stylusDown(POINT{x, y});
-    idle();
     user::input::stylusUp(POINT{x, y});
     idle();
 }
@@ -113,11 +115,9 @@ void hold(int x, int y) {
 void drag(int x1, int y1, int x2, int y2) {
     idle();
     user::input::stylusDown(POINT{x1, y1});
-    idle();
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i) {
         user::input::stylusMove(POINT{x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps});
-        idle();
     }
     user::input::stylusUp(POINT{x2, y2});
     idle();
