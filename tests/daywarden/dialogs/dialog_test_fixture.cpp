@@ -1,0 +1,265 @@
+#include "dialog_test_fixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <aygshell.h>
+#include <commctrl.h>
+#include <winlib/module.h>
+
+#include "dialogs/sheet_page.h"
+#include "host/automation.h"
+#include "objstore/store.h"
+#include "objstore/store_location.h"
+#include "pim/bstr.h"
+#include "poom/server.h"
+#include "res/resource.h"
+#include "user/dialog_template.h"
+#include "user/input.h"
+#include "user/resource_module.h"
+
+namespace {
+
+void setLocale(const char16_t* name, const std::u16string& value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\Locale", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+    RegCloseKey(key);
+}
+
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+constexpr DWORD Check = Child | BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr DWORD Radio = Child | BS_AUTORADIOBUTTON;
+constexpr DWORD DropDown = Child | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD Rows = Child | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SORTASCENDING |
+                       LVS_SHOWSELALWAYS | WS_TABSTOP;
+constexpr DWORD Popup = WS_POPUP | WS_CAPTION;
+
+// The program's templates: their controls and numbers, in dialog units.
+std::vector<user::DialogTemplateBuilder> buildTemplates() {
+    std::vector<user::DialogTemplateBuilder> t;
+    t.emplace_back(Popup, 0, 0, 159, 122, u"Daywarden");
+    t.back()
+        .item(user::kStaticClass, u"Daywarden", IDC_PROGRAM_NAME, Child | SS_LEFT, 37, 9, 90, 8)
+        .item(user::kStaticClass, u"Version 1.2.233", 0xFFFF, Child | SS_LEFT, 37, 19, 80, 8);
+    t.emplace_back(Popup, 0, 0, 160, 130, u"General");
+    t.back()
+        .item(user::kButtonClass, u"", IDC_BACKGROUND_COLOUR, Child | BS_OWNERDRAW | WS_TABSTOP, 76, 19, 60,
+              12)
+        .item(user::kComboBoxClass, u"", IDC_FONT_SIZE, DropDown, 26, 55, 30, 50)
+        .item(user::kButtonClass, u"Bold", IDC_BOLD, Check, 70, 56, 40, 10)
+        .item(user::kButtonClass, u"Pocket Outlook Contacts", IDC_OUTLOOK_CONTACTS,
+              Radio | WS_GROUP | WS_TABSTOP, 4, 90, 120, 10)
+        .item(user::kButtonClass, u"Peopledex", IDC_PEOPLEDEX, Radio, 4, 103, 60, 10)
+        .item(user::kButtonClass, u"Reset Path", IDC_RESET_PATH,
+              Child | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 70, 102, 50, 12);
+    t.emplace_back(Popup, 0, 0, 160, 130, u"General");
+    t.back()
+        .item(user::kButtonClass, u"Show All Tasks", IDC_SHOW_ALL_TASKS, Radio | WS_GROUP | WS_TABSTOP, 4, 19,
+              120, 10)
+        .item(user::kButtonClass, u"Filter Tasks:", IDC_FILTER_TASKS, Radio, 4, 32, 120, 10)
+        .item(user::kButtonClass, u"Show due by selected date", IDC_DUE_BY_SELECTED, Check | WS_GROUP, 16, 45,
+              130, 10)
+        .item(user::kButtonClass, u"Show tasks in progress", IDC_IN_PROGRESS, Check, 16, 58, 130, 10)
+        .item(user::kButtonClass, u"Show tasks with no due date", IDC_NO_DUE_DATE, Check, 16, 71, 130, 10)
+        .item(user::kButtonClass, u"Show Completed Tasks", IDC_SHOW_COMPLETED, Check, 4, 88, 130, 10);
+    t.emplace_back(Popup, 0, 0, 160, 130, u"Categories");
+    t.back().item(u"SysListView32", u"", IDC_LIST, Rows, 0, 0, 160, 130);
+    t.emplace_back(Popup, 0, 0, 160, 130, u"Appointment");
+    t.back()
+        .item(user::kButtonClass, u"Recurs", IDC_RECUR_ICON, Check, 28, 20, 40, 10)
+        .item(user::kButtonClass, u"Note", IDC_NOTE_ICON, Check, 70, 20, 35, 10)
+        .item(user::kButtonClass, u"Private", IDC_PRIVATE_ICON, Check, 108, 20, 45, 10)
+        .item(user::kComboBoxClass, u"", IDC_WEEK_START, DropDown, 48, 36, 60, 40)
+        .item(user::kButtonClass, u"Show week number", IDC_WEEK_NUMBERS, Check, 4, 54, 140, 10)
+        .item(user::kButtonClass, u"Hide Free Time bar graph in Week view", IDC_HIDE_FREE_TIME, Check, 4, 67,
+              150, 10);
+    t.emplace_back(Popup, 0, 0, 159, 113, u"Daywarden");
+    t.back()
+        .item(user::kEditClass, u"", IDC_TASK_SUBJECT, Child | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 23, 2,
+              116, 12)
+        .item(user::kButtonClass, u"+", IDC_ADD_TASK, Child | BS_PUSHBUTTON | WS_TABSTOP, 140, 2, 17, 12)
+        .item(user::kComboBoxClass, u"", IDC_TASK_PRIORITY, DropDown, 32, 16, 64, 59)
+        .item(u"SysListView32", u"", IDC_LIST, Rows | WS_BORDER, 2, 42, 155, 69);
+    return t;
+}
+
+// Registered once for the process; the loaders keep pointing into these templates.
+void registerTemplates() {
+    static const std::vector<user::DialogTemplateBuilder> templates = buildTemplates();
+    static const WORD ids[] = {IDD_ABOUT,      IDD_GENERAL_OPTIONS,     IDD_TASK_FILTER,
+                               IDD_CATEGORIES, IDD_APPOINTMENT_OPTIONS, IDD_FAST_TASK_ENTRY};
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    static std::vector<user::resources::Record> records;
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const auto& words = templates[i].words();
+        records.push_back({5 /* RT_DIALOG */, nullptr, ids[i], nullptr,
+                           reinterpret_cast<const std::uint8_t*>(words.data()), words.size() * sizeof(WORD)});
+    }
+    user::resources::registerRecords(records);
+}
+
+} // namespace
+
+DialogTest::DialogTest() : device(support::makeTime(2004, 3, 3, 10, 0)) {}
+
+void DialogTest::SetUp() {
+    ASSERT_TRUE(device.isOpen());
+    setLocale(u"User", u"en_US");
+    setLocale(u"System", u"en_US");
+    poom::registerServer();
+    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
+        std::string error;
+        ASSERT_TRUE(objstore::Store::attach(device.path() / "dialogs-test-store.db", error)) << error;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
+    ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
+    ASSERT_TRUE(session.open(nullptr));
+
+    registerTemplates();
+    ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
+    SHInitExtraControls();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void DialogTest::TearDown() {
+    settle();
+    winlib::module().term();
+    if (app) {
+        app->Logoff();
+    }
+    app.reset();
+    CoUninitialize();
+    objstore::Store::detach();
+}
+
+INT_PTR DialogTest::whileModal(const std::function<INT_PTR()>& modal, const std::function<void()>& action) {
+    std::thread driver([&] {
+        host::automation::idle();
+        action();
+    });
+    INT_PTR result = modal();
+    driver.join();
+    return result;
+}
+
+void DialogTest::act(const std::function<void()>& action) {
+    std::atomic<bool> done = false;
+    const DWORD ui = GetCurrentThreadId();
+    std::thread driver([&] {
+        action();
+        done = true;
+        PostThreadMessageW(ui, WM_NULL, 0, 0);
+    });
+    MSG message;
+    while (!done.load()) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    driver.join();
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void DialogTest::settle() {
+    act([] { host::automation::idle(); });
+}
+
+HWND DialogTest::shownDialog() {
+    // The modal loop may not have started when the driver begins.
+    for (int tries = 0; tries < 500; ++tries) {
+        host::automation::idle();
+        if (HWND dialog = FindWindowW(u"Dialog", u"Daywarden");
+            dialog != nullptr && IsWindowVisible(dialog)) {
+            return dialog;
+        }
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+void DialogTest::tapWindow(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    host::automation::idle();
+    user::input::stylusDown(centre);
+    user::input::stylusUp(centre);
+    host::automation::idle();
+}
+
+void DialogTest::tapControl(HWND dialog, int id) {
+    tapWindow(GetDlgItem(dialog, id));
+}
+
+std::vector<StoredTask> DialogTest::tasks() {
+    std::vector<std::pair<LONG, StoredTask>> found;
+    ComPtr<IFolder> folder;
+    ComPtr<IPOutlookItemCollection> items;
+    if (FAILED(app->GetDefaultFolder(olFolderTasks, folder.put())) ||
+        FAILED(folder->get_Items(items.put()))) {
+        ADD_FAILURE() << "no task folder";
+        return {};
+    }
+    int count = 0;
+    items->get_Count(&count);
+    for (int i = 1; i <= count; ++i) {
+        ComPtr<IUnknown> item;
+        items->Item(i, item.put());
+        ComPtr<ITask> task = queryInterface<ITask>(item.get(), IID_ITask);
+        if (!task) {
+            continue;
+        }
+        BSTR subject = nullptr;
+        LONG importance = -1;
+        LONG oid = 0;
+        task->get_Subject(&subject);
+        task->get_Importance(&importance);
+        task->get_Oid(&oid);
+        found.push_back({oid, {subject != nullptr ? subject : u"", importance}});
+        SysFreeString(subject);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StoredTask> result;
+    for (auto& f : found) {
+        result.push_back(f.second);
+    }
+    return result;
+}
+
+void DialogTest::addCategories(const std::u16string& text) {
+    // A task carrying the categories puts their names into the categories database.
+    ComPtr<IUnknown> item;
+    ASSERT_TRUE(SUCCEEDED(app->CreateItem(olTaskItem, item.put())));
+    ComPtr<ITask> task = queryInterface<ITask>(item.get(), IID_ITask);
+    ASSERT_TRUE(task);
+    Bstr categories(text.c_str());
+    task->put_Categories(categories.get());
+    ASSERT_TRUE(SUCCEEDED(task->Save()));
+}
+
+HWND DialogTest::createPage(SheetPage& page, UINT templateId) {
+    return page.createModeless(templateId, nullptr);
+}
+
+LRESULT DialogTest::applyPage(HWND page) {
+    NMHDR header{page, 0, static_cast<UINT>(PSN_APPLY)};
+    SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    return GetWindowLongW(page, DWL_MSGRESULT);
+}

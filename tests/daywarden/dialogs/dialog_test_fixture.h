@@ -1,0 +1,60 @@
+// The dialogs on a temporary device with the en_US locale, a frozen clock and a store. The test's
+// thread is the user-interface thread; taps, keys and typing come from a driver thread through the
+// automation interface while this thread runs a modal dialog or pumps messages, so that every
+// action waits for the program to be idle as a script does.
+//
+// The dialog templates are built here with the controls and numbers of the program's own
+// templates and registered as the program's dialog resources.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <pimstore.h>
+#include <windows.h>
+
+#include "core/app_settings.h"
+#include "pim/com_ptr.h"
+#include "pim/pim_session.h"
+#include "support/temp_device.h"
+
+struct StoredTask {
+    std::u16string subject;
+    LONG importance;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `action` on a driver thread while this thread runs `modal` (a dialog's modal loop);
+    // returns what `modal` returned.
+    INT_PTR whileModal(const std::function<INT_PTR()>& modal, const std::function<void()>& action);
+    // Runs `action` on a driver thread while this thread pumps messages.
+    void act(const std::function<void()>& action);
+    void settle();
+
+    // Driver-side helpers: the dialog the program shows, a tap on the centre of a control.
+    static HWND shownDialog();
+    static void tapControl(HWND dialog, int id);
+    static void tapWindow(HWND window);
+
+    // The store's tasks in the store's own order.
+    std::vector<StoredTask> tasks();
+    void addCategories(const std::u16string& text);
+
+    // A page created modeless from its registered template, as the sheet would create it.
+    HWND createPage(class SheetPage& page, UINT templateId);
+    // Sends the sheet's PSN_APPLY to the page and returns the page's answer.
+    LRESULT applyPage(HWND page);
+
+    support::TempDevice device;
+    AppSettings settings;
+    PimSession session{settings};
+    ComPtr<IPOutlookApp> app;
+};
