@@ -167,6 +167,9 @@ void DialogTest::act(const std::function<void()>& action) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             break;
         }
+        if (keysTo != nullptr && IsDialogMessageW(keysTo, &message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

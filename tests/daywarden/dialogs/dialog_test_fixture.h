@@ -35,7 +35,8 @@ protected:
     // Runs `action` on a driver thread while this thread runs `modal` (a dialog's modal loop);
     // returns what `modal` returned.
     INT_PTR whileModal(const std::function<INT_PTR()>& modal, const std::function<void()>& action);
-    // Runs `action` on a driver thread while this thread pumps messages.
+    // Runs `action` on a driver thread while this thread pumps messages, offering them first to
+    // the modeless dialog `keysTo` when set, as a program's loop does.
     void act(const std::function<void()>& action);
     void settle();
 
@@ -57,4 +58,5 @@ protected:
     AppSettings settings;
     PimSession session{settings};
     ComPtr<IPOutlookApp> app;
+    HWND keysTo = nullptr;
 };
