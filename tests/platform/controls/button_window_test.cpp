@@ -4,6 +4,7 @@
 
 #include "control_window.h"
 #include "host/automation.h"
+#include "user/input.h"
 
 using control_test::ControlWindow;
 using control_test::Notice;
@@ -108,16 +109,20 @@ TEST_F(ButtonWindow, OwnerDrawnButtonsAreDrawnPressedWhileTheStylusIsDown) {
     HWND face = button(u"~~today", BS_OWNERDRAW, {10, 10, 40, 35}, 40, u"TTBUTTON");
     automation::idle();
     ui.clear();
-    tap(face);
-    std::vector<UINT> states;
-    for (const Notice& n : ui.notices(WM_DRAWITEM, ODA_DRAWENTIRE)) {
-        EXPECT_EQ(n.id, 40);
-        states.push_back(n.flags & (ODS_SELECTED | ODS_FOCUS));
-    }
-    ASSERT_GE(states.size(), 2u);
-    EXPECT_NE(std::find(states.begin(), states.end(), static_cast<UINT>(ODS_SELECTED | ODS_FOCUS)),
-              states.end());
-    EXPECT_EQ(states.back(), static_cast<UINT>(ODS_FOCUS)) << "drawn released at the end";
+    // Down and up apart, so that the pressed face is surely drawn before the stylus is lifted.
+    const POINT at = centre(face);
+    user::input::stylusDown(at);
+    automation::idle();
+    const auto pressed = ui.notices(WM_DRAWITEM, ODA_DRAWENTIRE);
+    ASSERT_FALSE(pressed.empty());
+    EXPECT_EQ(pressed.back().id, 40);
+    EXPECT_EQ(pressed.back().flags & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_SELECTED | ODS_FOCUS));
+    EXPECT_EQ(clicks(40), 0) << "not clicked before the lift";
+    user::input::stylusUp(at);
+    automation::idle();
+    const auto released = ui.notices(WM_DRAWITEM, ODA_DRAWENTIRE);
+    ASSERT_GT(released.size(), pressed.size());
+    EXPECT_EQ(released.back().flags & (ODS_SELECTED | ODS_FOCUS), static_cast<UINT>(ODS_FOCUS));
     EXPECT_EQ(clicks(40), 1);
 
     ui.clear();
