@@ -17,6 +17,12 @@ namespace automation = host::automation;
 
 namespace {
 
+void fillRect(HDC dc, const RECT& r, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
 class ListViewWindow : public ::testing::Test {
 protected:
     HWND makeList(DWORD style, DWORD extended = 0, int height = 100) {
@@ -263,7 +269,9 @@ TEST_F(ListViewWindow, CustomDrawAsksForTheStagesItWasToldToAndDrawsTheColoursIt
                 draw->clrTextBk = kRed;
                 return CDRF_NOTIFYPOSTPAINT;
             }
-            return CDRF_DODEFAULT;
+            // The program's own rows: it draws the whole row and the list draws nothing over it.
+            fillRect(draw->nmcd.hdc, draw->nmcd.rc, RGB(0, 255, 0));
+            return CDRF_SKIPDEFAULT;
         default:
             return CDRF_DODEFAULT;
         }
@@ -292,6 +300,15 @@ TEST_F(ListViewWindow, CustomDrawAsksForTheStagesItWasToldToAndDrawsTheColoursIt
     const POINT corner = ui.screen(list, {label.right - 3, label.top + 1});
     const auto frame = user::screen::frame();
     EXPECT_EQ(frame.pixel(corner.x, corner.y), 0xFF0000u) << "the row's text background is the answer's";
+    const RECT skipped = rowRect(1, LVIR_BOUNDS);
+    const POINT from = ui.screen(list, {skipped.left, skipped.top});
+    int other = 0;
+    for (int y = 0; y < skipped.bottom - skipped.top; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            other += frame.pixel(from.x + x, from.y + y) == 0x00FF00u ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(other, 0) << "nothing of the selected row drawn over the parent's picture";
 }
 
 TEST_F(ListViewWindow, OwnerDrawnRowsTakeTheMeasuredHeightAndAreDrawnByTheParent) {
