@@ -6,6 +6,7 @@
 
 #include <aygshell.h>
 #include <commctrl.h>
+#include <windbase.h>
 #include <winlib/module.h>
 
 #include "dialogs/sheet_page.h"
@@ -13,6 +14,7 @@
 #include "objstore/store.h"
 #include "objstore/store_location.h"
 #include "pim/bstr.h"
+#include "poom/category_list.h"
 #include "poom/server.h"
 #include "res/resource.h"
 #include "user/dialog_template.h"
@@ -44,7 +46,7 @@ std::vector<user::DialogTemplateBuilder> buildTemplates() {
     std::vector<user::DialogTemplateBuilder> t;
     t.emplace_back(Popup, 0, 0, 159, 122, u"Daywarden");
     t.back()
-        .item(user::kStaticClass, u"Daywarden", IDC_PROGRAM_NAME, Child | SS_LEFT, 37, 9, 90, 8)
+        .item(user::kStaticClass, u"Name", IDC_PROGRAM_NAME, Child | SS_LEFT, 37, 9, 90, 8)
         .item(user::kStaticClass, u"Version 1.2.233", 0xFFFF, Child | SS_LEFT, 37, 19, 80, 8);
     t.emplace_back(Popup, 0, 0, 160, 130, u"General");
     t.back()
@@ -246,15 +248,22 @@ std::vector<StoredTask> DialogTest::tasks() {
     return result;
 }
 
-void DialogTest::addCategories(const std::u16string& text) {
-    // A task carrying the categories puts their names into the categories database.
-    ComPtr<IUnknown> item;
-    ASSERT_TRUE(SUCCEEDED(app->CreateItem(olTaskItem, item.put())));
-    ComPtr<ITask> task = queryInterface<ITask>(item.get(), IID_ITask);
-    ASSERT_TRUE(task);
-    Bstr categories(text.c_str());
-    task->put_Categories(categories.get());
-    ASSERT_TRUE(SUCCEEDED(task->Save()));
+void DialogTest::addCategories(const std::vector<std::u16string>& names) {
+    ASSERT_NE(poom::categories::database(), 0u);
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    CEOID oid = 0;
+    WCHAR name[] = u"\\Categories Database";
+    HANDLE database = CeOpenDatabaseEx(&volume, &oid, name, poom::categories::nameProperty, 0, nullptr);
+    ASSERT_NE(database, INVALID_HANDLE_VALUE);
+    for (const auto& category : names) {
+        std::u16string text = category;
+        CEPROPVAL value{};
+        value.propid = poom::categories::nameProperty;
+        value.val.lpwstr = text.data();
+        EXPECT_NE(CeWriteRecordProps(database, 0, 1, &value), 0u) << "category " << names.size();
+    }
+    CloseHandle(database);
 }
 
 HWND DialogTest::createPage(SheetPage& page, UINT templateId) {

@@ -47,7 +47,8 @@ protected:
 
     // The store's tasks in the store's own order.
     std::vector<StoredTask> tasks();
-    void addCategories(const std::u16string& text);
+    // Names added to the store's categories database.
+    void addCategories(const std::vector<std::u16string>& names);
 
     // A page created modeless from its registered template, as the sheet would create it.
     HWND createPage(class SheetPage& page, UINT templateId);
