@@ -33,6 +33,9 @@ public:
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_MOUSEACTIVATE:
+            // A tap on the open list leaves the combo box's window active and the combo box focused.
+            return MA_NOACTIVATE;
         case WM_LBUTTONDOWN: {
             const POINT p = pointOf(lParam);
             RECT client{};

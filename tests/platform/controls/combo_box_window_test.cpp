@@ -69,6 +69,8 @@ TEST_F(ComboBoxWindow, ATapOpensTheListAndATapOnAStringChoosesIt) {
     EXPECT_EQ(ui.send(combo, CB_GETCURSEL), 2);
     EXPECT_EQ(textOf(2), u"Blue");
     EXPECT_FALSE(ui.send(combo, CB_GETDROPPEDSTATE));
+    EXPECT_EQ(ui.run([] { return GetFocus(); }), combo) << "the combo box keeps the focus";
+    EXPECT_EQ(ui.run([] { return GetActiveWindow(); }), ui.parent());
     const auto changes = ui.notices(WM_COMMAND, CBN_SELCHANGE);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].id, 50);
