@@ -125,7 +125,9 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
     const bool leftText = (style() & BS_LEFTTEXT) != 0;
     const int boxLeft = leftText ? client.right - size : 0;
     RECT box{boxLeft, top, boxLeft + size, top + size};
-    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+    // A disabled box and its mark are grey like its label.
+    const bool enabled = IsWindowEnabled(window()) != FALSE;
+    const COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     if (isRadio()) {
         Brush white(CreateSolidBrush(pushed_ ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW)));
         Pen pen(CreatePen(PS_SOLID, 1, ink));
@@ -157,7 +159,7 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
     } else {
         label.left = box.right + 4;
     }
-    SetTextColor(dc, IsWindowEnabled(window()) ? ink : GetSysColor(COLOR_GRAYTEXT));
+    SetTextColor(dc, ink);
     RECT measured = label;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
               DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
