@@ -1,0 +1,201 @@
+// The daywarden executable as a person meets it: started headless on a temporary device with a
+// frozen clock, driven by a script of taps and keys, and judged by the screen's dump and by what it
+// left in the registry.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app_settings.h"
+#include "support/child_process.h"
+#include "support/temp_device.h"
+#include "windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the menu bar's buttons and the menus' items are on the 240 x 320 screen.
+constexpr const char* TapNew = "tap 16 307";
+constexpr const char* TapTools = "tap 50 307";
+constexpr const char* TapMonth = "tap 130 307";
+constexpr const char* TapArrangeTaskBy = "tap 100 238";
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The lines of a dump from the first line starting with `header` to the next unindented line.
+std::string section(const std::string& dump, const std::string& header) {
+    std::size_t start = dump.find(header);
+    if (start == std::string::npos) {
+        return {};
+    }
+    std::size_t end = start;
+    while ((end = dump.find('\n', end)) != std::string::npos && end + 1 < dump.size() &&
+           dump[end + 1] == ' ') {
+        ++end;
+    }
+    return dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    static std::string program() { return std::string(DW_BINARY_DIR) + "/daywarden/daywarden"; }
+
+    fs::path file(const std::string& name) const { return work.path() / name; }
+
+    std::vector<std::string> command(const std::vector<std::string>& extra) const {
+        // A hung program is killed rather than hanging the test.
+        std::vector<std::string> argv{"/usr/bin/timeout",
+                                      "-s",
+                                      "KILL",
+                                      "60",
+                                      program(),
+                                      "--headless",
+                                      "--device",
+                                      device.path().string(),
+                                      "--clock",
+                                      "2026-12-22T09:00"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return argv;
+    }
+
+    // Runs the program with the script's lines; `dump NAME` writes the screen's dump to file(NAME).
+    support::RunResult runScript(const std::vector<std::string>& lines) {
+        std::ofstream script(file("script.txt"));
+        for (const std::string& line : lines) {
+            if (line.rfind("dump ", 0) == 0) {
+                script << "idle\ndump " << file(line.substr(5)).string() << "\n";
+            } else {
+                script << line << "\n";
+            }
+        }
+        script.close();
+        return support::run(command({"--script", file("script.txt").string()}));
+    }
+
+    AppSettings stored() const {
+        AppSettings settings;
+        settings.load();
+        return settings;
+    }
+
+    support::TempDevice device{support::makeTime(2026, 12, 22, 9, 0)};
+    support::TempDir work;
+};
+
+TEST_F(ProgramRun, TheFirstStartShowsTheWeekViewOnTodayUnderTheShellMenuBar) {
+    auto result = runScript({"dump first.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string dump = read(file("first.txt"));
+    EXPECT_NE(dump.find("DAYWARDEN id=0 text=\"Daywarden\" rect=(0,26)-(240,294) visible"), std::string::npos)
+        << "the frame over the work area less the menu bar\n"
+        << dump;
+    EXPECT_NE(dump.find("DWWEEKCAL"), std::string::npos) << "the week view, View 2\n" << dump;
+    EXPECT_EQ(dump.find("DWAGENDA"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("selected 2026-12-22"), std::string::npos) << "today is the selected date\n" << dump;
+    std::string bar = section(dump, "menu_worker");
+    EXPECT_NE(bar.find("button 41001 image=1 checked"), std::string::npos) << "the week button\n" << bar;
+    for (const char* button : {"\"New\" dropdown", "\"Tools\" dropdown", "button 41000 image=0",
+                               "button 41002 image=2", "button 40016 image=3"}) {
+        EXPECT_NE(bar.find(button), std::string::npos) << button << "\n" << bar;
+    }
+}
+
+TEST_F(ProgramRun, TheMenusOpenWithTheirItems) {
+    auto result = runScript({TapNew, "dump new.txt", "key Escape", TapTools, "dump tools.txt", "key Escape"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    struct Menu {
+        const char* dump;
+        std::vector<std::string> items;
+    };
+    const Menu menus[] = {
+        {"new.txt", {"Appointment...", "Task...", "Contact..."}},
+        {"tools.txt",
+         {"Fast Task Entry...", "View Contacts", "separator", "Appointment Filter...", "Task Filter...",
+          "Arrange Task By\" submenu", "Options...", "separator", "About..."}},
+    };
+    for (const Menu& menu : menus) {
+        std::string popup = section(read(file(menu.dump)), "#32768");
+        ASSERT_FALSE(popup.empty()) << menu.dump << " shows no menu";
+        EXPECT_NE(popup.find("menu items=" + std::to_string(menu.items.size())), std::string::npos) << popup;
+        std::size_t at = 0;
+        for (const std::string& item : menu.items) {
+            std::size_t found = popup.find(item, at);
+            EXPECT_NE(found, std::string::npos) << item << " (in order) in\n" << popup;
+            at = found == std::string::npos ? at : found + item.size();
+        }
+    }
+}
+
+TEST_F(ProgramRun, ArrangingTasksByDueDateStoresItAndTheNextToolsMenuShowsItChecked) {
+    auto result = runScript({TapTools, "dump before.txt", TapArrangeTaskBy, "dump arrange.txt",
+                             "tap 38 295", // Due Date
+                             "dump after.txt", TapTools, TapArrangeTaskBy, "dump again.txt", "key Escape",
+                             "key Escape"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string first = section(read(file("arrange.txt")), "#32768");
+    EXPECT_NE(first.find("\"Subject\" radio"), std::string::npos) << "the default, TSort 1\n" << first;
+    EXPECT_EQ(section(read(file("after.txt")), "#32768"), "") << "choosing closes the menus";
+    std::string again = section(read(file("again.txt")), "#32768");
+    EXPECT_NE(again.find("\"Due Date\" radio"), std::string::npos) << again;
+    EXPECT_EQ(again.find("\"Subject\" radio"), std::string::npos) << again;
+    EXPECT_EQ(stored().TSort, 3);
+}
+
+TEST_F(ProgramRun, CtrlQQuitsAndTheSettingsAreSaved) {
+    auto result = runScript({TapMonth, "dump month.txt", "key Ctrl+Q"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(read(file("month.txt")).find("button 41002 image=2 checked"), std::string::npos);
+    EXPECT_EQ(stored().View, 3u) << "the view shown last is saved";
+
+    // The next start shows it again.
+    auto next = runScript({"dump next.txt"});
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(read(file("next.txt")).find("button 41002 image=2 checked"), std::string::npos);
+}
+
+TEST_F(ProgramRun, AViewOfZeroShowsTheOutOfMemoryBoxAndEndsTheProgram) {
+    AppSettings settings;
+    settings.load();
+    settings.View = 0;
+    settings.save();
+    auto result = runScript({"dump box.txt", "key Return"});
+    EXPECT_EQ(result.exitCode, 1) << "the frame did not come to be\n" << result.err;
+    std::string dump = read(file("box.txt"));
+    EXPECT_NE(dump.find("Out of Memory"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("There is not enough memory"), std::string::npos) << dump;
+}
+
+TEST_F(ProgramRun, ASecondInstanceHandsOverToTheFirstAndExitsWithZero) {
+    support::ChildProcess first(command({}));
+    ASSERT_TRUE(first.started());
+    HWND running = nullptr;
+    for (int i = 0; i < 500 && running == nullptr; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        running = FindWindowW(u"DAYWARDEN", u"Daywarden");
+    }
+    ASSERT_NE(running, nullptr) << "the first instance's frame";
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"\\My Documents\\a.ics"}}) {
+        auto second = support::run(command(args));
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_EQ(FindWindowW(u"DAYWARDEN", u"Daywarden"), running) << "the first instance runs on";
+    }
+
+    ::kill(first.pid(), SIGTERM); // the host closes the frame through its own close path
+    auto end = first.wait();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+} // namespace
