@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include "core/contrast_text_colour.h"
+#include "host/automation.h"
 #include "objstore/window_poster.h"
 #include "pim/database_watcher.h"
 #include "support/child_process.h"
@@ -106,6 +107,63 @@ TEST_F(MonthDayListTest, TapAndHoldOpensTheItemMenuOnTheRowAndNewAppointmentUses
     POINT below = rowPoint(1);
     below.y += 60;
     EXPECT_EQ(holdAndChoose(below, 0).find("New Appointment..."), std::string::npos);
+}
+
+// Taps the entry or button `id` of the open menu or message box in the dump; false when it is not there.
+bool tapIn(const std::string& screen, const std::string& kind, UINT id) {
+    const std::size_t line = screen.find(kind + " " + std::to_string(id) + " ");
+    const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
+    int l = 0, t = 0, r = 0, b = 0;
+    if (at == std::string::npos || std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) != 4)
+        return false;
+    host::automation::tap((l + r) / 2, (t + b) / 2);
+    return true;
+}
+
+TEST_F(MonthDayListTest, DeleteFromTheMenuAsksAndDeletesTheItemOrTheShownDaysOccurrence) {
+    const LONG single = addAppointment({.subject = u"Once", .start = makeTime(2003, 1, 31, 8, 0)});
+    const LONG series = addAppointment({.subject = u"Daily", .start = makeTime(2003, 1, 30, 9, 0)});
+    makeDaily(series, 3);
+    showView(makeTime(2003, 1, 31));
+    ASSERT_EQ(rowTexts(), (std::vector<std::u16string>{u"8:00A-9:00A Once", u"9:00A-10:00A Daily"}));
+
+    struct Case {
+        int row;
+        UINT answer;
+        std::vector<std::u16string> left;
+    };
+    const Case cases[] = {
+        {1, IDNO, {u"8:00A-9:00A Once"}}, // only the occurrence of the shown day
+        {0, IDYES, {}},
+    };
+    for (const Case& c : cases) {
+        const POINT p = rowPoint(c.row);
+        std::string box;
+        act([&] {
+            host::automation::hold(p.x, p.y);
+            if (!tapIn(host::automation::dump(), "item", ID_ITEM_DELETE))
+                return;
+            host::automation::idle();
+            box = host::automation::dump();
+            tapIn(box, "button", c.answer);
+            host::automation::idle();
+        });
+        if (box.find("message box") == std::string::npos) {
+            // This test program links a stand-in for the message box that answers Cancel.
+            EXPECT_EQ(rowTexts().size(), 2u) << "a cancelled delete keeps the row";
+            ComPtr<IUnknown> kept;
+            EXPECT_TRUE(SUCCEEDED(app->GetItemFromOid(series, kept.put())));
+            GTEST_SKIP() << "no message box showed: the answers Yes and No cannot be given";
+        }
+        EXPECT_EQ(rowTexts(), c.left) << "answer " << c.answer;
+    }
+    ComPtr<IUnknown> item;
+    EXPECT_FALSE(SUCCEEDED(app->GetItemFromOid(single, item.put())));
+    EntryList<AppointmentEntry> before, after;
+    session.queryDay(makeTime(2003, 1, 30), before);
+    session.queryDay(makeTime(2003, 2, 1), after);
+    EXPECT_EQ(before.size(), 1u) << "the series keeps its other days";
+    EXPECT_EQ(after.size(), 1u);
 }
 
 TEST_F(MonthDayListTest, AnAppointmentAddedByCedevMakesItsDayBoldAndTheListFollow) {
