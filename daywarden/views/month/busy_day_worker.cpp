@@ -11,10 +11,11 @@ int scannedMonths(int months) {
     return std::clamp(months, 0, BusyDayMonths);
 }
 
+// A date that is no date (the empty request's zeroed start) ends the scan.
 bool isAfter(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     FILETIME fa{}, fb{};
-    toFileTime(a, &fa);
-    toFileTime(b, &fb);
+    if (!SystemTimeToFileTime(&a, &fa) || !SystemTimeToFileTime(&b, &fb))
+        return true;
     return CompareFileTime(&fa, &fb) > 0;
 }
 
@@ -41,6 +42,8 @@ BusyDayRange busyDayRange(const SYSTEMTIME& start, int months) {
 bool scanBusyDays(const SYSTEMTIME& start, int months, const BusyDayTest& busy,
                   const std::function<bool()>& stopped, BusyDayMasks& masks) {
     masks.fill(0);
+    if (scannedMonths(months) == 0)
+        return !stopped(); // nothing asked for yet: no day to ask about
     const BusyDayRange range = busyDayRange(start, months);
     SYSTEMTIME day = range.first;
     const int firstMonth = day.wMonth;

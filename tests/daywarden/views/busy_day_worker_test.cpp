@@ -62,6 +62,7 @@ TEST(BusyDayScan, AsksFromTheTwentiethOfTheFirstMonthToTheFifteenthOfTheLast) {
     bool finished = false;
     EXPECT_TRUE(scannedDays(makeTime(2003, 1, 1), 0, &finished).empty()) << "an empty request asks nothing";
     EXPECT_TRUE(finished);
+    EXPECT_TRUE(scannedDays(SYSTEMTIME{}, 3).empty()) << "a start that is no date asks nothing";
 }
 
 TEST(BusyDayScan, EachMonthOfTheRequestHasItsMaskAcrossTheYearsEnd) {
@@ -219,6 +220,16 @@ TEST_F(BusyDayDeliveryTest, TheWorkerRunsBelowNormalAndDeliversTheMasksOfTheRequ
     EXPECT_EQ(calls, DaysPerRequest);
     // 22 December lies outside January's grid, which begins on 29 December.
     EXPECT_EQ(bold(), "2003-01-22");
+}
+
+TEST_F(BusyDayDeliveryTest, ARestartBeforeAnyRequestAsksNothingAndClearsTheBoldDays) {
+    MONTHDAYSTATE states[3] = {0, 1u << 21, 0};
+    calendar.send(MCM_SETDAYSTATE, 3, reinterpret_cast<LPARAM>(states));
+    ASSERT_EQ(bold(), "2003-01-22");
+    calendar.send(UM_BUSYDAYS);
+    finish();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(bold(), "none") << "day states for zero months";
 }
 
 TEST_F(BusyDayDeliveryTest, ARestartDuringADaysQueryWaitsForThatDayAndTheOldScanDeliversNothing) {
