@@ -25,7 +25,8 @@ bool CategoryField::onCommand(HWND dialog, WORD id, WORD code) {
     if (id != listId_) {
         return false;
     }
-    if (code != CBN_SELCHANGE) {
+    // Taken when the list closes, so that the keys can walk through it first.
+    if (code != CBN_CLOSEUP && code != CBN_KILLFOCUS) {
         return true;
     }
     auto index = SendDlgItemMessageW(dialog, listId_, CB_GETCURSEL, 0, 0);
@@ -60,7 +61,8 @@ void CategoryField::remember(HWND dialog) const {
     if (names.empty()) {
         return;
     }
-    if (!poom::items::write([&](auto& connection, auto& changes) {
+    // The database exists before the transaction that adds to it.
+    if (poom::categories::database() == 0 || !poom::items::write([&](auto& connection, auto& changes) {
             return poom::categories::addFromText(connection, names, changes);
         })) {
         OutputDebugStringW(u"editors: the categories database could not take the new names\n");

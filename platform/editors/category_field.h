@@ -14,7 +14,8 @@ public:
 
     // Fills the list: a first entry that invites a choice, then the database's names.
     void load(HWND dialog, const std::u16string& categories);
-    // A selection in the list: its name joins the text and the list goes back to its first entry.
+    // A name chosen in the list joins the text when the list closes, and the list goes back to its
+    // first entry.
     bool onCommand(HWND dialog, WORD id, WORD code);
     // The text, names trimmed and joined with ", ".
     std::u16string text(HWND dialog) const;

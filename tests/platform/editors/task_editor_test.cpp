@@ -7,6 +7,8 @@
 #include "editors/date_fields.h"
 #include "editors/task_editor.h"
 #include "host/automation.h"
+#include "poom/category_list.h"
+#include "poom/item_store.h"
 
 using namespace editortest;
 using editors::TaskEditor;
@@ -32,6 +34,10 @@ protected:
 };
 
 TEST_F(TaskEditorTest, ANewTaskIsSavedWithItsDueDatePriorityAndCategory) {
+    ASSERT_NE(poom::categories::database(), 0u);
+    ASSERT_TRUE(poom::items::write([](auto& connection, auto& changes) {
+        return poom::categories::addFromText(connection, u"Errands, Work", changes);
+    }));
     ITask* task = newTask();
     display(task);
     // A new task has no dates: the fields are empty.
@@ -40,7 +46,10 @@ TEST_F(TaskEditorTest, ANewTaskIsSavedWithItsDueDatePriorityAndCategory) {
     replaceText(TaskEditor::kSubject, u"File the tax return");
     replaceText(TaskEditor::kDueDate, editors::dateText(at(2027, 1, 15)));
     choose(TaskEditor::kPriority, 1); // Normal to High
+    // One typed, one chosen from the list: Add..., Errands, Work.
     replaceText(TaskEditor::kCategories, u"Home");
+    choose(TaskEditor::kCategoryList, 2);
+    EXPECT_EQ(textOf(TaskEditor::kCategories), "Home, Work");
     tapOk();
     EXPECT_EQ(closed(), S_OK);
 
@@ -50,7 +59,7 @@ TEST_F(TaskEditorTest, ANewTaskIsSavedWithItsDueDatePriorityAndCategory) {
     saved->get_Subject(&subject);
     saved->get_Categories(&categories);
     EXPECT_EQ(take(subject), u"File the tax return");
-    EXPECT_EQ(take(categories), u"Home");
+    EXPECT_EQ(take(categories), u"Home, Work");
     DATE due = 0, start = 0;
     saved->get_DueDate(&due);
     saved->get_StartDate(&start);
@@ -61,6 +70,10 @@ TEST_F(TaskEditorTest, ANewTaskIsSavedWithItsDueDatePriorityAndCategory) {
     EXPECT_EQ(importance, olImportanceHigh);
     saved->Release();
     task->Release();
+    // The typed name joined the categories database.
+    std::vector<std::u16string> names;
+    onFreshThread([&] { ASSERT_TRUE(poom::categories::list(names)); });
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Errands", u"Home", u"Work"}));
 }
 
 TEST_F(TaskEditorTest, EmptyingADateClearsItAndABadOneIsRefused) {
