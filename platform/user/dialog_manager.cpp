@@ -288,7 +288,7 @@ HWND nextGroupItem(HWND dialog, HWND from, bool previous) {
 }
 
 HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
-                  LPARAM param, bool modal) {
+                  LPARAM param, bool modal, DWORD addStyle, DWORD removeStyle) {
     TemplateError error;
     // A template given by address has no size of its own; resources are far smaller than this.
     auto parsed = parseDialogTemplate(dialogTemplate, 1 << 20, &error);
@@ -300,7 +300,8 @@ HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ow
         return nullptr;
     }
     registerDialogClass();
-    const DialogTemplate& t = *parsed;
+    DialogTemplate& t = *parsed;
+    t.style = (t.style & ~removeStyle) | addStyle;
     bool child = (t.style & WS_CHILD) != 0;
     HFONT font = shellFont();
     bool ownsFont = false;

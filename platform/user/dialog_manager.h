@@ -10,8 +10,9 @@
 namespace user {
 
 // Null when the template cannot be read or a control cannot be created (the error is set).
+// addStyle and removeStyle change the template's style (a property page becomes a child).
 HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
-                  LPARAM param, bool modal);
+                  LPARAM param, bool modal, DWORD addStyle = 0, DWORD removeStyle = 0);
 // -1 when the dialog could not be created.
 INT_PTR runModalDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
                        LPARAM param);

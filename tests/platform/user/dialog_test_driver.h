@@ -58,16 +58,22 @@ inline HWND focusOf(HWND window) {
     return queue->focus;
 }
 
-// The automation dump of one window (its own lines only), as UTF-8. Sent from a thread of its
-// own: a thread that sends gets a message queue, which would never count as idle.
+// SendMessageW from the person's side. A thread that sends gets a message queue, which would never
+// count as idle, so the message goes from a short-lived thread of its own.
+inline LRESULT sendAcross(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        return SendMessageW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    std::thread([&] { result = SendMessageW(window, message, wParam, lParam); }).join();
+    return result;
+}
+
+// The automation dump of one window (its own lines only), as UTF-8.
 inline std::string dumpOf(HWND window) {
     static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
     std::u16string out;
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-        SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&out));
-    } else {
-        std::thread([&] { SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&out)); }).join();
-    }
+    sendAcross(window, message, 0, reinterpret_cast<LPARAM>(&out));
     return crt::toUtf8(out);
 }
 
@@ -87,6 +93,9 @@ inline POINT centreOf(const std::string& dump, const std::string& label) {
 }
 
 inline void whileModal(const std::function<void()>& modal, const std::function<void()>& person) {
+    // The modal side needs its queue before the person looks: with no queue at all, the program
+    // would count as idle before the loop has even started.
+    user::currentQueue();
     modalRunning = true;
     std::thread other([&] {
         person();
