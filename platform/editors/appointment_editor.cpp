@@ -3,6 +3,7 @@
 #include "editors/date_fields.h"
 #include "editors/field_text.h"
 #include "editors/number_field.h"
+#include "poom/appointment.h"
 
 namespace editors {
 namespace {
@@ -135,6 +136,10 @@ void AppointmentEditor::load() {
                             reinterpret_cast<LPARAM>(repeatText(Repeat::Kept, start).c_str()));
     }
     SendDlgItemMessageW(d, kOccurs, CB_SETCURSEL, static_cast<WPARAM>(loadedRepeat_), 0);
+    // One occurrence of a series is saved as a change of that day alone; the pattern is the series'.
+    auto* own = dynamic_cast<poom::Appointment*>(item_);
+    occurrence_ = own != nullptr && own->isOccurrence();
+    EnableWindow(GetDlgItem(d, kOccurs), !occurrence_);
 
     VARIANT_BOOL reminder = VARIANT_FALSE;
     item_->get_ReminderSet(&reminder);
@@ -240,7 +245,7 @@ bool AppointmentEditor::save() {
 bool AppointmentEditor::writeRecurrence(poom::LocalSeconds start) {
     auto chosen = static_cast<Repeat>(SendDlgItemMessageW(dialog(), kOccurs, CB_GETCURSEL, 0, 0));
     bool moved = poom::startOfDay(start) != poom::startOfDay(loadedStart_);
-    if (chosen == Repeat::Kept || (chosen == loadedRepeat_ && !moved)) {
+    if (occurrence_ || chosen == Repeat::Kept || (chosen == loadedRepeat_ && !moved)) {
         return true;
     }
     if (chosen == Repeat::Once) {

@@ -53,6 +53,7 @@ private:
     Repeat loadedRepeat_ = Repeat::Once;
     poom::LocalSeconds loadedStart_ = 0;
     bool hasKept_ = false;
+    bool occurrence_ = false;
 };
 
 } // namespace editors

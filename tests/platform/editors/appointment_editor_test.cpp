@@ -184,6 +184,44 @@ TEST_F(AppointmentEditorTest, WeeklyGivesTheWeeklyOccurrencesAndOnceEndsTheSerie
     item->Release();
 }
 
+TEST_F(AppointmentEditorTest, AnOccurrenceIsSavedAsAChangeOfThatDayAlone) {
+    IAppointment* series = newAppointment(app, u"Yoga", at(2026, 12, 22, 18, 0), at(2026, 12, 22, 19, 0));
+    IRecurrencePattern* pattern = nullptr;
+    ASSERT_EQ(series->GetRecurrencePattern(&pattern), S_OK);
+    pattern->put_RecurrenceType(olRecursWeekly);
+    ASSERT_EQ(series->Save(), S_OK);
+    const poom::LocalSeconds week = 7 * poom::secondsPerDay;
+    IAppointment* second = nullptr;
+    ASSERT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 22, 18, 0) + week), &second), S_OK);
+    display(second);
+    replaceText(AppointmentEditor::kSubject, u"Yoga, longer");
+    replaceText(AppointmentEditor::kEndTime, editors::timeText(at(2026, 12, 29, 19, 30)));
+    tapOk();
+    EXPECT_EQ(closed(), S_OK);
+    second->Release();
+    pattern->Release();
+
+    IAppointment* saved = reread(series);
+    ASSERT_NE(saved, nullptr);
+    IRecurrencePattern* again = nullptr;
+    ASSERT_EQ(saved->GetRecurrencePattern(&again), S_OK);
+    onFreshThread([&] {
+        for (int n : {0, 1, 2}) {
+            IAppointment* occurrence = nullptr;
+            ASSERT_EQ(
+                again->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 22, 18, 0) + n * week), &occurrence),
+                S_OK)
+                << "week " << n;
+            EXPECT_EQ(subject(occurrence), n == 1 ? u"Yoga, longer" : u"Yoga") << "week " << n;
+            EXPECT_EQ(endOf(occurrence) - startOf(occurrence), n == 1 ? 90 * 60 : 60 * 60) << "week " << n;
+            occurrence->Release();
+        }
+    });
+    again->Release();
+    saved->Release();
+    series->Release();
+}
+
 TEST_F(AppointmentEditorTest, AllDayTakesWholeDaysAndTheReminderItsMinutes) {
     IAppointment* item = newAppointment(app, u"Trip", at(2026, 12, 24, 8, 0), at(2026, 12, 24, 9, 0));
     display(item);
