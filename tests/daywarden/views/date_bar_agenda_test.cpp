@@ -26,6 +26,11 @@ protected:
         DateBarTest::TearDown();
     }
     HWND calendar() { return bar.calendar().window(); }
+    // A point of the bar that is neither tap target.
+    POINT betweenTitleAndDayName() {
+        EXPECT_LT(bar.titleRect().right + 1, bar.dayNameRect().left);
+        return POINT{(bar.titleRect().right + bar.dayNameRect().left) / 2, 10};
+    }
     SYSTEMTIME calendarSelection() {
         SYSTEMTIME s{};
         SendMessageW(calendar(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&s));
@@ -87,8 +92,8 @@ TEST_F(AgendaBar, TitleTapOpensTheCalendarOnTheCurrentDateAndTapsElsewhereCloseI
     EXPECT_TRUE(IsWindowVisible(calendar()));
     EXPECT_EQ(calendarSelection().wDay, 19);
 
-    // A tap on the bar away from the title and the day name closes it and focuses the bar.
-    tap(bar.window(), POINT{150, 10});
+    // A tap on the bar between the title and the day name closes it and focuses the bar.
+    tap(bar.window(), betweenTitleAndDayName());
     EXPECT_FALSE(IsWindowVisible(calendar()));
     EXPECT_EQ(GetFocus(), bar.window());
     EXPECT_TRUE(navigator.calls.empty());
@@ -114,6 +119,8 @@ TEST_F(AgendaBar, LosingTheFocusClosesTheCalendarUnlessItGoesToItsOwnChild) {
     SetFocus(own);
     pump();
     EXPECT_TRUE(IsWindowVisible(calendar()));
+    SetFocus(calendar());
+    pump();
     SetFocus(parent.window());
     pump();
     EXPECT_FALSE(IsWindowVisible(calendar()));
@@ -121,7 +128,7 @@ TEST_F(AgendaBar, LosingTheFocusClosesTheCalendarUnlessItGoesToItsOwnChild) {
 
 TEST_F(AgendaBar, WeekdayMenuListsTheWeekFromItsStartAndJumpsForward) {
     ASSERT_FALSE(IsRectEmpty(&bar.dayNameRect()));
-    EXPECT_EQ(bar.dayNameRect().right, 236 - 64);
+    EXPECT_EQ(bar.dayNameRect().right, 240 - 2 - 64) << "4 pixels left of Goto Today";
     // Sunday first (the default week start); choosing Sunday from Wednesday goes 4 days on.
     tapIntoMenu(bar.window(), centre(bar.dayNameRect()), [] {
         press(VK_DOWN);
@@ -147,7 +154,7 @@ TEST_F(AgendaBar, ArrowKeysStepOnlyWhileTheBarHasTheFocus) {
     SetFocus(parent.window());
     key(VK_LEFT);
     EXPECT_TRUE(navigator.calls.empty());
-    tap(bar.window(), POINT{150, 10});
+    tap(bar.window(), betweenTitleAndDayName());
     ASSERT_EQ(GetFocus(), bar.window());
     for (UINT vk : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) {
         key(vk);
