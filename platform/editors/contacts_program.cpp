@@ -21,6 +21,7 @@ DWORD runContactsProgram(const std::u16string&) {
         HWND window = contacts.create();
         if (window != nullptr && SUCCEEDED(app->Logon(reinterpret_cast<LONG_PTR>(window)))) {
             contacts.reload();
+            contacts.watchChanges();
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
                 TranslateMessage(&message);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "commctrl.h"
 #include "editors/command_bar.h"
@@ -138,6 +139,10 @@ LRESULT ContactsWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_DBNOTIFICATION:
+        CeFreeNotification(&request_, reinterpret_cast<CENOTIFICATION*>(lParam));
+        reload();
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window_);
         return 0;
@@ -145,6 +150,7 @@ LRESULT ContactsWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (bar_ != nullptr && IsWindow(bar_)) {
             DestroyWindow(bar_);
         }
+        watch_.close();
         PostQuitMessage(0);
         return 0;
     default:
@@ -176,7 +182,11 @@ void ContactsWindow::onCreate() {
 void ContactsWindow::reload() {
     SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     int index = 0;
-    for (const Row& row : readContacts(app_)) {
+    // Read on a thread of its own: the store's connection of a thread that has read before may
+    // keep that read's snapshot open and miss what another program has since committed.
+    std::vector<Row> rows;
+    std::thread([&] { rows = readContacts(app_); }).join();
+    for (const Row& row : rows) {
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = index;
@@ -188,6 +198,32 @@ void ContactsWindow::reload() {
         detail.pszText = const_cast<LPWSTR>(row.detail.c_str());
         SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&detail));
         ++index;
+    }
+}
+
+bool ContactsWindow::watchChanges() {
+    request_ = CENOTIFYREQUEST{};
+    request_.dwSize = sizeof(CENOTIFYREQUEST);
+    request_.hwnd = window_;
+    request_.dwFlags = CEDB_EXNOTIFICATION;
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    CEOID oid = 0;
+    WCHAR name[] = u"Contacts Database";
+    watch_.close();
+    watch_.handle = CeOpenDatabaseEx(&volume, &oid, name, 0, 0, &request_);
+    if (watch_.handle == INVALID_HANDLE_VALUE) {
+        OutputDebugStringW(
+            u"addrbook: cannot watch the contacts database; the list shows only its own changes\n");
+        return false;
+    }
+    return true;
+}
+
+void ContactsWindow::DatabaseHandle::close() {
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pimstore.h"
+#include "windbase.h"
 #include "windows.h"
 
 namespace editors {
@@ -19,6 +20,8 @@ public:
     HWND create();
     // Lists the store's contacts again.
     void reload();
+    // Lists them again whenever any program of the device changes the contacts database.
+    bool watchChanges();
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -31,6 +34,15 @@ private:
     HWND window_ = nullptr;
     HWND list_ = nullptr;
     HWND bar_ = nullptr;
+
+    // The open database that delivers the change notifications; closed with the window.
+    struct DatabaseHandle {
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        ~DatabaseHandle() { close(); }
+        void close();
+    };
+    CENOTIFYREQUEST request_{};
+    DatabaseHandle watch_;
 };
 
 } // namespace editors

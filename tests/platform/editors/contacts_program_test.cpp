@@ -2,6 +2,9 @@
 // filed as, opens one in the contact editor, and New adds one.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "crt/utf.h"
 #include "editor_fixture.h"
 #include "editors/contact_editor.h"
@@ -87,6 +90,19 @@ TEST_F(ContactsProgramTest, ListsTheContactsAndOpensOneInTheEditor) {
     EXPECT_EQ(editors::readText(contact, &IContact::get_LastName), u"Bakerman");
     EXPECT_EQ(editors::readText(contact, &IContact::get_Email1Address), u"adam@example.org");
     contact->Release();
+}
+
+TEST_F(ContactsProgramTest, AContactAddedElsewhereAppearsInTheList) {
+    startProgram();
+    EXPECT_EQ(listRows().find("Carter"), std::string::npos);
+    onFreshThread([&] { addContact(u"Jo", u"Carter", u"555-0142"); });
+    std::string rows;
+    for (int i = 0; i < 100 && rows.find("Carter, Jo") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rows = listRows();
+    }
+    EXPECT_NE(rows.find("Carter, Jo"), std::string::npos) << rows;
+    closeProgram();
 }
 
 TEST_F(ContactsProgramTest, NewAddsAContactAndCancelAddsNone) {

@@ -7,6 +7,7 @@
 #include "crt/utf.h"
 #include "editors/editor_install.h"
 #include "host/automation.h"
+#include "objstore/window_poster.h"
 #include "poom/server.h"
 #include "shell/feedback.h"
 
@@ -19,6 +20,8 @@ void EditorTest::SetUp() {
     controls::registerControlClasses();
     shell::feedback::install();
     poom::registerServer();
+    // Change notifications reach the windows as posted messages, as the host arranges.
+    objstore::setWindowPoster(PostMessageW);
     editors::install();
     ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
                                reinterpret_cast<void**>(&app)),
