@@ -155,6 +155,16 @@ void busyScan55Days(benchmark::State& state) {
 }
 BENCHMARK(busyScan55Days)->Unit(benchmark::kMillisecond);
 
+// The same scan when the appointment category filter hides everything: no day stops early, so each
+// day's every occurrence is read (what a month of free days costs).
+void busyScan55DaysNoneShown(benchmark::State& state) {
+    FilledDevice& device = filled();
+    device.settings.AFilter = u"No such category";
+    busyScan55Days(state);
+    device.settings.AFilter.clear();
+}
+BENCHMARK(busyScan55DaysNoneShown)->Unit(benchmark::kMillisecond);
+
 // The task pane on a day in the middle of the calendar, completed tasks shown (the default), in
 // the order of the "Arrange Task By" setting given as the argument.
 void queryTasksSorted(benchmark::State& state) {
