@@ -55,9 +55,25 @@ protected:
     DWORD exitCode = 99;
 };
 
-TEST_F(ContactsProgramTest, IsTheDevicesAddressBook) {
-    EXPECT_TRUE(kernel::process::isBuiltIn(u"addrbook.exe"));
+TEST_F(ContactsProgramTest, StartsAsTheDevicesAddressBook) {
     EXPECT_TRUE(kernel::process::isBuiltIn(u"\\Windows\\AddrBook.exe"));
+    addContact(u"Adam", u"Baker", u"555-0199");
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(u"addrbook.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               nullptr, &process));
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && (window = FindWindowW(u"DaywardenContacts", nullptr)) == nullptr; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(listRows().find("Baker, Adam"), std::string::npos) << listRows();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    EXPECT_TRUE(GetExitCodeProcess(process.hProcess, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
 }
 
 TEST_F(ContactsProgramTest, ListsTheContactsAndOpensOneInTheEditor) {
