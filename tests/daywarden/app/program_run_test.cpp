@@ -84,6 +84,16 @@ protected:
         return support::run(command({"--script", file("script.txt").string()}));
     }
 
+    // The frame of a program started without a script, once it is there.
+    static HWND waitForFrame() {
+        HWND frame = nullptr;
+        for (int i = 0; i < 500 && frame == nullptr; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            frame = FindWindowW(u"DAYWARDEN", u"Daywarden");
+        }
+        return frame;
+    }
+
     AppSettings stored() const {
         AppSettings settings;
         settings.load();
@@ -180,11 +190,7 @@ TEST_F(ProgramRun, AViewOfZeroShowsTheOutOfMemoryBoxAndEndsTheProgram) {
 TEST_F(ProgramRun, ASecondInstanceHandsOverToTheFirstAndExitsWithZero) {
     support::ChildProcess first(command({}));
     ASSERT_TRUE(first.started());
-    HWND running = nullptr;
-    for (int i = 0; i < 500 && running == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        running = FindWindowW(u"DAYWARDEN", u"Daywarden");
-    }
+    HWND running = waitForFrame();
     ASSERT_NE(running, nullptr) << "the first instance's frame";
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"\\My Documents\\a.ics"}}) {
@@ -195,6 +201,32 @@ TEST_F(ProgramRun, ASecondInstanceHandsOverToTheFirstAndExitsWithZero) {
 
     ::kill(first.pid(), SIGTERM); // the host closes the frame through its own close path
     auto end = first.wait();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+TEST_F(ProgramRun, HelpShowsTheUserGuideThatTheStartInstalledInTheWindowsFolder) {
+    // The host's browser is a script that notes what it was asked to show.
+    fs::path browser = file("browser.sh");
+    std::ofstream(browser) << "#!/bin/sh\necho \"$1\" > " << file("opened.txt").string() << "\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    support::ChildProcess program(command({}), {{"DAYWARDEN_BROWSER", browser.string()}});
+    ASSERT_TRUE(program.started());
+    HWND frame = waitForFrame();
+    ASSERT_NE(frame, nullptr);
+
+    EXPECT_EQ(read(device.path() / "fs" / "Windows" / "Daywarden.htm"),
+              read(fs::path(DW_SOURCE_DIR) / "daywarden" / "res" / "Daywarden.htm"))
+        << "the guide the program carries";
+    EXPECT_TRUE(PostMessageW(frame, WM_HELP, 0, 0));
+    for (int i = 0; i < 500 && read(file("opened.txt")).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::string opened = read(file("opened.txt"));
+    EXPECT_EQ(opened.rfind("file://", 0), 0u) << opened;
+    EXPECT_NE(opened.find("/Windows/Daywarden.htm#Main_Contents"), std::string::npos) << opened;
+
+    EXPECT_TRUE(PostMessageW(frame, WM_CLOSE, 0, 0));
+    auto end = program.wait();
     EXPECT_EQ(end.exitCode, 0) << end.err;
 }
 
