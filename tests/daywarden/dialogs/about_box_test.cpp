@@ -20,7 +20,7 @@ TEST_F(AboutBoxTest, ShowsTheProgramsNameAndClosesWithDoneOrCancel) {
                                         PostMessageW(box, WM_COMMAND, button, 0);
                                     });
         EXPECT_EQ(result, button);
-        EXPECT_EQ(name, u"Daywarden") << "string 1, whatever the template holds";
+        EXPECT_EQ(name, u"Daywarden (string 1)") << "string 1, whatever the template holds";
     }
 }
 

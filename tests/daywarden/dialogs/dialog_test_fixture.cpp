@@ -16,8 +16,8 @@
 #include "pim/bstr.h"
 #include "poom/category_list.h"
 #include "poom/server.h"
+#include "program_templates.h"
 #include "res/resource.h"
-#include "user/dialog_template.h"
 #include "user/input.h"
 #include "user/resource_module.h"
 
@@ -33,77 +33,19 @@ void setLocale(const char16_t* name, const std::u16string& value) {
     RegCloseKey(key);
 }
 
-constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
-constexpr DWORD Check = Child | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD Radio = Child | BS_AUTORADIOBUTTON;
-constexpr DWORD DropDown = Child | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-constexpr DWORD Rows = Child | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SORTASCENDING |
-                       LVS_SHOWSELALWAYS | WS_TABSTOP;
-constexpr DWORD Popup = WS_POPUP | WS_CAPTION;
-
-// The program's templates: their controls and numbers, in dialog units.
-std::vector<user::DialogTemplateBuilder> buildTemplates() {
-    std::vector<user::DialogTemplateBuilder> t;
-    t.emplace_back(Popup, 0, 0, 159, 122, u"Daywarden");
-    t.back()
-        .item(user::kStaticClass, u"Name", IDC_PROGRAM_NAME, Child | SS_LEFT, 37, 9, 90, 8)
-        .item(user::kStaticClass, u"Version 1.2.233", 0xFFFF, Child | SS_LEFT, 37, 19, 80, 8);
-    t.emplace_back(Popup, 0, 0, 160, 130, u"General");
-    t.back()
-        .item(user::kButtonClass, u"", IDC_BACKGROUND_COLOUR, Child | BS_OWNERDRAW | WS_TABSTOP, 76, 19, 60,
-              12)
-        .item(user::kComboBoxClass, u"", IDC_FONT_SIZE, DropDown, 26, 55, 30, 50)
-        .item(user::kButtonClass, u"Bold", IDC_BOLD, Check, 70, 56, 40, 10)
-        .item(user::kButtonClass, u"Pocket Outlook Contacts", IDC_OUTLOOK_CONTACTS,
-              Radio | WS_GROUP | WS_TABSTOP, 4, 90, 120, 10)
-        .item(user::kButtonClass, u"Peopledex", IDC_PEOPLEDEX, Radio, 4, 103, 60, 10)
-        .item(user::kButtonClass, u"Reset Path", IDC_RESET_PATH,
-              Child | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP, 70, 102, 50, 12);
-    t.emplace_back(Popup, 0, 0, 160, 130, u"General");
-    t.back()
-        .item(user::kButtonClass, u"Show All Tasks", IDC_SHOW_ALL_TASKS, Radio | WS_GROUP | WS_TABSTOP, 4, 19,
-              120, 10)
-        .item(user::kButtonClass, u"Filter Tasks:", IDC_FILTER_TASKS, Radio, 4, 32, 120, 10)
-        .item(user::kButtonClass, u"Show due by selected date", IDC_DUE_BY_SELECTED, Check | WS_GROUP, 16, 45,
-              130, 10)
-        .item(user::kButtonClass, u"Show tasks in progress", IDC_IN_PROGRESS, Check, 16, 58, 130, 10)
-        .item(user::kButtonClass, u"Show tasks with no due date", IDC_NO_DUE_DATE, Check, 16, 71, 130, 10)
-        .item(user::kButtonClass, u"Show Completed Tasks", IDC_SHOW_COMPLETED, Check, 4, 88, 130, 10);
-    t.emplace_back(Popup, 0, 0, 160, 130, u"Categories");
-    t.back().item(u"SysListView32", u"", IDC_LIST, Rows, 0, 0, 160, 130);
-    t.emplace_back(Popup, 0, 0, 160, 130, u"Appointment");
-    t.back()
-        .item(user::kButtonClass, u"Recurs", IDC_RECUR_ICON, Check, 28, 20, 40, 10)
-        .item(user::kButtonClass, u"Note", IDC_NOTE_ICON, Check, 70, 20, 35, 10)
-        .item(user::kButtonClass, u"Private", IDC_PRIVATE_ICON, Check, 108, 20, 45, 10)
-        .item(user::kComboBoxClass, u"", IDC_WEEK_START, DropDown, 48, 36, 60, 40)
-        .item(user::kButtonClass, u"Show week number", IDC_WEEK_NUMBERS, Check, 4, 54, 140, 10)
-        .item(user::kButtonClass, u"Hide Free Time bar graph in Week view", IDC_HIDE_FREE_TIME, Check, 4, 67,
-              150, 10);
-    t.emplace_back(Popup, 0, 0, 159, 113, u"Daywarden");
-    t.back()
-        .item(user::kEditClass, u"", IDC_TASK_SUBJECT, Child | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 23, 2,
-              116, 12)
-        .item(user::kButtonClass, u"+", IDC_ADD_TASK, Child | BS_PUSHBUTTON | WS_TABSTOP, 140, 2, 17, 12)
-        .item(user::kComboBoxClass, u"", IDC_TASK_PRIORITY, DropDown, 32, 16, 64, 59)
-        .item(u"SysListView32", u"", IDC_LIST, Rows | WS_BORDER, 2, 42, 155, 69);
-    return t;
-}
-
 // Registered once for the process; the loaders keep pointing into these templates.
 void registerTemplates() {
-    static const std::vector<user::DialogTemplateBuilder> templates = buildTemplates();
-    static const WORD ids[] = {IDD_ABOUT,      IDD_GENERAL_OPTIONS,     IDD_TASK_FILTER,
-                               IDD_CATEGORIES, IDD_APPOINTMENT_OPTIONS, IDD_FAST_TASK_ENTRY};
-    static bool registered = false;
-    if (registered) {
+    static std::vector<ProgramTemplate> templates;
+    static std::vector<user::resources::Record> records;
+    if (!templates.empty()) {
         return;
     }
-    registered = true;
-    static std::vector<user::resources::Record> records;
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        const auto& words = templates[i].words();
-        records.push_back({5 /* RT_DIALOG */, nullptr, ids[i], nullptr,
+    std::string error;
+    templates = readProgramTemplates(error);
+    ASSERT_FALSE(templates.empty()) << error;
+    for (const auto& t : templates) {
+        const auto& words = t.builder.words();
+        records.push_back({5 /* RT_DIALOG */, nullptr, t.id, nullptr,
                            reinterpret_cast<const std::uint8_t*>(words.data()), words.size() * sizeof(WORD)});
     }
     user::resources::registerRecords(records);
@@ -129,6 +71,7 @@ void DialogTest::SetUp() {
     ASSERT_TRUE(session.open(nullptr));
 
     registerTemplates();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
     SHInitExtraControls();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};

@@ -3,8 +3,8 @@
 // automation interface while this thread runs a modal dialog or pumps messages, so that every
 // action waits for the program to be idle as a script does.
 //
-// The dialog templates are built here with the controls and numbers of the program's own
-// templates and registered as the program's dialog resources.
+// The dialog templates are the program's own, read from its resource script
+// (program_templates.h) and registered as the program's dialog resources.
 #pragma once
 
 #include <functional>
