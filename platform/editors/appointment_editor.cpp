@@ -98,8 +98,15 @@ void AppointmentEditor::load() {
     DATE startDate = 0, endDate = 0;
     item_->get_Start(&startDate);
     item_->get_End(&endDate);
-    poom::LocalSeconds start = poom::secondsFromDate(startDate).value_or(poom::nowSeconds());
+    poom::LocalSeconds start = poom::secondsFromDate(startDate).value_or(0);
     poom::LocalSeconds end = poom::secondsFromDate(endDate).value_or(start);
+    LONG oid = 0;
+    item_->get_Oid(&oid);
+    if (oid == 0 && start <= 0) {
+        // A new appointment that was given no time: the next whole hour, for an hour.
+        start = (poom::nowSeconds() / 3600 + 1) * 3600;
+        end = start + 3600;
+    }
     VARIANT_BOOL allDay = VARIANT_FALSE;
     item_->get_AllDayEvent(&allDay);
     setChecked(d, kAllDay, allDay != VARIANT_FALSE);
@@ -154,6 +161,23 @@ void AppointmentEditor::load() {
     item_->get_Sensitivity(&sensitivity);
     setChecked(d, kPrivate, sensitivity == olPrivate);
     showTimes();
+    loaded_ = true;
+}
+
+void AppointmentEditor::nameRepeats() {
+    // The texts follow the start date as it is typed; one that is not a date yet leaves them be.
+    auto start = parseDate(itemText(dialog(), kStartDate));
+    HWND list = GetDlgItem(dialog(), kOccurs);
+    if (!loaded_ || !start || list == nullptr) {
+        return;
+    }
+    auto selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    for (Repeat r : kListed) {
+        auto index = static_cast<WPARAM>(r);
+        SendMessageW(list, CB_DELETESTRING, index, 0);
+        SendMessageW(list, CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(repeatText(r, *start).c_str()));
+    }
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void AppointmentEditor::showTimes() {
@@ -166,6 +190,10 @@ bool AppointmentEditor::onCommand(WORD id, WORD code) {
     HWND d = dialog();
     if (id == kAllDay && code == BN_CLICKED) {
         showTimes();
+        return true;
+    }
+    if (id == kStartDate && code == EN_CHANGE) {
+        nameRepeats();
         return true;
     }
     if (id == kReminder && code == BN_CLICKED) {

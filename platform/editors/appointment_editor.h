@@ -46,6 +46,7 @@ protected:
 
 private:
     void showTimes();
+    void nameRepeats();
     bool writeRecurrence(poom::LocalSeconds start);
 
     IAppointment* item_;
@@ -54,6 +55,7 @@ private:
     poom::LocalSeconds loadedStart_ = 0;
     bool hasKept_ = false;
     bool occurrence_ = false;
+    bool loaded_ = false; // the fields' own changes while they are filled are not the user's
 };
 
 } // namespace editors

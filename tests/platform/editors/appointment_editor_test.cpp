@@ -184,6 +184,58 @@ TEST_F(AppointmentEditorTest, WeeklyGivesTheWeeklyOccurrencesAndOnceEndsTheSerie
     item->Release();
 }
 
+TEST_F(AppointmentEditorTest, TheRepeatFollowsTheStartDateAsItIsTyped) {
+    IAppointment* item = newAppointment(app, u"Choir", at(2026, 12, 22, 19, 0), at(2026, 12, 22, 21, 0));
+    display(item);
+    // Wednesday the 23rd instead of Tuesday the 22nd.
+    replaceText(AppointmentEditor::kStartDate, editors::dateText(at(2026, 12, 23)));
+    replaceText(AppointmentEditor::kEndDate, editors::dateText(at(2026, 12, 23)));
+    choose(AppointmentEditor::kOccurs, 2);
+    EXPECT_EQ(crt::fromUtf8(stateOf(AppointmentEditor::kOccurs)),
+              u"selection \"" + editors::repeatText(editors::Repeat::Weekly, at(2026, 12, 23)) + u"\"");
+    tapOk();
+    EXPECT_EQ(closed(), S_OK);
+    IAppointment* saved = reread(item);
+    ASSERT_NE(saved, nullptr);
+    IRecurrencePattern* pattern = nullptr;
+    ASSERT_EQ(saved->GetRecurrencePattern(&pattern), S_OK);
+    onFreshThread([&] {
+        IAppointment* occurrence = nullptr;
+        EXPECT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 30, 19, 0)), &occurrence), S_OK);
+        if (occurrence) {
+            occurrence->Release();
+        }
+        EXPECT_NE(pattern->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 29, 19, 0)), &occurrence), S_OK);
+    });
+    pattern->Release();
+    saved->Release();
+    item->Release();
+}
+
+TEST_F(AppointmentEditorTest, ANewAppointmentStartsAtTheNextHour) {
+    IUnknown* created = nullptr;
+    ASSERT_EQ(app->CreateItem(olAppointmentItem, &created), S_OK);
+    auto* item = static_cast<IAppointment*>(created);
+    display(item);
+    // The clock is frozen at 9:00 on the 22nd.
+    EXPECT_EQ(crt::fromUtf8(textOf(AppointmentEditor::kStartDate)), editors::dateText(at(2026, 12, 22)));
+    EXPECT_EQ(crt::fromUtf8(textOf(AppointmentEditor::kStartTime)),
+              editors::timeText(at(2026, 12, 22, 10, 0)));
+    replaceText(AppointmentEditor::kSubject, u"Call the bank");
+    tapOk();
+    EXPECT_EQ(closed(), S_OK);
+    LONG oid = 0;
+    item->get_Oid(&oid);
+    ASSERT_NE(oid, 0);
+    IAppointment* saved = reread(item);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(subject(saved), u"Call the bank");
+    EXPECT_EQ(startOf(saved), at(2026, 12, 22, 10, 0));
+    EXPECT_EQ(endOf(saved), at(2026, 12, 22, 11, 0));
+    saved->Release();
+    item->Release();
+}
+
 TEST_F(AppointmentEditorTest, AnOccurrenceIsSavedAsAChangeOfThatDayAlone) {
     IAppointment* series = newAppointment(app, u"Yoga", at(2026, 12, 22, 18, 0), at(2026, 12, 22, 19, 0));
     IRecurrencePattern* pattern = nullptr;
