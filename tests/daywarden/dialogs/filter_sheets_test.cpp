@@ -186,6 +186,17 @@ TEST_F(FilterSheetTest, ClearAllStoresTheEmptyFilterThatHidesNothing) {
     EXPECT_EQ(shownOn3March().size(), 2u);
 }
 
+TEST_F(FilterSheetTest, NoCategoriesGiveAnEmptyPageWhoseApplyStoresTheEmptyFilter) {
+    settings.TFilter = u"Business";
+    std::size_t shown = 99;
+    runSheet<TaskFilterSheet>([&](HWND sheet) {
+        showTab(sheet, 1);
+        shown = rows(page(sheet)).size();
+    });
+    EXPECT_EQ(shown, 0u);
+    EXPECT_EQ(settings.TFilter, u"");
+}
+
 TEST_F(FilterSheetTest, AnOpenDaywardenDialogComesForwardInsteadOfTheSheet) {
     struct Other : winlib::DialogBase {
         bool processMessage(winlib::Message&) override { return false; }
