@@ -16,6 +16,8 @@ HWND DropDownCalendar::createHidden(HWND parent, const RECT& rect, bool weekNumb
 
 void DropDownCalendar::open(const SYSTEMTIME& selection) {
     SendMessageW(window(), MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    // The view's lists are made after the calendar and so lie above it; it hangs over them.
+    SetWindowPos(window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(window(), SW_SHOWNORMAL);
     SetFocus(window());
 }

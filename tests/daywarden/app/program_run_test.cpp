@@ -230,4 +230,19 @@ TEST_F(ProgramRun, HelpShowsTheUserGuideThatTheStartInstalledInTheWindowsFolder)
     EXPECT_EQ(end.exitCode, 0) << end.err;
 }
 
+TEST_F(ProgramRun, TheDateBarsCalendarHangsOverTheViewItOpensFrom) {
+    auto result = runScript({"tap 82 307", // Agenda
+                             "tap 30 37",  // its title
+                             "dump agenda.txt", "key Escape"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string dump = read(file("agenda.txt"));
+    std::size_t calendar = dump.find("DWDROPDOWNCALENDAR");
+    ASSERT_NE(calendar, std::string::npos) << dump;
+    std::string line = dump.substr(calendar, dump.find('\n', calendar) - calendar);
+    EXPECT_TRUE(line.ends_with("visible focused")) << line;
+    std::size_t list = dump.find("DWAPPOINTMENTLIST");
+    ASSERT_NE(list, std::string::npos) << dump;
+    EXPECT_LT(calendar, list) << "the dump lists the topmost sibling first\n" << dump;
+}
+
 } // namespace
