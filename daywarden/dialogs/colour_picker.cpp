@@ -108,6 +108,9 @@ void ColourPicker::select(int index) {
 }
 
 int ColourPicker::value() const {
+    if (list() == nullptr) {
+        return -1;
+    }
     return static_cast<int>(SendMessageW(list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
