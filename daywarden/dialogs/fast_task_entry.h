@@ -3,8 +3,8 @@
 // with OK; the views learn of them through the store's change notifications.
 #pragma once
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 #include <winlib/dialog.h>
 
 #include "dialogs/dialog_font.h"
