@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
 #include <chrono>
-#include <regex>
+#include <cstdio>
 
 #include "controls/common_controls.h"
 #include "crt/utf.h"
@@ -90,13 +90,14 @@ std::string lineOf(int id) {
 } // namespace
 
 RECT EditorTest::rectOf(int id) {
-    std::smatch m;
     std::string line = lineOf(id);
-    static const std::regex rect(R"(rect=\((-?\d+),(-?\d+)\)-\((-?\d+),(-?\d+)\))");
-    if (!std::regex_search(line, m, rect)) {
-        return RECT{};
+    auto at = line.find(" rect=(");
+    int l = 0, t = 0, r = 0, b = 0;
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, " rect=(%d,%d)-(%d,%d)", &l, &t, &r, &b) != 4) {
+        ADD_FAILURE() << "no rectangle in " << line;
     }
-    return RECT{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    return RECT{l, t, r, b};
 }
 
 std::string EditorTest::textOf(int id) {
