@@ -69,6 +69,7 @@ bool DayList::processMessage(winlib::Message& message) {
         winlib::onReflectedNotify(LVN_DELETEITEM, &DayList::onDeleteItem),
         winlib::onCommand(ID_ITEM_DELETE, &DayList::onDelete),
         winlib::onCommand(ID_ITEM_NEW_APPOINTMENT, &DayList::onNewAppointment),
+        winlib::on(WM_DESTROY, &DayList::onDestroy),
         winlib::defaultReflection(),
     };
     return map.dispatch(*this, message);
@@ -214,6 +215,14 @@ LRESULT DayList::onClick(int, NMHDR*) {
 
 LRESULT DayList::onDeleteItem(int, NMHDR* header) {
     delete deletedEntry<AppointmentEntry>(header);
+    return 0;
+}
+
+LRESULT DayList::onDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+    // The rows go first, while their notifications still reach this object, so that every entry
+    // is freed with its row whatever the control does with rows left at its destruction.
+    send(LVM_DELETEALLITEMS);
+    handled = false;
     return 0;
 }
 

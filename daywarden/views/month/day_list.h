@@ -42,6 +42,7 @@ private:
     LRESULT onContextMenu(int, NMHDR* header);
     LRESULT onClick(int, NMHDR*);
     LRESULT onDeleteItem(int, NMHDR* header);
+    LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled);
     LRESULT onDelete(WORD, WORD, HWND);
     LRESULT onNewAppointment(WORD, WORD, HWND);
 

@@ -109,6 +109,23 @@ TEST_F(MonthDayListTest, TapAndHoldOpensTheItemMenuOnTheRowAndNewAppointmentUses
     EXPECT_EQ(holdAndChoose(below, 0).find("New Appointment..."), std::string::npos);
 }
 
+TEST_F(MonthDayListTest, EveryRowsEntryGoesWithItsRowOnReloadAndWithTheView) {
+    addAppointment({.subject = u"One", .start = makeTime(2003, 1, 31, 8, 0)});
+    addAppointment({.subject = u"Two", .start = makeTime(2003, 1, 31, 9, 0)});
+    showView(makeTime(2003, 1, 31));
+    HWND list = view->dayList().window();
+    int deleted = 0;
+    onNotification([&](const NMHDR& header) {
+        if (header.hwndFrom == list && header.code == LVN_DELETEITEM)
+            ++deleted;
+    });
+    view->refresh(RefreshAll);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(view->dayList().rowCount(), 2);
+    view.reset();
+    EXPECT_EQ(deleted, 4) << "the rows left when the view goes";
+}
+
 // Taps the entry or button `id` of the open menu or message box in the dump; false when it is not there.
 bool tapIn(const std::string& screen, const std::string& kind, UINT id) {
     const std::size_t line = screen.find(kind + " " + std::to_string(id) + " ");

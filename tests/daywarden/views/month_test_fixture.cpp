@@ -25,6 +25,7 @@ namespace {
 std::vector<SYSTEMTIME> edited;
 std::function<void()> storeChanged;
 std::function<void(HDC)> framePainter;
+std::function<void(const NMHDR&)> notificationSeen;
 
 void setLocale(const char16_t* name, const std::u16string& value) {
     HKEY key = nullptr;
@@ -49,9 +50,17 @@ public:
         static constexpr winlib::MessageMap map{
             winlib::on(WM_DBNOTIFICATION, &MonthTestFrame::onChange),
             winlib::on(WM_PAINT, &MonthTestFrame::onPaint),
+            winlib::on(WM_NOTIFY, &MonthTestFrame::onNotify),
             winlib::reflectNotifications(),
         };
         return map.dispatch(*this, m);
+    }
+    // Shows the test each notification before it is reflected.
+    LRESULT onNotify(UINT, WPARAM, LPARAM lParam, bool& handled) {
+        if (notificationSeen)
+            notificationSeen(*reinterpret_cast<const NMHDR*>(lParam));
+        handled = false;
+        return 0;
     }
     // The main frame draws the view's separator on its own paint.
     LRESULT onPaint(UINT, WPARAM, LPARAM) {
@@ -135,6 +144,7 @@ void MonthViewTest::TearDown() {
     view.reset();
     storeChanged = nullptr;
     framePainter = nullptr;
+    notificationSeen = nullptr;
     if (testFrame().window() != nullptr)
         testFrame().destroy();
     settle();
@@ -263,6 +273,10 @@ std::string MonthViewTest::holdAndChoose(POINT p, UINT command) {
 
 void MonthViewTest::onStoreChange(std::function<void()> handler) {
     storeChanged = std::move(handler);
+}
+
+void MonthViewTest::onNotification(std::function<void(const NMHDR&)> handler) {
+    notificationSeen = std::move(handler);
 }
 
 std::string MonthViewTest::calendarState() {

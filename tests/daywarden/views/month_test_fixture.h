@@ -52,6 +52,8 @@ protected:
     std::string holdAndChoose(POINT screen, UINT command);
     // Called with every WM_DBNOTIFICATION the frame receives, as the main frame's handler is.
     void onStoreChange(std::function<void()> handler);
+    // Called with every notification the frame receives, before it reflects it.
+    void onNotification(std::function<void(const NMHDR&)> handler);
 
     // The calendar's month, selection and bold days as the automation dump shows them.
     std::string calendarState();
