@@ -165,13 +165,7 @@ TEST_F(MonthDayListTest, DeleteFromTheMenuAsksAndDeletesTheItemOrTheShownDaysOcc
             tapIn(box, "button", c.answer);
             host::automation::idle();
         });
-        if (box.find("message box") == std::string::npos) {
-            // This test program links a stand-in for the message box that answers Cancel.
-            EXPECT_EQ(rowTexts().size(), 2u) << "a cancelled delete keeps the row";
-            ComPtr<IUnknown> kept;
-            EXPECT_TRUE(SUCCEEDED(app->GetItemFromOid(series, kept.put())));
-            GTEST_SKIP() << "no message box showed: the answers Yes and No cannot be given";
-        }
+        ASSERT_NE(box.find("message box"), std::string::npos) << "the delete asks first";
         EXPECT_EQ(rowTexts(), c.left) << "answer " << c.answer;
     }
     ComPtr<IUnknown> item;
