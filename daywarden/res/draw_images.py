@@ -119,6 +119,25 @@ FAST_TASK = """
 ................
 ................"""
 
+# The program's own icon (About box), drawn twice as large: a calendar page with a checked day.
+PROGRAM = """
+................
+..k...k...k...k.
+.kkkkkkkkkkkkkkk
+.krrrrrrrrrrrrrk
+.krrrrrrrrrrrrrk
+.kkkkkkkkkkkkkkk
+.kwwgwwgwwgwwgwk
+.kwwwwwwwwwwwwwk
+.kwwgwwgwwgwbbwk
+.kwwwwwwwwwwbbwk
+.kwwgwwgbwwbbgwk
+.kwwwwwwbbbbwwwk
+.kwwgwwgwbbwwgwk
+.kwwwwwwwwwwwwwk
+.kkkkkkkkkkkkkkk
+................"""
+
 
 def rows(picture):
     lines = picture.strip("\n").split("\n")
@@ -140,8 +159,13 @@ def write_png(name, lines):
         out.write(chunk(b"IEND", b""))
 
 
+def doubled(lines):
+    return [row for line in lines for row in ("".join(c + c for c in line),) * 2]
+
+
 write_png("next.png", rows(NEXT))
 write_png("previous.png", rows(PREVIOUS))
 write_png("goto_today.png", rows(TODAY))
 strip = [rows(AGENDA), rows(WEEK), rows(MONTH), rows(FAST_TASK)]
 write_png("menu_bar.png", ["".join(picture[y] for picture in strip) for y in range(16)])
+write_png("program.png", doubled(rows(PROGRAM)))
