@@ -1,6 +1,7 @@
 #include "editors/contact_editor.h"
 
 #include "editors/field_text.h"
+#include "editors/own_connection.h"
 
 namespace editors {
 namespace {
@@ -58,7 +59,7 @@ bool ContactEditor::save() {
     writeText(item_, &IContact::put_FileAs,
               fileAsName(itemText(dialog(), kFirstName), itemText(dialog(), kLastName),
                          itemText(dialog(), kCompany)));
-    if (FAILED(item_->Save())) {
+    if (FAILED(onOwnConnection([this] { return item_->Save(); }))) {
         refuse(kFirstName, u"The contact could not be saved.");
         return false;
     }

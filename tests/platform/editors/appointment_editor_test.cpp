@@ -77,6 +77,35 @@ TEST_F(AppointmentEditorTest, ShowsTheItemAndOkSavesTheChangedSubjectAndTimes) {
     item->Release();
 }
 
+TEST_F(AppointmentEditorTest, SavesAfterAnotherProgramChangedTheStoreWhileItWasOpen) {
+    IAppointment* item = newAppointment(app, u"Lunch", at(2026, 12, 22, 12, 0), at(2026, 12, 22, 13, 0));
+    LONG oid = 0;
+    item->get_Oid(&oid);
+    // As a program does: find the item, then show it, on the program's thread.
+    start([&] {
+        IUnknown* found = nullptr;
+        ASSERT_EQ(app->GetItemFromOid(oid, &found), S_OK);
+        static_cast<IAppointment*>(found)->Display();
+        found->Release();
+    });
+    onFreshThread([&] {
+        newAppointment(app, u"Elsewhere", at(2026, 12, 23, 8, 0), at(2026, 12, 23, 9, 0))->Release();
+    });
+    replaceText(AppointmentEditor::kSubject, u"Lunch with Sam");
+    tapOk();
+    EXPECT_EQ(messageBoxText(), "");
+    if (!messageBoxText().empty()) {
+        automation::key("Return");
+        automation::key("Escape");
+    }
+    closed();
+    IAppointment* saved = reread(item);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(subject(saved), u"Lunch with Sam");
+    saved->Release();
+    item->Release();
+}
+
 TEST_F(AppointmentEditorTest, EscapeAndCancelKeepTheItemAsItWas) {
     IAppointment* item = newAppointment(app, u"Standup", at(2026, 12, 22, 9, 0), at(2026, 12, 22, 9, 15));
     for (bool byEscape : {true, false}) {
