@@ -34,19 +34,13 @@ std::vector<SORTORDERSPEC> decodeSorts(std::span<const std::uint8_t> bytes) {
     return sorts;
 }
 
-std::optional<DatabaseInfo> readRow(sql::Connection& connection, sql::Statement& row) {
+DatabaseInfo readRow(sql::Statement& row) {
     DatabaseInfo info;
     info.oid = static_cast<CEOID>(row.integer(0));
     info.name = row.text(1);
     info.type = static_cast<DWORD>(row.integer(2));
     info.sorts = decodeSorts(row.blob(3));
     info.modified = static_cast<std::uint64_t>(row.integer(4));
-    sql::Statement* count = connection.cached("SELECT count(*) FROM objects WHERE parent = ?1 AND type = ?2");
-    if (count) {
-        count->bind(1, std::int64_t{info.oid}).bind(2, std::int64_t{OBJTYPE_RECORD});
-        if (count->step() == sql::Statement::Step::Row)
-            info.records = static_cast<DWORD>(count->integer(0));
-    }
     return info;
 }
 
@@ -110,7 +104,7 @@ std::optional<DatabaseInfo> findByName(sql::Connection& connection, std::u16stri
     query->bind(1, name);
     if (query->step() != sql::Statement::Step::Row)
         return std::nullopt;
-    return readRow(connection, *query);
+    return readRow(*query);
 }
 
 std::optional<DatabaseInfo> findByOid(sql::Connection& connection, CEOID database) {
@@ -121,7 +115,19 @@ std::optional<DatabaseInfo> findByOid(sql::Connection& connection, CEOID databas
     query->bind(1, std::int64_t{database});
     if (query->step() != sql::Statement::Step::Row)
         return std::nullopt;
-    return readRow(connection, *query);
+    return readRow(*query);
+}
+
+std::optional<DWORD> countRecords(sql::Connection& connection, CEOID database) {
+    sql::Statement* count = connection.cached("SELECT count(*) FROM objects WHERE parent = ?1 AND type = ?2");
+    if (!count)
+        return std::nullopt;
+    count->bind(1, std::int64_t{database}).bind(2, std::int64_t{OBJTYPE_RECORD});
+    if (count->step() != sql::Statement::Step::Row)
+        return std::nullopt;
+    auto records = static_cast<DWORD>(count->integer(0));
+    count->reset();
+    return records;
 }
 
 std::vector<CEOID> list(sql::Connection& connection, DWORD type) {

@@ -17,7 +17,6 @@ struct DatabaseInfo {
     DWORD type = 0;
     std::vector<SORTORDERSPEC> sorts;
     std::uint64_t modified = 0; // FILETIME ticks of the last change
-    DWORD records = 0;
 };
 
 namespace catalog {
@@ -30,6 +29,9 @@ bool touch(sql::Connection& connection, CEOID database);
 
 std::optional<DatabaseInfo> findByName(sql::Connection& connection, std::u16string_view name);
 std::optional<DatabaseInfo> findByOid(sql::Connection& connection, CEOID database);
+// The records of a database. Apart from finding it: opening a database by name happens on every
+// start, and counting a large one costs more than the rest of the start.
+std::optional<DWORD> countRecords(sql::Connection& connection, CEOID database);
 std::vector<CEOID> list(sql::Connection& connection, DWORD type);
 
 // The database of that name, created with the sort orders when missing (its own transaction).

@@ -379,13 +379,18 @@ BOOL CeOidGetInfoEx(PCEGUID volume, CEOID oid, PCEOIDINFO info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    std::optional<DWORD> records = objstore::catalog::countRecords(*connection, oid);
+    if (!records) {
+        SetLastError(ERROR_BADDB);
+        return FALSE;
+    }
     info->wObjType = OBJTYPE_DATABASE;
     CEDBASEINFO& out = info->infDatabase;
     out.dwFlags = CEDB_VALIDNAME | CEDB_VALIDTYPE | CEDB_VALIDSORTSPEC | CEDB_VALIDMODTIME;
     std::size_t chars = std::min<std::size_t>(database->name.size(), CEDB_MAXDBASENAMELEN - 1);
     std::memcpy(out.szDbaseName, database->name.data(), chars * sizeof(WCHAR));
     out.dwDbaseType = database->type;
-    out.wNumRecords = static_cast<WORD>(std::min<DWORD>(database->records, 0xFFFF));
+    out.wNumRecords = static_cast<WORD>(std::min<DWORD>(*records, 0xFFFF));
     out.wNumSortOrder = static_cast<WORD>(database->sorts.size());
     out.ftLastModified.dwLowDateTime = static_cast<DWORD>(database->modified & 0xFFFFFFFF);
     out.ftLastModified.dwHighDateTime = static_cast<DWORD>(database->modified >> 32);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "crt/utf.h"
+#include "device/device.h"
 #include "objstore/store_location.h"
 #include "winbase.h"
 
@@ -27,6 +28,13 @@ CREATE TABLE records(oid INTEGER PRIMARY KEY, db INTEGER NOT NULL, props BLOB NO
 CREATE INDEX records_by_db ON records(db, oid);
 )sql";
 
+// Indexes added after the first stores were written: made when any store is attached, so that an
+// older store gets them without being rebuilt. Finding a database's records (by parent) is part
+// of every start.
+constexpr const char* indexes = R"sql(
+CREATE INDEX IF NOT EXISTS objects_by_parent ON objects(parent, type);
+)sql";
+
 struct Shared {
     std::mutex lock;
     std::filesystem::path path;
@@ -35,6 +43,8 @@ struct Shared {
     // store follows the device when another one is opened.
     bool byDefault = false;
     std::uint64_t generation = 0;
+    // The directory of the device whose store was attached by default; empty otherwise.
+    std::filesystem::path deviceRoot;
     std::vector<std::string> schemas;
 };
 
@@ -84,6 +94,10 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
             return false;
         }
     }
+    if (!connection.exec(indexes, error)) {
+        error = path.string() + ": cannot index the object store: " + error;
+        return false;
+    }
     for (const std::string& schema : schemas) {
         if (!connection.exec(schema.c_str(), error)) {
             error = path.string() + ": cannot create the store's tables: " + error;
@@ -120,6 +134,7 @@ bool Store::attach(const std::filesystem::path& path, std::string& error) {
     state.path = path;
     state.attached = true;
     state.byDefault = false;
+    state.deviceRoot.clear();
     ++state.generation;
     threadConnection.connection = std::move(connection);
     threadConnection.generation = state.generation;
@@ -130,6 +145,7 @@ void Store::detach() {
     Shared& state = shared();
     std::lock_guard guard(state.lock);
     state.attached = false;
+    state.deviceRoot.clear();
     ++state.generation;
     threadConnection.connection.reset();
 }
@@ -157,28 +173,49 @@ void Store::addSchema(std::string sql) {
 
 sql::Connection* Store::connection() {
     Shared& state = shared();
-    std::filesystem::path path;
+    // The common case, asked for by every query: this thread's connection is to the store the
+    // process attached, and either the process chose it or the device it follows is still the one
+    // open. The device's directory is compared as text: building the store's path and comparing
+    // paths component by component cost more than the query that follows on a small day.
     bool followDevice = false;
+    std::filesystem::path path;
     {
         std::lock_guard guard(state.lock);
         followDevice = !state.attached || state.byDefault;
-        path = state.attached ? state.path : std::filesystem::path();
+        if (!followDevice && threadConnection.connection && threadConnection.generation == state.generation)
+            return threadConnection.connection.get();
     }
+    auto attachedPath = [&state] {
+        std::lock_guard guard(state.lock);
+        return state.attached ? state.path : std::filesystem::path();
+    };
     std::string error;
     if (followDevice) {
-        std::filesystem::path devicePath = defaultStorePath();
-        if (devicePath.empty() && path.empty()) {
-            reportFault("no device store to attach", ERROR_FILE_NOT_FOUND);
-            return nullptr;
+        std::optional<device::Layout> layout = device::current();
+        bool sameDevice = false;
+        if (layout) {
+            std::lock_guard guard(state.lock);
+            sameDevice = state.attached && layout->root().native() == state.deviceRoot.native();
+            if (sameDevice && threadConnection.connection && threadConnection.generation == state.generation)
+                return threadConnection.connection.get();
         }
-        if (!devicePath.empty() && devicePath != path) {
-            if (!attach(devicePath, error)) {
-                reportFault(error, ERROR_BADDB);
+        path = attachedPath();
+        if (!sameDevice) {
+            std::filesystem::path devicePath = layout ? layout->store() : std::filesystem::path();
+            if (devicePath.empty() && path.empty()) {
+                reportFault("no device store to attach", ERROR_FILE_NOT_FOUND);
                 return nullptr;
             }
-            std::lock_guard guard(state.lock);
-            state.byDefault = true;
-            return threadConnection.connection.get();
+            if (!devicePath.empty() && devicePath != path) {
+                if (!attach(devicePath, error)) {
+                    reportFault(error, ERROR_BADDB);
+                    return nullptr;
+                }
+                std::lock_guard guard(state.lock);
+                state.byDefault = true;
+                state.deviceRoot = layout->root();
+                return threadConnection.connection.get();
+            }
         }
     }
     {
@@ -186,6 +223,8 @@ sql::Connection* Store::connection() {
         if (state.attached && threadConnection.connection && threadConnection.generation == state.generation)
             return threadConnection.connection.get();
     }
+    if (!followDevice)
+        path = attachedPath();
     auto connection = sql::Connection::open(path.string(), error);
     if (!connection) {
         reportFault(path.string() + ": " + error, ERROR_BADDB);

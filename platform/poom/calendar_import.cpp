@@ -1,6 +1,7 @@
 #include "poom/calendar_import.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "poom/category_list.h"
@@ -31,15 +32,38 @@ bool save(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::strin
             ++result.replaced;
         }
     };
-    for (ParsedItem& item : parsed.items) {
+    // A RECURRENCE-ID override of a series in the same file joins that series' own exceptions,
+    // after its EXDATEs, so that the series is written and expanded once with all of them. The
+    // last series of a UID is the one a later item of that UID replaced into.
+    std::map<std::string, std::size_t> lastSeries;
+    for (std::size_t i = 0; i < parsed.items.size(); ++i) {
+        const ParsedItem& item = parsed.items[i];
+        if (item.kind == ItemKind::Appointment && !item.appointment.uid.empty())
+            lastSeries[item.appointment.uid] = i;
+    }
+    std::vector<const ParsedOverride*> stored; // overrides of series only the store has
+    // The categories list takes the series' own and those of its EXDATE exceptions, as before the
+    // overrides were merged in.
+    std::vector<std::size_t> ownExceptions(parsed.items.size());
+    for (std::size_t i = 0; i < parsed.items.size(); ++i)
+        ownExceptions[i] = parsed.items[i].exceptions.size();
+    for (const ParsedOverride& o : parsed.overrides) {
+        auto found = lastSeries.find(o.uid);
+        if (found != lastSeries.end() && !parsed.items[found->second].appointment.rule.empty())
+            parsed.items[found->second].exceptions.push_back(o.exception);
+        else
+            stored.push_back(&o);
+    }
+    for (std::size_t i = 0; i < parsed.items.size(); ++i) {
+        ParsedItem& item = parsed.items[i];
         switch (item.kind) {
         case ItemKind::Appointment:
             replaceByUid(item.kind, item.appointment.uid, item.appointment.oid);
             if (!items::saveSeries(c, item.appointment, item.exceptions, changes))
                 return false;
             categories += u"," + item.appointment.categories;
-            for (const ExceptionData& e : item.exceptions)
-                categories += u"," + e.changed.categories;
+            for (std::size_t k = 0; k < ownExceptions[i]; ++k)
+                categories += u"," + item.exceptions[k].changed.categories;
             ++result.appointments;
             break;
         case ItemKind::Task:
@@ -58,18 +82,21 @@ bool save(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::strin
             break;
         }
     }
-    for (ParsedOverride& o : parsed.overrides) {
-        std::optional<CEOID> series = items::findByUid(c, ItemKind::Appointment, o.uid);
+    std::map<CEOID, std::vector<ExceptionData>> bySeries;
+    for (const ParsedOverride* o : stored) {
+        std::optional<CEOID> series = items::findByUid(c, ItemKind::Appointment, o->uid);
         AppointmentData owner;
         if (!series || !items::load(c, *series, owner) || owner.rule.empty()) {
-            result.problems.push_back(name + ":" + std::to_string(o.line) +
-                                      ": VEVENT: RECURRENCE-ID of UID '" + o.uid +
+            result.problems.push_back(name + ":" + std::to_string(o->line) +
+                                      ": VEVENT: RECURRENCE-ID of UID '" + o->uid +
                                       "', a series neither in the file nor in the store; it is left out");
             continue;
         }
-        if (!items::saveException(c, *series, o.exception, changes))
-            return false;
+        bySeries[*series].push_back(o->exception);
     }
+    for (const auto& [series, exceptions] : bySeries)
+        if (!items::saveExceptions(c, series, exceptions, changes))
+            return false;
     return categories::addFromText(c, categories, changes);
 }
 
@@ -114,10 +141,11 @@ ImportResult importText(std::string_view text, const std::string& name, const Ti
     for (const std::string& problem : parsed.problems)
         result.problems.push_back(name + ":" + problem.substr(problem.starts_with("line ") ? 5 : 0));
     ImportResult counted = result;
-    bool saved = categories::database() != 0 && items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
-        counted = result;
-        return save(c, parsed, name, counted, changes);
-    });
+    bool saved = categories::database() != 0 &&
+                 items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
+                     counted = result;
+                     return save(c, parsed, name, counted, changes);
+                 });
     if (!saved) {
         result.refused = true;
         result.message = name + ": the store could not save it; nothing of it was imported";

@@ -43,6 +43,9 @@ CREATE TABLE IF NOT EXISTS tasks(
 CREATE TABLE IF NOT EXISTS contacts(
     oid INTEGER PRIMARY KEY, file_as TEXT NOT NULL, fields BLOB NOT NULL, birthday INTEGER,
     anniversary INTEGER, sensitivity INTEGER NOT NULL, ink BLOB, uid TEXT);
+CREATE INDEX IF NOT EXISTS appointments_by_uid ON appointments(uid);
+CREATE INDEX IF NOT EXISTS tasks_by_uid ON tasks(uid);
+CREATE INDEX IF NOT EXISTS contacts_by_uid ON contacts(uid);
 )sql";
 
 const char16_t* databaseNames[] = {u"Appointments Database", u"Tasks Database", u"Contacts Database"};
@@ -337,6 +340,11 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
 }
 
 bool saveException(sql::Connection& c, CEOID series, const ExceptionData& e, objstore::ChangeSet& changes) {
+    return saveExceptions(c, series, std::span(&e, 1), changes);
+}
+
+bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionData> exceptions,
+                    objstore::ChangeSet& changes) {
     AppointmentData owner;
     if (!load(c, series, owner) || owner.rule.empty())
         return false;
@@ -347,14 +355,22 @@ bool saveException(sql::Connection& c, CEOID series, const ExceptionData& e, obj
                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
     if (!upsert)
         return false;
-    const AppointmentData& a = e.changed;
-    upsert->bind(1, std::int64_t{series}).bind(2, std::int64_t{e.original}).bind(3, std::int64_t{e.deleted});
-    upsert->bind(4, a.subject).bind(5, a.location).bind(6, a.categories).bind(7, a.body);
-    upsert->bind(8, std::int64_t{a.start}).bind(9, std::int64_t{std::max(a.end, a.start)});
-    upsert->bind(10, std::int64_t{a.allDay}).bind(11, std::int64_t{a.busyStatus});
-    upsert->bind(12, std::int64_t{a.sensitivity}).bind(13, std::int64_t{a.reminderSet});
-    upsert->bind(14, std::int64_t{a.reminderMinutes}).bindBlob(15, inkOf(a.ink));
-    if (!upsert->run() || !expandSeries(c, owner))
+    for (const ExceptionData& e : exceptions) {
+        const AppointmentData& a = e.changed;
+        upsert->reset();
+        upsert->bind(1, std::int64_t{series})
+            .bind(2, std::int64_t{e.original})
+            .bind(3, std::int64_t{e.deleted});
+        upsert->bind(4, a.subject).bind(5, a.location).bind(6, a.categories).bind(7, a.body);
+        upsert->bind(8, std::int64_t{a.start}).bind(9, std::int64_t{std::max(a.end, a.start)});
+        upsert->bind(10, std::int64_t{a.allDay}).bind(11, std::int64_t{a.busyStatus});
+        upsert->bind(12, std::int64_t{a.sensitivity}).bind(13, std::int64_t{a.reminderSet});
+        upsert->bind(14, std::int64_t{a.reminderMinutes}).bindBlob(15, inkOf(a.ink));
+        if (!upsert->run())
+            return false;
+    }
+    // Expanding is most of saving a series: once for all its exceptions, not once for each.
+    if (!expandSeries(c, owner))
         return false;
     CEOID database = databaseOf(ItemKind::Appointment);
     changes.add(database, series, DB_CEOID_CHANGED);

@@ -3,6 +3,7 @@
 // series is expanded into its occurrences whenever it or one of its exceptions is written.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "objstore/change_notifier.h"
@@ -32,6 +33,10 @@ bool save(objstore::sql::Connection& connection, TaskData& data, objstore::Chang
 bool save(objstore::sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);
 bool saveException(objstore::sql::Connection& connection, CEOID series, const ExceptionData& exception,
                    objstore::ChangeSet& changes);
+// Several exceptions of one stored series (each replacing any of the same original start), with
+// the series expanded once after them.
+bool saveExceptions(objstore::sql::Connection& connection, CEOID series,
+                    std::span<const ExceptionData> exceptions, objstore::ChangeSet& changes);
 // A series with all its exceptions at once (they replace any it had), expanded once.
 bool saveSeries(objstore::sql::Connection& connection, AppointmentData& data,
                 const std::vector<ExceptionData>& exceptions, objstore::ChangeSet& changes);

@@ -1,5 +1,7 @@
-// cedev day YYYY-MM-DD: the occurrences the store finds for a day, in start order.
+// cedev day YYYY-MM-DD [DAYS]: the occurrences the store finds for a day, in start order.
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "command.h"
 #include "poom/appointment.h"
@@ -16,26 +18,21 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-int day(Context& context) {
-    const auto& args = context.args();
-    if (args.size() != 1)
-        return context.usage(args.empty() ? "the day is missing" : "too many arguments");
-    std::optional<poom::LocalSeconds> date = parseDate(args[0]);
-    if (!date)
-        return context.usage("'" + args[0] + "' is not a day of the form YYYY-MM-DD");
-    PoomSession session;
-    if (!session.open(context))
-        return Failure;
-    IFolder* folder = nullptr;
-    IPOutlookItemCollection* items = nullptr;
-    if (FAILED(session.app()->GetDefaultFolder(olFolderCalendar, &folder)) ||
-        FAILED(folder->get_Items(&items)))
-        return context.fail("the calendar cannot be read");
-    folder->Release();
-    Bstr sort("[Start]");
-    items->Sort(sort, VARIANT_FALSE);
-    items->put_IncludeRecurrences(VARIANT_TRUE);
-    BSTR restriction = SysAllocString(dayRestriction(*date).c_str());
+// The longest range one command lists: ten years.
+constexpr long maxDays = 3660;
+
+std::optional<long> parseDays(const std::string& text) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    long days = std::stol(text);
+    if (days < 1 || days > maxDays)
+        return std::nullopt;
+    return days;
+}
+
+// Prints one day's occurrences; false when the store could not search it.
+bool listDay(Context& context, IPOutlookItemCollection* items, poom::LocalSeconds date) {
+    BSTR restriction = SysAllocString(dayRestriction(date).c_str());
     IUnknown* item = nullptr;
     HRESULT result = items->Find(restriction, &item);
     SysFreeString(restriction);
@@ -60,16 +57,55 @@ int day(Context& context) {
         item = nullptr;
         result = items->FindNext(&item);
     }
-    items->Release();
     // The end of the found items reads E_FAIL; a restriction or store fault E_INVALIDARG.
-    if (result == E_INVALIDARG)
+    return result != E_INVALIDARG;
+}
+
+int day(Context& context) {
+    const auto& args = context.args();
+    if (args.empty() || args.size() > 2)
+        return context.usage(args.empty() ? "the day is missing" : "too many arguments");
+    std::optional<poom::LocalSeconds> date = parseDate(args[0]);
+    if (!date)
+        return context.usage("'" + args[0] + "' is not a day of the form YYYY-MM-DD");
+    std::optional<long> days = 1;
+    if (args.size() == 2 && !(days = parseDays(args[1])))
+        return context.usage("'" + args[1] + "' is not a number of days from 1 to " +
+                             std::to_string(maxDays));
+    PoomSession session;
+    if (!session.open(context))
+        return Failure;
+    IFolder* folder = nullptr;
+    IPOutlookItemCollection* items = nullptr;
+    if (FAILED(session.app()->GetDefaultFolder(olFolderCalendar, &folder)))
+        return context.fail("the calendar cannot be read");
+    HRESULT got = folder->get_Items(&items);
+    folder->Release();
+    if (FAILED(got))
+        return context.fail("the calendar cannot be read");
+    Bstr sort("[Start]");
+    items->Sort(sort, VARIANT_FALSE);
+    items->put_IncludeRecurrences(VARIANT_TRUE);
+    // The range form heads each day with its date, so that an empty day still shows.
+    bool headed = args.size() == 2;
+    bool searched = true;
+    for (long i = 0; i < *days && searched; ++i) {
+        poom::LocalSeconds current = *date + i * poom::secondsPerDay;
+        if (headed)
+            context.out() << formatDate(current) << '\n';
+        searched = listDay(context, items, current);
+    }
+    items->Release();
+    if (!searched)
         return context.fail("the store could not search the day");
     return Ok;
 }
 
 Registration registration(
-    {"day", "YYYY-MM-DD",
-     "lists the day's occurrences: oid, start, end, all-day, recurring, exception, subject", day});
+    {"day", "YYYY-MM-DD [DAYS]",
+     "lists the day's occurrences: oid, start, end, all-day, recurring, exception, subject; with DAYS, "
+     "that many days from it, each under a line of its date",
+     day});
 
 } // namespace
 
