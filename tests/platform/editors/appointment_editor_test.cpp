@@ -213,6 +213,45 @@ TEST_F(AppointmentEditorTest, WeeklyGivesTheWeeklyOccurrencesAndOnceEndsTheSerie
     item->Release();
 }
 
+TEST_F(AppointmentEditorTest, EachRepeatChoiceGivesItsOccurrences) {
+    struct Case {
+        int steps; // down from Once
+        const char* name;
+        poom::LocalSeconds due;    // an occurrence this choice gives
+        poom::LocalSeconds notDue; // one it does not
+    };
+    // From Tuesday 22 December 2026 at 7:00.
+    const std::vector<Case> cases = {
+        {1, "daily", at(2026, 12, 23, 7, 0), at(2026, 12, 23, 8, 0)},
+        {3, "monthly", at(2027, 1, 22, 7, 0), at(2027, 1, 5, 7, 0)},
+        {4, "yearly", at(2027, 12, 22, 7, 0), at(2027, 1, 22, 7, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IAppointment* item = newAppointment(app, u"Run", at(2026, 12, 22, 7, 0), at(2026, 12, 22, 7, 30));
+        display(item);
+        choose(AppointmentEditor::kOccurs, c.steps);
+        tapOk();
+        EXPECT_EQ(closed(), S_OK);
+        IAppointment* saved = reread(item);
+        ASSERT_NE(saved, nullptr);
+        IRecurrencePattern* pattern = nullptr;
+        ASSERT_EQ(saved->GetRecurrencePattern(&pattern), S_OK);
+        onFreshThread([&] {
+            IAppointment* occurrence = nullptr;
+            EXPECT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(c.due), &occurrence), S_OK);
+            if (occurrence) {
+                occurrence->Release();
+                occurrence = nullptr;
+            }
+            EXPECT_NE(pattern->GetOccurrence(poom::dateFromSeconds(c.notDue), &occurrence), S_OK);
+        });
+        pattern->Release();
+        saved->Release();
+        item->Release();
+    }
+}
+
 TEST_F(AppointmentEditorTest, TheRepeatFollowsTheStartDateAsItIsTyped) {
     IAppointment* item = newAppointment(app, u"Choir", at(2026, 12, 22, 19, 0), at(2026, 12, 22, 21, 0));
     display(item);
