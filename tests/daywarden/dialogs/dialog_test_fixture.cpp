@@ -16,7 +16,6 @@
 #include "pim/bstr.h"
 #include "poom/category_list.h"
 #include "poom/server.h"
-#include "program_templates.h"
 #include "res/resource.h"
 #include "user/input.h"
 #include "user/resource_module.h"
@@ -31,24 +30,6 @@ void setLocale(const char16_t* name, const std::u16string& value) {
     RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
     RegCloseKey(key);
-}
-
-// Registered once for the process; the loaders keep pointing into these templates.
-void registerTemplates() {
-    static std::vector<ProgramTemplate> templates;
-    static std::vector<user::resources::Record> records;
-    if (!templates.empty()) {
-        return;
-    }
-    std::string error;
-    templates = readProgramTemplates(error);
-    ASSERT_FALSE(templates.empty()) << error;
-    for (const auto& t : templates) {
-        const auto& words = t.builder.words();
-        records.push_back({5 /* RT_DIALOG */, nullptr, t.id, nullptr,
-                           reinterpret_cast<const std::uint8_t*>(words.data()), words.size() * sizeof(WORD)});
-    }
-    user::resources::registerRecords(records);
 }
 
 } // namespace
@@ -70,8 +51,6 @@ void DialogTest::SetUp() {
     ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
     ASSERT_TRUE(session.open(nullptr));
 
-    registerTemplates();
-    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
     SHInitExtraControls();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};

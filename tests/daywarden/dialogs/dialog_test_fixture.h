@@ -2,9 +2,7 @@
 // thread is the user-interface thread; taps, keys and typing come from a driver thread through the
 // automation interface while this thread runs a modal dialog or pumps messages, so that every
 // action waits for the program to be idle as a script does.
-//
-// The dialog templates are the program's own, read from its resource script
-// (program_templates.h) and registered as the program's dialog resources.
+
 #pragma once
 
 #include <functional>
