@@ -14,6 +14,7 @@
 #include "host/automation.h"
 #include "host/sdl_screen.h"
 #include "kernel/clock.h"
+#include "kernel/process.h"
 #include "objstore/window_poster.h"
 #include "poom/server.h"
 #include "shell/feedback.h"
@@ -105,14 +106,28 @@ std::optional<Options> parse(int argc, char** argv, int& exitCode) {
     return o;
 }
 
-HWND mainWindow() {
-    auto tops = user::topLevelWindows();
-    for (HWND w : tops) {
+// The program's own top-level window: built-in programs it starts (the contacts program, the
+// help viewer) run on threads of this process and have top-level windows of their own, and a
+// pop-up menu is a top-level window too.
+HWND mainWindow(DWORD programThread) {
+    HWND fallback = nullptr;
+    for (HWND w : user::topLevelWindows()) {
+        if (programThread != 0 && GetWindowThreadProcessId(w, nullptr) != programThread) {
+            continue;
+        }
+        WCHAR name[16] = {};
+        GetClassNameW(w, name, 16);
+        if (std::u16string_view(name) == u"#32768") {
+            continue;
+        }
         if (IsWindowVisible(w)) {
             return w;
         }
+        if (fallback == nullptr) {
+            fallback = w;
+        }
     }
-    return tops.empty() ? nullptr : tops.front();
+    return fallback;
 }
 
 } // namespace
@@ -164,8 +179,10 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
 
     std::atomic<bool> programEnded{false};
     std::atomic<int> programResult{0};
+    std::atomic<DWORD> programThread{0};
     std::u16string commandLine = options->commandLine;
     std::thread program([&] {
+        programThread = GetCurrentThreadId();
         programResult = winMain(programInstance(), nullptr, commandLine.data(), SW_SHOW);
         programEnded = true;
     });
@@ -174,7 +191,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     std::thread script;
     if (options->script) {
         script = std::thread([&] {
-            for (int i = 0; i < 1000 && mainWindow() == nullptr && !programEnded; ++i) {
+            for (int i = 0; i < 1000 && mainWindow(programThread) == nullptr && !programEnded; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             auto result = automation::runScript(*options->script);
@@ -186,14 +203,15 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
             stopRequested = true;
         });
     }
-    bool closing = false;
+    // The program's own close path, so that it saves what it saves on exit. A dialog it shows is
+    // the first to get WM_CLOSE, so the request is made again until the program has ended.
+    auto nextClose = std::chrono::steady_clock::now();
     while (!programEnded) {
-        if (stopRequested && !closing) {
-            // The program's own close path, so that it saves what it saves on exit.
-            if (HWND w = mainWindow()) {
+        if (stopRequested && std::chrono::steady_clock::now() >= nextClose) {
+            if (HWND w = mainWindow(programThread)) {
                 PostMessageW(w, WM_CLOSE, 0, 0);
             }
-            closing = true;
+            nextClose = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         }
         if (screen) {
             if (!screen->pump(10)) {
@@ -208,6 +226,14 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         script.join();
     }
     program.join();
+    // Programs it started that run on threads of this process (the contacts program) are closed
+    // too, before the device and the process go.
+    for (int i = 0; i < 20 && kernel::process::runningBuiltIns() > 0; ++i) {
+        for (HWND w : user::topLevelWindows()) {
+            PostMessageW(w, WM_CLOSE, 0, 0);
+        }
+        kernel::process::waitForBuiltIns(std::chrono::milliseconds(250));
+    }
     objstore::setWindowPoster(nullptr);
     device::close();
     return scriptFailed ? 2 : programResult.load();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ struct Registry {
     std::mutex lock;
     std::map<std::u16string, BuiltInProgram> programs;
     HostOpener opener;
+    // Built-in programs started and not yet returned; `ended` is signalled as each returns.
+    std::size_t running = 0;
+    std::condition_variable ended;
 };
 
 Registry& registry() {
@@ -141,6 +145,18 @@ void resetHostOpener() {
     setHostOpener(nullptr);
 }
 
+std::size_t runningBuiltIns() {
+    Registry& r = registry();
+    std::lock_guard lock(r.lock);
+    return r.running;
+}
+
+bool waitForBuiltIns(std::chrono::milliseconds timeout) {
+    Registry& r = registry();
+    std::unique_lock lock(r.lock);
+    return r.ended.wait_for(lock, timeout, [&] { return r.running == 0; });
+}
+
 bool openOnHost(const std::string& uri) {
     HostOpener opener;
     {
@@ -193,7 +209,23 @@ BOOL CreateProcessW(LPCWSTR imageName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES
     HANDLE handle = insertObject(object);
     try {
         if (builtIn) {
-            std::thread([object, builtIn, arguments] { object->finish(builtIn(arguments)); }).detach();
+            {
+                std::lock_guard lock(process::registry().lock);
+                ++process::registry().running;
+            }
+            try {
+                std::thread([object, builtIn, arguments] {
+                    object->finish(builtIn(arguments));
+                    process::Registry& r = process::registry();
+                    std::lock_guard lock(r.lock);
+                    --r.running;
+                    r.ended.notify_all();
+                }).detach();
+            } catch (const std::system_error&) {
+                std::lock_guard lock(process::registry().lock);
+                --process::registry().running;
+                throw;
+            }
         } else {
             std::thread([object, pid] {
                 int status = 0;

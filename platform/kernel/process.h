@@ -3,6 +3,8 @@
 // process handle is signalled when the process ends and then gives its exit code.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,11 @@ using BuiltInProgram = std::function<DWORD(const std::u16string& commandLine)>;
 // \Windows) start `program`. A later registration of the same name replaces the earlier one.
 void registerBuiltIn(std::u16string_view name, BuiltInProgram program);
 bool isBuiltIn(std::u16string_view imageName);
+
+// Built-in programs run on threads of the process that started them, so they must end before it
+// does: how many still run, and a wait (false on timeout) until none does.
+std::size_t runningBuiltIns();
+bool waitForBuiltIns(std::chrono::milliseconds timeout);
 
 // How the host shows a URI to the user. The default runs $DAYWARDEN_BROWSER, else xdg-open, with the
 // URI as its one argument and returns whether it could be started and exited with 0.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "res/resource.h"
 #include "support/child_process.h"
 #include "support/temp_device.h"
 #include "windows.h"
@@ -243,6 +244,24 @@ TEST_F(ProgramRun, TheDateBarsCalendarHangsOverTheViewItOpensFrom) {
     std::size_t list = dump.find("DWAPPOINTMENTLIST");
     ASSERT_NE(list, std::string::npos) << dump;
     EXPECT_LT(calendar, list) << "the dump lists the topmost sibling first\n" << dump;
+}
+
+TEST_F(ProgramRun, ViewContactsStartsTheContactsProgramWhichEndsWithTheProgram) {
+    support::ChildProcess program(command({}));
+    ASSERT_TRUE(program.started());
+    HWND frame = waitForFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(PostMessageW(frame, WM_COMMAND, ID_VIEW_CONTACTS, 0));
+    HWND contacts = nullptr;
+    for (int i = 0; i < 500 && contacts == nullptr; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        contacts = FindWindowW(u"DaywardenContacts", u"Contacts");
+    }
+    EXPECT_NE(contacts, nullptr) << "addrbook.exe runs";
+
+    EXPECT_TRUE(PostMessageW(frame, WM_CLOSE, 0, 0));
+    auto end = program.wait();
+    EXPECT_EQ(end.exitCode, 0) << "the contacts program closed with the program\n" << end.err;
 }
 
 } // namespace

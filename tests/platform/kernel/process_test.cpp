@@ -90,6 +90,26 @@ TEST_F(Processes, RegisteredBuiltInGetsTheCommandLine) {
     EXPECT_EQ(seen, u"a b");
 }
 
+TEST_F(Processes, BuiltInsStillRunningAreCountedUntilTheyReturn) {
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    kernel::process::registerBuiltIn(u"Waiter.exe", [release](const std::u16string&) {
+        WaitForSingleObject(release, INFINITE);
+        return DWORD{0};
+    });
+    ASSERT_EQ(kernel::process::runningBuiltIns(), 0u);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(
+        CreateProcessW(u"waiter.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(kernel::process::runningBuiltIns(), 1u) << "counted from the start, before its thread runs";
+    EXPECT_FALSE(kernel::process::waitForBuiltIns(std::chrono::milliseconds(20)));
+    SetEvent(release);
+    EXPECT_TRUE(kernel::process::waitForBuiltIns(std::chrono::seconds(10)));
+    EXPECT_EQ(kernel::process::runningBuiltIns(), 0u);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(info.hProcess);
+    CloseHandle(release);
+}
+
 TEST_F(Processes, DeviceExecutableRunsOnTheHostWithItsArgument) {
     auto out = deviceFile(u"\\out.txt");
     write(u"\\Windows\\tool.exe", "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.string() + "'\nexit 3\n", true);
