@@ -439,6 +439,10 @@ LRESULT MenuBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_CLOSE:
+        // The bar is part of its window: closing it closes the window.
+        PostMessageW(owner_, WM_CLOSE, 0, 0);
+        return 0;
     case WM_LBUTTONDOWN: {
         POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         int i = buttonAt(p);
