@@ -210,13 +210,15 @@ TEST_F(ProgramRun, HelpShowsTheUserGuideThatTheStartInstalledInTheWindowsFolder)
     fs::path browser = file("browser.sh");
     std::ofstream(browser) << "#!/bin/sh\necho \"$1\" > " << file("opened.txt").string() << "\n";
     fs::permissions(browser, fs::perms::owner_all);
+    // A guide left by an older version is replaced.
+    fs::path installed = device.path() / "fs" / "Windows" / "Daywarden.htm";
+    std::ofstream(installed) << "<html>an older guide</html>";
     support::ChildProcess program(command({}), {{"DAYWARDEN_BROWSER", browser.string()}});
     ASSERT_TRUE(program.started());
     HWND frame = waitForFrame();
     ASSERT_NE(frame, nullptr);
 
-    EXPECT_EQ(read(device.path() / "fs" / "Windows" / "Daywarden.htm"),
-              read(fs::path(DW_SOURCE_DIR) / "daywarden" / "res" / "Daywarden.htm"))
+    EXPECT_EQ(read(installed), read(fs::path(DW_SOURCE_DIR) / "daywarden" / "res" / "Daywarden.htm"))
         << "the guide the program carries";
     EXPECT_TRUE(PostMessageW(frame, WM_HELP, 0, 0));
     for (int i = 0; i < 500 && read(file("opened.txt")).empty(); ++i) {
