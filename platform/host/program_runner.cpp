@@ -11,6 +11,7 @@
 #include "controls/common_controls.h"
 #include "crt/utf.h"
 #include "device/device.h"
+#include "editors/editor_install.h"
 #include "host/automation.h"
 #include "host/sdl_screen.h"
 #include "kernel/clock.h"
@@ -173,6 +174,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     // The store's server answers the program's CoCreateInstance, and its change notifications
     // reach the program's windows as posted messages.
     poom::registerServer();
+    editors::install();
     objstore::setWindowPoster(PostMessageW);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
