@@ -368,4 +368,20 @@ TEST_F(ListViewWindow, TheScrollBarsArrowsTrackAndDraggedThumbMoveTheRows) {
     EXPECT_TRUE(ui.notices(WM_NOTIFY, NM_CLICK).empty()) << "scrolling is not a tap on a row";
 }
 
+TEST_F(ListViewWindow, WithRedrawOffRowsChangeUnseenUntilRedrawIsOnAgain) {
+    makeList(LVS_SINGLESEL);
+    addRows({u"one"});
+    automation::idle();
+    ui.send(list, WM_SETREDRAW, FALSE);
+    ui.clear();
+    addRows({u"two", u"three"});
+    ui.run([this] { return InvalidateRect(list, nullptr, TRUE); });
+    automation::idle();
+    EXPECT_TRUE(ui.notices(WM_NOTIFY, NM_CUSTOMDRAW).empty()) << "nothing drawn while redraw is off";
+    EXPECT_EQ(ui.send(list, LVM_GETITEMCOUNT), 3) << "the rows are there all the same";
+    ui.send(list, WM_SETREDRAW, TRUE);
+    automation::idle();
+    EXPECT_FALSE(ui.notices(WM_NOTIFY, NM_CUSTOMDRAW).empty()) << "drawn again once it is on";
+}
+
 } // namespace
