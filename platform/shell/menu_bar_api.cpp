@@ -41,8 +41,12 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     MenuBarSpec spec;
     HMENU menu = nullptr;
     if (info->dwFlags & SHCMBF_HMENU) {
-        menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCEW(info->nToolBarId));
-    } else if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
+        // A bar made from a menu alone is not offered: the program's bars all have their resource.
+        report("SHCMBF_HMENU is not supported");
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
         HRSRC found = FindResourceW(info->hInstRes, MAKEINTRESOURCEW(info->nToolBarId), RT_RCDATA);
         HGLOBAL data = found != nullptr ? LoadResource(info->hInstRes, found) : nullptr;
         const void* bytes = data != nullptr ? LockResource(data) : nullptr;
@@ -68,17 +72,6 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
                 report("no menu " + std::to_string(spec.menu) + " for the drop-down buttons of menu bar " +
                        std::to_string(info->nToolBarId));
             }
-        }
-    }
-    if (menu != nullptr && spec.buttons.empty() && (info->dwFlags & SHCMBF_HMENU)) {
-        // A bar from a menu alone: one drop-down button per pop-up.
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            MenuBarButtonSpec b;
-            b.command = static_cast<UINT>(40000 + i);
-            b.state = TBSTATE_ENABLED;
-            b.style = TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE;
-            b.popup = i;
-            spec.buttons.push_back(b);
         }
     }
     HWND bar =
