@@ -163,11 +163,18 @@ LRESULT MainFrame::onDatabaseNotification(UINT, WPARAM, LPARAM lParam) {
     if (notification == nullptr) {
         return 0;
     }
+    // A view's reload gives its own window the focus. While an editor or dialog of this thread
+    // is open over the frame (the change is often its own save), the focus stays with it.
+    HWND focus = GetFocus();
+    bool focusOutside = focus != nullptr && focus != window() && !IsChild(window(), focus);
     if (currentView_ && appointmentWatcher_.matches(notification->oidParent)) {
         currentView_->reload(RefreshAppointments, notification);
     }
     if (currentView_ && taskWatcher_.matches(notification->oidParent)) {
         currentView_->reload(RefreshTasks, notification);
+    }
+    if (focusOutside && IsWindow(focus) && GetFocus() != focus) {
+        SetFocus(focus);
     }
     // Both requests name the same heap, so either frees it.
     CeFreeNotification(appointmentWatcher_.notifyRequest(), notification);

@@ -266,4 +266,21 @@ TEST_F(ProgramRun, ViewContactsStartsTheContactsProgramWhichEndsWithTheProgram) 
     EXPECT_EQ(end.exitCode, 0) << "the contacts program closed with the program\n" << end.err;
 }
 
+TEST_F(ProgramRun, NewAppointmentKeepsTheKeysInItsEditorWhileTheViewReloads) {
+    // The new appointment is stored before its editor opens; the view reloading on that change
+    // must not take the typing away from the editor.
+    auto result = runScript({TapNew, "tap 40 245",               // Appointment...
+                             "type Dentist visit", "tap 228 12", // OK
+                             "dump after.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(section(read(file("after.txt")), "Dialog"), "") << "the editor closed";
+    auto day = support::run({std::string(DW_BINARY_DIR) + "/tools/cedev", "day", "2026-12-22"},
+                            device.environment());
+    ASSERT_EQ(day.exitCode, 0) << day.err;
+    EXPECT_NE(day.out.find("2026-12-22T10:00\t2026-12-22T11:00"), std::string::npos)
+        << "at the next whole hour\n"
+        << day.out;
+    EXPECT_NE(day.out.find("Dentist visit"), std::string::npos) << day.out;
+}
+
 } // namespace
