@@ -131,19 +131,11 @@ std::unique_ptr<const LocaleData> LocaleData::load(const std::string& icuId) {
     data->lcid_ = uloc_getLCID(data->icuId_.c_str());
 
     auto shortPattern = patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
-    auto longPattern = patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
     auto timePattern = patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (!shortPattern || !longPattern || !timePattern || U_FAILURE(status))
-        return nullptr;
-    icu::UnicodeString yearMonthPattern = generator->getBestPattern(u"yMMMM", status);
-    if (U_FAILURE(status))
+    if (!shortPattern || !timePattern)
         return nullptr;
 
     data->shortDate_ = widenYear(pictureFromIcuPattern(*shortPattern));
-    data->longDate_ = pictureFromIcuPattern(*longPattern);
-    data->yearMonth_ = pictureFromIcuPattern(toU16(yearMonthPattern));
     data->timeFormat_ = pictureFromIcuPattern(*timePattern);
     data->dateSeparator_ = firstSeparator(data->shortDate_, u"/");
     data->timeSeparator_ = firstSeparator(data->timeFormat_, u":");
@@ -188,6 +180,31 @@ std::unique_ptr<const LocaleData> LocaleData::load(const std::string& icuId) {
     return data;
 }
 
+// A locale whose ICU data has a short date has the full one and a year-month skeleton too; should
+// either be missing, the short date stands in rather than an empty picture.
+const std::u16string& LocaleData::longDate() const {
+    std::call_once(longDateOnce_, [this] {
+        icu::Locale locale(icuId_.c_str());
+        auto pattern = patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
+        longDate_ = pattern ? pictureFromIcuPattern(*pattern) : shortDate_;
+    });
+    return longDate_;
+}
+
+const std::u16string& LocaleData::yearMonth() const {
+    std::call_once(yearMonthOnce_, [this] {
+        icu::Locale locale(icuId_.c_str());
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(locale, status));
+        icu::UnicodeString pattern;
+        if (U_SUCCESS(status))
+            pattern = generator->getBestPattern(u"yMMMM", status);
+        yearMonth_ = U_SUCCESS(status) ? pictureFromIcuPattern(toU16(pattern)) : shortDate_;
+    });
+    return yearMonth_;
+}
+
 std::optional<LocaleData::Info> LocaleData::info(LCTYPE type) const {
     auto number = [](DWORD value) {
         return Info{std::u16string(1, static_cast<char16_t>(u'0' + value)), value};
@@ -205,9 +222,9 @@ std::optional<LocaleData::Info> LocaleData::info(LCTYPE type) const {
     case LOCALE_SSHORTDATE:
         return text(shortDate_);
     case LOCALE_SLONGDATE:
-        return text(longDate_);
+        return text(longDate());
     case LOCALE_SYEARMONTH:
-        return text(yearMonth_);
+        return text(yearMonth());
     case LOCALE_STIMEFORMAT:
         return text(timeFormat_);
     case LOCALE_SDATE:
@@ -225,7 +242,7 @@ std::optional<LocaleData::Info> LocaleData::info(LCTYPE type) const {
     case LOCALE_IDATE:
         return number(fieldOrder(shortDate_));
     case LOCALE_ILDATE:
-        return number(fieldOrder(longDate_));
+        return number(fieldOrder(longDate()));
     case LOCALE_IFIRSTDAYOFWEEK:
         return number(firstDayOfWeek_);
     case LOCALE_IFIRSTWEEKOFYEAR:

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,10 @@ public:
     std::optional<Info> info(LCTYPE type) const;
 
     const std::u16string& shortDate() const { return shortDate_; }
-    const std::u16string& longDate() const { return longDate_; }
-    const std::u16string& yearMonth() const { return yearMonth_; }
+    // Read from ICU on first use: their patterns cost more to build than the rest of the locale,
+    // and most processes format only short dates and times.
+    const std::u16string& longDate() const;
+    const std::u16string& yearMonth() const;
     const std::u16string& timeFormat() const { return timeFormat_; }
     // Weekdays counted from Sunday = 0, as SYSTEMTIME counts them.
     const std::u16string& dayName(int sundayBased) const { return dayNames_[sundayBased]; }
@@ -45,7 +48,9 @@ private:
 
     std::string icuId_;
     LCID lcid_ = 0;
-    std::u16string shortDate_, longDate_, yearMonth_, timeFormat_;
+    std::u16string shortDate_, timeFormat_;
+    mutable std::once_flag longDateOnce_, yearMonthOnce_;
+    mutable std::u16string longDate_, yearMonth_;
     std::u16string dateSeparator_, timeSeparator_;
     std::array<std::u16string, 7> dayNames_, abbrevDayNames_;
     std::array<std::u16string, 12> monthNames_, monthFormatNames_, abbrevMonthNames_;

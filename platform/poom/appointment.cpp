@@ -59,6 +59,19 @@ Appointment* Appointment::load(IPOutlookApp* app, CEOID oid) {
     return item;
 }
 
+Appointment* Appointment::fromSearch(IPOutlookApp* app, const AppointmentData& data,
+                                     std::optional<LocalSeconds> original, bool changed,
+                                     std::shared_ptr<ExceptionCache> exceptions) {
+    auto* item = new Appointment(app);
+    item->data_ = data;
+    if (!item->data_.rule.empty())
+        fieldsFromRule(item->data_.rule, item->pattern_);
+    item->original_ = original;
+    item->exception_ = original && changed;
+    item->exceptions_ = std::move(exceptions);
+    return item;
+}
+
 Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original) {
     objstore::sql::Connection* connection = objstore::Store::connection();
     if (!connection)
@@ -259,6 +272,8 @@ STDMETHODIMP Appointment::put_BodyInk(int bytes, const BYTE* ink) {
 }
 
 STDMETHODIMP Appointment::Save() {
+    if (exceptions_)
+        exceptions_->forget(data_.oid);
     bool ok;
     if (original_) {
         ExceptionData exception{*original_, false, data_};
@@ -288,6 +303,8 @@ STDMETHODIMP Appointment::Send() {
 STDMETHODIMP Appointment::Delete() {
     if (!data_.oid)
         return E_FAIL;
+    if (exceptions_)
+        exceptions_->forget(data_.oid);
     bool ok;
     if (original_) {
         ExceptionData exception{*original_, true, {}};

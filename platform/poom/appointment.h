@@ -2,10 +2,12 @@
 // Oid, its own times, and the changed occurrence's fields when it is an exception).
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "pimstore.h"
 #include "poom/com_object.h"
+#include "poom/exception_cache.h"
 #include "poom/item_data.h"
 #include "poom/recurrence_rule.h"
 
@@ -19,6 +21,11 @@ public:
     // The occurrence of `series` that was first due at `original` (changed or not); null when the
     // series has none there, or it was deleted.
     static Appointment* loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original);
+    // An appointment or occurrence (with `original`) a search read whole; `exceptions` holds the
+    // exceptions of the search's series, shared by the items it found.
+    static Appointment* fromSearch(IPOutlookApp* app, const AppointmentData& data,
+                                   std::optional<LocalSeconds> original, bool changed,
+                                   std::shared_ptr<ExceptionCache> exceptions);
 
     const AppointmentData& data() const { return data_; }
     AppointmentData& data() { return data_; }
@@ -26,6 +33,8 @@ public:
     // An occurrence that was changed on its own (its subject, times or flags differ from the series').
     bool isException() const { return exception_; }
     bool isSaved() const { return data_.oid != 0; }
+    // The search's exception cache this item came with; null for an item read on its own.
+    ExceptionCache* exceptionCache() const { return exceptions_.get(); }
 
     RecurrenceFields& pattern() { return pattern_; }
     void patternChanged() { patternDirty_ = true; }
@@ -85,6 +94,7 @@ private:
     bool patternDirty_ = false;
     bool clearPattern_ = false;
     bool exception_ = false;
+    std::shared_ptr<ExceptionCache> exceptions_;
 };
 
 } // namespace poom

@@ -11,7 +11,18 @@ ExceptionList* ExceptionList::load(Appointment* series) {
     auto* list = new ExceptionList(series);
     if (series->isSaved()) {
         objstore::sql::Connection* connection = objstore::Store::connection();
-        if (!connection || !items::loadExceptions(*connection, series->data().oid, list->exceptions_)) {
+        bool read = false;
+        if (connection && series->exceptionCache()) {
+            const std::vector<ExceptionData>* known =
+                series->exceptionCache()->find(*connection, series->data().oid);
+            if (known) {
+                list->exceptions_ = *known;
+                read = true;
+            }
+        } else if (connection) {
+            read = items::loadExceptions(*connection, series->data().oid, list->exceptions_);
+        }
+        if (!read) {
             list->Release();
             return nullptr;
         }

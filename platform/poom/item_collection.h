@@ -1,11 +1,13 @@
 // A folder's items: sorted, optionally restricted, optionally expanded into occurrences.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "pimstore.h"
 #include "poom/com_object.h"
+#include "poom/exception_cache.h"
 #include "poom/item_query.h"
 
 namespace poom {
@@ -39,6 +41,8 @@ private:
     std::vector<FoundItem> found_;                // the last Find's
     std::size_t next_ = 0;
     std::u16string restrictionText_;
+    // The exceptions of the series the last search found, shared by the items built from it.
+    std::shared_ptr<ExceptionCache> exceptions_;
 };
 
 } // namespace poom

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objstore/store.h"
+#include "poom/item_store.h"
 
 namespace poom {
 
@@ -137,6 +138,37 @@ bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parse
     return true;
 }
 
+// The item's own columns after the four the search orders by, so that each found item is built
+// from its row rather than read again.
+std::string appointmentSelect(bool occurrence) {
+    std::string text;
+    for (const char* name : items::appointmentColumnNames) {
+        std::string column = name;
+        text += ", ";
+        if (!occurrence) {
+            text += "a." + column;
+        } else if (column == "start" || column == "end") {
+            text += "o." + column;
+        } else if (column == "meeting_status") {
+            // A changed occurrence keeps no meeting status of its own.
+            text += "CASE WHEN x.series IS NULL THEN a.meeting_status ELSE 0 END";
+        } else if (column == "reminder_options" || column == "reminder_sound" || column == "rule" ||
+                   column == "uid") {
+            text += "a." + column;
+        } else {
+            text += "CASE WHEN x.series IS NULL THEN a." + column + " ELSE x." + column + " END";
+        }
+    }
+    return text + (occurrence ? ", o.changed" : ", 0");
+}
+
+std::string taskSelect() {
+    std::string text;
+    for (const char* name : items::taskColumnNames)
+        text += std::string(", t.") + name;
+    return text;
+}
+
 } // namespace
 
 bool isSortable(ItemKind kind, std::u16string_view property) {
@@ -162,14 +194,15 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::string text;
     switch (query.kind) {
     case ItemKind::Appointment:
-        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + " FROM appointments a WHERE " +
-               (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
+        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + appointmentSelect(false) +
+               " FROM appointments a WHERE " + (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
         if (query.includeRecurrences) {
             std::string occurrenceWhere;
             std::optional<PropertyColumn> occurrenceKey;
             if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceKey, error))
                 return false;
             text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
+                    appointmentSelect(true) +
                     " FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN "
                     "appointment_exceptions x "
                     "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
@@ -177,7 +210,7 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
         }
         break;
     case ItemKind::Task:
-        text = "SELECT t.oid, 0, NULL, " + keyText(sortKey) + " FROM tasks t WHERE 1" + where;
+        text = "SELECT t.oid, 0, NULL, " + keyText(sortKey) + taskSelect() + " FROM tasks t WHERE 1" + where;
         break;
     case ItemKind::Contact:
         text = "SELECT c.oid, 0, NULL, " + keyText(sortKey) + " FROM contacts c WHERE 1" + where;
@@ -204,7 +237,19 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
         item.oid = static_cast<CEOID>(statement->integer(0));
         if (!statement->isNull(2))
             item.original = statement->integer(2);
-        found.push_back(item);
+        if (query.kind == ItemKind::Appointment) {
+            auto data = std::make_shared<AppointmentData>();
+            data->oid = item.oid;
+            items::readAppointment(*statement, 4, *data);
+            item.changed = statement->integer(4 + items::appointmentColumnCount) != 0;
+            item.appointment = std::move(data);
+        } else if (query.kind == ItemKind::Task) {
+            auto data = std::make_shared<TaskData>();
+            data->oid = item.oid;
+            items::readTask(*statement, 4, *data);
+            item.task = std::move(data);
+        }
+        found.push_back(std::move(item));
     }
     statement->reset();
     return true;

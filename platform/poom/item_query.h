@@ -2,6 +2,7 @@
 // restriction, in the sort order, as one SQL query with bound values.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace poom {
 struct FoundItem {
     CEOID oid = 0;
     std::optional<LocalSeconds> original; // set for an occurrence of a series
+    // The item as the search read it (an appointment or occurrence, or a task), so that it is
+    // built without another query; null for contacts.
+    std::shared_ptr<const AppointmentData> appointment;
+    std::shared_ptr<const TaskData> task;
+    bool changed = false; // an occurrence changed on its own
 };
 
 struct ItemQuery {

@@ -203,6 +203,48 @@ std::optional<ItemKind> kindOf(sql::Connection& c, CEOID oid) {
     return std::nullopt;
 }
 
+const char* const appointmentColumnNames[appointmentColumnCount] = {"subject",
+                                                                    "location",
+                                                                    "categories",
+                                                                    "body",
+                                                                    "start",
+                                                                    "end",
+                                                                    "all_day",
+                                                                    "busy",
+                                                                    "sensitivity",
+                                                                    "reminder_set",
+                                                                    "reminder_minutes",
+                                                                    "reminder_options",
+                                                                    "reminder_sound",
+                                                                    "meeting_status",
+                                                                    "ink",
+                                                                    "rule",
+                                                                    "uid"};
+
+void readAppointment(const sql::Statement& q, int first, AppointmentData& a) {
+    CEOID oid = a.oid;
+    a = AppointmentData{};
+    a.oid = oid;
+    a.subject = q.text(first);
+    a.location = q.text(first + 1);
+    a.categories = q.text(first + 2);
+    a.body = q.text(first + 3);
+    a.start = q.integer(first + 4);
+    a.end = q.integer(first + 5);
+    a.allDay = q.integer(first + 6) != 0;
+    a.busyStatus = static_cast<LONG>(q.integer(first + 7));
+    a.sensitivity = static_cast<LONG>(q.integer(first + 8));
+    a.reminderSet = q.integer(first + 9) != 0;
+    a.reminderMinutes = static_cast<LONG>(q.integer(first + 10));
+    a.reminderOptions = static_cast<LONG>(q.integer(first + 11));
+    a.reminderSound = q.text(first + 12);
+    a.meetingStatus = static_cast<LONG>(q.integer(first + 13));
+    auto ink = q.blob(first + 14);
+    a.ink.assign(ink.begin(), ink.end());
+    a.rule = utf8Column(q, first + 15);
+    a.uid = utf8Column(q, first + 16);
+}
+
 bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
     sql::Statement* q = c.cached(
         "SELECT subject, location, categories, body, start, end, all_day, busy, sensitivity, reminder_set, "
@@ -213,26 +255,8 @@ bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
     q->bind(1, std::int64_t{oid});
     if (q->step() != sql::Statement::Step::Row)
         return false;
-    a = AppointmentData{};
     a.oid = oid;
-    a.subject = q->text(0);
-    a.location = q->text(1);
-    a.categories = q->text(2);
-    a.body = q->text(3);
-    a.start = q->integer(4);
-    a.end = q->integer(5);
-    a.allDay = q->integer(6) != 0;
-    a.busyStatus = static_cast<LONG>(q->integer(7));
-    a.sensitivity = static_cast<LONG>(q->integer(8));
-    a.reminderSet = q->integer(9) != 0;
-    a.reminderMinutes = static_cast<LONG>(q->integer(10));
-    a.reminderOptions = static_cast<LONG>(q->integer(11));
-    a.reminderSound = q->text(12);
-    a.meetingStatus = static_cast<LONG>(q->integer(13));
-    auto ink = q->blob(14);
-    a.ink.assign(ink.begin(), ink.end());
-    a.rule = utf8Column(*q, 15);
-    a.uid = utf8Column(*q, 16);
+    readAppointment(*q, 0, a);
     return true;
 }
 
@@ -377,6 +401,35 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
     return objstore::catalog::touch(c, database);
 }
 
+const char* const taskColumnNames[taskColumnCount] = {
+    "subject",          "categories",     "body",        "start_date", "due_date",     "date_completed",
+    "importance",       "complete",       "sensitivity", "team",       "reminder_set", "reminder_time",
+    "reminder_options", "reminder_sound", "ink",         "rule",       "uid"};
+
+void readTask(const sql::Statement& q, int first, TaskData& t) {
+    CEOID oid = t.oid;
+    t = TaskData{};
+    t.oid = oid;
+    t.subject = q.text(first);
+    t.categories = q.text(first + 1);
+    t.body = q.text(first + 2);
+    t.startDate = optionalAt(q, first + 3);
+    t.dueDate = optionalAt(q, first + 4);
+    t.dateCompleted = optionalAt(q, first + 5);
+    t.importance = static_cast<LONG>(q.integer(first + 6));
+    t.complete = q.integer(first + 7) != 0;
+    t.sensitivity = static_cast<LONG>(q.integer(first + 8));
+    t.teamTask = q.integer(first + 9) != 0;
+    t.reminderSet = q.integer(first + 10) != 0;
+    t.reminderTime = optionalAt(q, first + 11);
+    t.reminderOptions = static_cast<LONG>(q.integer(first + 12));
+    t.reminderSound = q.text(first + 13);
+    auto ink = q.blob(first + 14);
+    t.ink.assign(ink.begin(), ink.end());
+    t.rule = utf8Column(q, first + 15);
+    t.uid = utf8Column(q, first + 16);
+}
+
 bool load(sql::Connection& c, CEOID oid, TaskData& t) {
     sql::Statement* q = c.cached(
         "SELECT subject, categories, body, start_date, due_date, date_completed, importance, complete, "
@@ -387,26 +440,8 @@ bool load(sql::Connection& c, CEOID oid, TaskData& t) {
     q->bind(1, std::int64_t{oid});
     if (q->step() != sql::Statement::Step::Row)
         return false;
-    t = TaskData{};
     t.oid = oid;
-    t.subject = q->text(0);
-    t.categories = q->text(1);
-    t.body = q->text(2);
-    t.startDate = optionalAt(*q, 3);
-    t.dueDate = optionalAt(*q, 4);
-    t.dateCompleted = optionalAt(*q, 5);
-    t.importance = static_cast<LONG>(q->integer(6));
-    t.complete = q->integer(7) != 0;
-    t.sensitivity = static_cast<LONG>(q->integer(8));
-    t.teamTask = q->integer(9) != 0;
-    t.reminderSet = q->integer(10) != 0;
-    t.reminderTime = optionalAt(*q, 11);
-    t.reminderOptions = static_cast<LONG>(q->integer(12));
-    t.reminderSound = q->text(13);
-    auto ink = q->blob(14);
-    t.ink.assign(ink.begin(), ink.end());
-    t.rule = utf8Column(*q, 15);
-    t.uid = utf8Column(*q, 16);
+    readTask(*q, 0, t);
     return true;
 }
 

@@ -28,6 +28,16 @@ bool loadExceptions(objstore::sql::Connection& connection, CEOID series,
                     std::vector<ExceptionData>& exceptions);
 
 // A new item (oid 0) gets its oid here. False on a database fault or a rule that does not parse.
+// The columns `load` reads, named as in the items' tables, for a search that selects them itself
+// (with the same names, or expressions in their place) and builds the items from its own rows.
+// The read functions keep the item's oid and fill the rest from `first` on.
+constexpr int appointmentColumnCount = 17;
+extern const char* const appointmentColumnNames[appointmentColumnCount];
+void readAppointment(const objstore::sql::Statement& row, int first, AppointmentData& data);
+constexpr int taskColumnCount = 17;
+extern const char* const taskColumnNames[taskColumnCount];
+void readTask(const objstore::sql::Statement& row, int first, TaskData& data);
+
 bool save(objstore::sql::Connection& connection, AppointmentData& data, objstore::ChangeSet& changes);
 bool save(objstore::sql::Connection& connection, TaskData& data, objstore::ChangeSet& changes);
 bool save(objstore::sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);

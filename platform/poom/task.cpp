@@ -47,6 +47,12 @@ Task::Task(IPOutlookApp* app) {
     }
 }
 
+Task* Task::fromSearch(IPOutlookApp* app, const TaskData& data) {
+    auto* task = new Task(app);
+    task->data_ = data;
+    return task;
+}
+
 Task* Task::load(IPOutlookApp* app, CEOID oid) {
     objstore::sql::Connection* connection = objstore::Store::connection();
     if (!connection)

@@ -11,6 +11,8 @@ class Task : public ComObject<ITask> {
 public:
     explicit Task(IPOutlookApp* app);
     static Task* load(IPOutlookApp* app, CEOID oid);
+    // A task a search read whole.
+    static Task* fromSearch(IPOutlookApp* app, const TaskData& data);
     const TaskData& data() const { return data_; }
 
     STDMETHODIMP GetRecurrencePattern(IRecurrencePattern** pattern) override;
