@@ -60,6 +60,18 @@ struct ThreadConnection {
 
 thread_local ThreadConnection threadConnection;
 
+// A fingerprint of the schema texts (64-bit FNV-1a), kept in the store's meta table.
+std::string schemaStamp(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
+    return out;
+}
+
 // Checks that the file is an object store of ours, or makes a new one of an empty file.
 bool prepare(sql::Connection& connection, const std::filesystem::path& path,
              const std::vector<std::string>& schemas, std::string& error) {
@@ -94,6 +106,26 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
             return false;
         }
     }
+    // The tables and indexes of every module, made when missing. Parsing them is a large part of
+    // a short process's start, so a store that has them all (the same texts as last time) skips
+    // them; a changed text, such as a new index, runs them again.
+    std::string all = indexes;
+    for (const std::string& schema : schemas)
+        all += schema;
+    std::string stamp = schemaStamp(all);
+    bool current = false;
+    {
+        sql::Statement known(connection.handle(), "SELECT value FROM meta WHERE key = 'schema'");
+        current = known.isValid() && known.step() == sql::Statement::Step::Row &&
+                  crt::toUtf8(known.text(0)) == stamp;
+    }
+    if (current) {
+        if (!transaction.commit()) {
+            error = path.string() + ": " + connection.lastError();
+            return false;
+        }
+        return true;
+    }
     if (!connection.exec(indexes, error)) {
         error = path.string() + ": cannot index the object store: " + error;
         return false;
@@ -103,6 +135,12 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
             error = path.string() + ": cannot create the store's tables: " + error;
             return false;
         }
+    }
+    sql::Statement record(connection.handle(),
+                          "INSERT OR REPLACE INTO meta(key, value) VALUES('schema', ?1)");
+    if (!record.isValid() || !record.bindUtf8(1, stamp).run()) {
+        error = path.string() + ": " + connection.lastError();
+        return false;
     }
     if (!transaction.commit()) {
         error = path.string() + ": " + connection.lastError();
