@@ -13,10 +13,13 @@
 #include "host/automation.h"
 #include "objstore/store.h"
 #include "objstore/store_location.h"
+#include "objstore/window_poster.h"
 #include "pim/bstr.h"
+#include "pim/database_watcher.h"
 #include "poom/editor_hook.h"
 #include "poom/server.h"
 #include "user/resource_module.h"
+#include "views/item_menu.h"
 
 namespace {
 
@@ -30,7 +33,8 @@ void setLocale(const char16_t* name, const std::u16string& value) {
     RegCloseKey(key);
 }
 
-// Stands in for the main frame: reflects its children's notifications and paints the separator.
+// Stands in for the main frame: reflects its children's notifications, paints the separator and,
+// as the frame does, reloads the view when the store reports a change of either database.
 class AgendaTestFrame : public winlib::WindowImpl<AgendaTestFrame> {
 public:
     static winlib::WindowClass& windowClass() {
@@ -47,10 +51,34 @@ public:
             m.result = 0;
             return true;
         }
+        if (m.message == WM_DBNOTIFICATION) {
+            auto* change = reinterpret_cast<CENOTIFICATION*>(m.lParam);
+            if (view != nullptr && appointments && appointments->matches(change->oidParent))
+                view->reload(RefreshAppointments, change);
+            if (view != nullptr && tasks && tasks->matches(change->oidParent))
+                view->reload(RefreshTasks, change);
+            ++changesSeen;
+            CeFreeNotification(nullptr, change);
+            m.result = 0;
+            return true;
+        }
         static constexpr winlib::MessageMap map{winlib::reflectNotifications()};
         return map.dispatch(*this, m);
     }
+    void watch() {
+        CENOTIFYREQUEST request{};
+        request.dwSize = sizeof request;
+        request.hwnd = window();
+        request.dwFlags = CEDB_EXNOTIFICATION;
+        appointments = std::make_unique<DatabaseWatcher>(WatchedDatabase::Appointments);
+        tasks = std::make_unique<DatabaseWatcher>(WatchedDatabase::Tasks);
+        appointments->open(0, &request);
+        tasks->open(0, &request);
+    }
     CalendarView* view = nullptr;
+    std::unique_ptr<DatabaseWatcher> appointments;
+    std::unique_ptr<DatabaseWatcher> tasks;
+    int changesSeen = 0;
 };
 
 AgendaTestFrame& testFrame() {
@@ -88,6 +116,10 @@ void AgendaViewTest::SetUp() {
     // The frame's client area is the work area less the menu bar: 240 x 268 from y 26.
     frame = testFrame().create(nullptr, RECT{0, 26, 240, 294}, u"Daywarden", WS_VISIBLE);
     ASSERT_NE(frame, nullptr);
+    // The store posts its change notifications through the window system, as on the device.
+    objstore::setWindowPoster(PostMessageW);
+    testFrame().watch();
+    ASSERT_TRUE(testFrame().appointments->isOpen() && testFrame().tasks->isOpen());
     LOGFONTW font{};
     font.lfHeight = -11;
     font.lfWeight = FW_BOLD;
@@ -98,6 +130,9 @@ void AgendaViewTest::SetUp() {
 void AgendaViewTest::TearDown() {
     testFrame().view = nullptr;
     view.reset();
+    testFrame().appointments.reset();
+    testFrame().tasks.reset();
+    objstore::setWindowPoster(nullptr);
     if (testFrame().window() != nullptr)
         testFrame().destroy();
     settle();
@@ -239,23 +274,51 @@ void AgendaViewTest::tap(POINT p) {
     act([p] { host::automation::tap(p.x, p.y); });
 }
 
-std::string AgendaViewTest::holdAndChoose(POINT p, UINT command) {
+bool AgendaViewTest::tapIn(const std::string& screen, const std::string& kind, const std::string& label) {
+    const std::size_t line = screen.find(kind + " " + label + " ");
+    const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
+    int l = 0, t = 0, r = 0, b = 0;
+    if (at == std::string::npos || std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) != 4)
+        return false;
+    host::automation::tap((l + r) / 2, (t + b) / 2);
+    return true;
+}
+
+std::string AgendaViewTest::holdAndChoose(POINT p, UINT command, const char* subMenu) {
     std::string screen;
-    act([&screen, p, command] {
+    act([&screen, p, command, subMenu] {
         host::automation::hold(p.x, p.y);
         screen = host::automation::dump(); // the menu is modal: read it while it is open
-        const std::string wanted = "item " + std::to_string(command) + " ";
-        const std::size_t line = command == 0 ? std::string::npos : screen.find(wanted);
-        const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
-        int l = 0, t = 0, r = 0, b = 0;
-        if (at != std::string::npos &&
-            std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) == 4)
-            host::automation::tap((l + r) / 2, (t + b) / 2);
-        else
-            host::automation::key("Escape");
+        int open = 1;
+        if (subMenu != nullptr && tapIn(screen, "item", std::string("0 \"") + subMenu + "\" submenu")) {
+            host::automation::idle();
+            screen = host::automation::dump();
+            ++open;
+        }
+        // Escape closes one menu level at a time.
+        if (command == 0 || !tapIn(screen, "item", std::to_string(command)))
+            for (int level = 0; level < open; ++level)
+                host::automation::key("Escape");
         host::automation::idle();
     });
     return screen;
+}
+
+std::string AgendaViewTest::deleteAnswering(POINT p, UINT answer) {
+    std::string box;
+    act([&box, p, answer] {
+        host::automation::hold(p.x, p.y);
+        if (!tapIn(host::automation::dump(), "item", std::to_string(ID_ITEM_DELETE))) {
+            host::automation::key("Escape");
+            return;
+        }
+        host::automation::idle();
+        box = host::automation::dump();
+        if (!tapIn(box, "button", std::to_string(answer)))
+            host::automation::key("Escape");
+        host::automation::idle();
+    });
+    return box;
 }
 
 POINT AgendaViewTest::onScreen(HWND window, POINT p) {
@@ -281,8 +344,6 @@ int AgendaViewTest::rowCount(HWND list) {
     return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-// Until the platform's message boxes land, the program's delete questions link against this
-// stand-in, which answers as a closed box would. The platform's own definition replaces it.
-__attribute__((weak)) int MessageBoxW(HWND, LPCWSTR, LPCWSTR, UINT) {
-    return IDCANCEL;
+int AgendaViewTest::changesSeenByFrame() {
+    return testFrame().changesSeen;
 }

@@ -54,15 +54,24 @@ protected:
     void act(const std::function<void()>& action);
     void settle();
     void tap(POINT screen);
-    // Holds at the point, reads the screen while the modal menu is open, then taps the entry with
-    // the command (0: closes the menu with Escape). Returns the dump.
-    std::string holdAndChoose(POINT screen, UINT command);
+    // Holds at the point, reads the screen while the modal menu is open (after opening the named
+    // sub-menu, if any), then taps the entry with the command (0: closes the menu with Escape).
+    // Returns the dump.
+    std::string holdAndChoose(POINT screen, UINT command, const char* subMenu = nullptr);
+    // Holds at the point, chooses Delete and answers the question with the button `answer`
+    // (IDYES, IDNO, IDCANCEL). Returns the dump with the question open, empty when none came.
+    std::string deleteAnswering(POINT screen, UINT answer);
+    // Taps the middle of the dump's line "<kind> <label> ... at l,t,r,b"; false when there is none.
+    // Call it from the driver thread.
+    static bool tapIn(const std::string& screen, const std::string& kind, const std::string& label);
 
     // A list's client point on the screen, the centre of a row of a list.
     static POINT onScreen(HWND window, POINT client);
     static POINT rowCentre(HWND list, int row);
     static RECT windowRectInFrame(HWND window);
     static int rowCount(HWND list);
+    // How many store notifications the frame has handled.
+    static int changesSeenByFrame();
 
     support::TempDevice device;
     AppSettings settings;

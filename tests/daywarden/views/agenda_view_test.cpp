@@ -79,21 +79,28 @@ TEST_F(AgendaViewTest, ATapOnThePriorityIconShowsTheDatesWithNoneForMissingOnes)
     EXPECT_EQ(std::u16string(text), u"Start Date: (None)\r\nDue Date: 3/5/2004");
 }
 
-// Disabled: the hold does not come back from the modal menu yet in this hosting (the driver thread
-// waits for idle while the menu's loop runs); to be looked into with the platform's menus.
-TEST_F(AgendaViewTest, DISABLED_TapAndHoldOnAnAllDayEventOffersMovesByDaysOnly) {
-    addAppointment({.subject = u"Holiday", .start = day(0), .allDay = true});
-    const LONG timed = addAppointment({.subject = u"Review", .start = day(0, 11)});
+TEST_F(AgendaViewTest, TapAndHoldOnAnAllDayEventOffersMovesByDaysOnly) {
+    const LONG holiday = addAppointment({.subject = u"Holiday", .start = day(0), .allDay = true});
+    addAppointment({.subject = u"Review", .start = day(0, 11)});
     showView(day(0));
-    const std::string band = holdAndChoose(rowCentre(view->allDayWindow(), 0), 0);
-    EXPECT_NE(band.find("New Appointment..."), std::string::npos) << band;
-    EXPECT_EQ(band.find("30 Minutes"), std::string::npos) << band;
+    const std::string band = holdAndChoose(rowCentre(view->allDayWindow(), 0), 0, "Move Appointment By");
+    EXPECT_NE(band.find("\"1 Day\""), std::string::npos) << band;
+    EXPECT_NE(band.find("\"1 Week\""), std::string::npos) << band;
+    EXPECT_EQ(band.find("Minutes"), std::string::npos) << band;
+    EXPECT_EQ(band.find("Hour"), std::string::npos) << band;
 
-    // From a timed appointment the first move is by 30 minutes; choosing it moves the appointment.
-    holdAndChoose(rowCentre(view->appointmentWindow(), 0), ID_ITEM_MOVE_FIRST);
-    std::vector<std::u16string> texts = dayTexts(day(0));
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], u"11:30A-12:30P Review") << "moved by 30 minutes (oid " << timed << ")";
+    // From a timed appointment the first move is by 30 minutes; choosing it moves the appointment
+    // and the view follows the store.
+    const std::string timed =
+        holdAndChoose(rowCentre(view->appointmentWindow(), 0), ID_ITEM_MOVE_FIRST, "Move Appointment By");
+    EXPECT_NE(timed.find("\"2 Hours\""), std::string::npos) << timed;
+    EXPECT_EQ(dayTexts(day(0)), (std::vector<std::u16string>{u"Holiday", u"11:30A-12:30P Review"}));
+
+    // The all-day event's first move is by a day.
+    holdAndChoose(rowCentre(view->allDayWindow(), 0), ID_ITEM_MOVE_FIRST, "Move Appointment By");
+    EXPECT_EQ(dayTexts(day(1)), std::vector<std::u16string>{u"Holiday"}) << "oid " << holiday;
+    settle();
+    EXPECT_FALSE(IsWindowVisible(view->allDayWindow())) << "the band went with its only event";
 }
 
 TEST_F(AgendaViewTest, ResortTasksReordersWithoutReloading) {
