@@ -162,8 +162,11 @@ TEST(FindResource, RawDataByNameInAnyCase) {
     EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
     EXPECT_EQ(FindResourceW(instance(), u"#103", RT_MENU),
               FindResourceW(instance(), MAKEINTRESOURCEW(103), RT_MENU));
-    EXPECT_EQ(FindResourceW(instance(), u"menubar", RT_DIALOG), nullptr);
+    // A type of which the module has no resource at all, and a name its raw data does not hold.
+    EXPECT_EQ(FindResourceW(instance(), u"menubar", MAKEINTRESOURCEW(240)), nullptr);
     EXPECT_EQ(GetLastError(), 1813u) << "no resource of that type";
+    EXPECT_EQ(FindResourceW(instance(), u"nosuchdata", RT_RCDATA), nullptr);
+    EXPECT_EQ(GetLastError(), 1814u) << "no resource of that name";
 }
 
 // The accelerator filter of a message loop: what the main frame's filter does.
