@@ -1,0 +1,68 @@
+// The agenda's screens against golden PNGs. Set DW_UPDATE_GOLDEN=1 to write them again after a
+// deliberate change of the drawing, and look at the new files before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "agenda_test_fixture.h"
+#include "core/app_settings.h"
+#include "gdi/png_codec.h"
+#include "gdi/surface.h"
+#include "host/automation.h"
+
+namespace {
+
+const std::filesystem::path goldenDir = std::filesystem::path(DW_SOURCE_DIR) / "tests/daywarden/views/golden";
+
+class AgendaGoldenTest : public AgendaViewTest {
+protected:
+    void expectScreen(const char* name) {
+        const std::filesystem::path golden = goldenDir / name;
+        const std::filesystem::path actual = std::filesystem::path(DW_BINARY_DIR) / name;
+        ASSERT_TRUE(host::automation::shot(actual));
+        if (std::getenv("DW_UPDATE_GOLDEN") != nullptr) {
+            std::filesystem::create_directories(goldenDir);
+            std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+            return;
+        }
+        std::optional<gdi::Surface> expected = gdi::readPng(golden);
+        std::optional<gdi::Surface> shown = gdi::readPng(actual);
+        ASSERT_TRUE(expected) << "no golden " << golden << "; run with DW_UPDATE_GOLDEN=1";
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(*expected == *shown) << "the screen differs from " << golden << "; see " << actual;
+    }
+};
+
+// Past, in progress (the clock stands at 10:00), clashing, touching, a series and the icons.
+TEST_F(AgendaGoldenTest, BusyDay) {
+    settings.Flags |= AppSettings::PrivateIcon;
+    addAppointment({.subject = u"Breakfast", .start = day(0, 7, 30), .minutes = 30});
+    makeDaily(addAppointment({.subject = u"Standup", .start = day(-1, 9, 30), .note = true}), 5);
+    addAppointment({.subject = u"Review", .start = day(0, 13), .reminder = true});
+    addAppointment({.subject = u"Budget", .start = day(0, 13, 30), .isPrivate = true});
+    addAppointment({.subject = u"Lunch with Sam", .start = day(0, 14, 30), .minutes = 30});
+    addAppointment({.subject = u"Call home", .start = day(0, 15)});
+    addTask(u"Send the report", false, day(0));
+    addTask(u"Book flights", true);
+    showView(day(0));
+    expectScreen("agenda_busy.png");
+}
+
+TEST_F(AgendaGoldenTest, EmptyDay) {
+    showView(day(0));
+    expectScreen("agenda_empty.png");
+}
+
+TEST_F(AgendaGoldenTest, AllDayEventsAndOverdueTasks) {
+    addAppointment({.subject = u"Holiday", .start = day(0), .allDay = true});
+    addAppointment({.subject = u"Conference", .start = day(0), .allDay = true});
+    addAppointment({.subject = u"Dinner", .start = day(0, 19)});
+    addTask(u"Pay the rent", false, day(-2));
+    addTask(u"Renew passport", false, day(-10));
+    addTask(u"Plan the trip", false, day(4));
+    showView(day(0));
+    expectScreen("agenda_all_day_overdue.png");
+}
+
+} // namespace
