@@ -384,4 +384,21 @@ TEST_F(ListViewWindow, WithRedrawOffRowsChangeUnseenUntilRedrawIsOnAgain) {
     EXPECT_FALSE(ui.notices(WM_NOTIFY, NM_CUSTOMDRAW).empty()) << "drawn again once it is on";
 }
 
+TEST_F(ListViewWindow, TheParentHearsWhenTheListGainsAndLosesTheFocus) {
+    makeList(LVS_SINGLESEL);
+    addRows({u"one"});
+    const HWND other = ui.create(u"BUTTON", u"Other", WS_VISIBLE | BS_PUSHBUTTON, {10, 150, 90, 172}, 8);
+    const RECT label = rowRect(0, LVIR_LABEL);
+    tap({label.left + 5, label.top + 3});
+    EXPECT_EQ(ui.notices(WM_NOTIFY, NM_SETFOCUS).size(), 1u);
+    EXPECT_TRUE(ui.notices(WM_NOTIFY, NM_KILLFOCUS).empty());
+    const POINT button = ui.screen(other, {10, 10});
+    automation::tap(button.x, button.y);
+    const auto lost = ui.notices(WM_NOTIFY, NM_KILLFOCUS);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].id, 7);
+    EXPECT_EQ(stateOf(0, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED))
+        << "the list keeps its selection; the program clears it where it must not show";
+}
+
 } // namespace
