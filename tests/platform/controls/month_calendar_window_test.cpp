@@ -209,4 +209,50 @@ TEST_F(MonthCalendarWindow, AsksForDayStatesWhenItsMonthsChangeAndDrawsTheBoldDa
     EXPECT_LT(inkOf(march5), boldInk) << "the 5th is drawn plain now";
 }
 
+TEST_F(MonthCalendarWindow, TheMonthBackgroundAndTheFontAreThePrograms) {
+    make(MCS_NOTODAY);
+    constexpr COLORREF kCream = RGB(255, 255, 204);
+    ui.send(calendar, MCM_SETCOLOR, MCSC_MONTHBK, kCream);
+    automation::idle();
+    const auto frame = user::screen::frame();
+    // Just inside a day cell's corner: the cell's background, not the number.
+    const SYSTEMTIME march14 = date(2024, 3, 14);
+    const POINT day = ui.screen(calendar, where(MCHT_CALENDARDATE, &march14));
+    const POINT title = ui.screen(calendar, where(MCHT_TITLEBK));
+    const auto toRgb = [](COLORREF c) {
+        return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+    };
+    EXPECT_EQ(frame.pixel(day.x - 6, day.y - 5), toRgb(kCream));
+    EXPECT_NE(frame.pixel(title.x, title.y - 8), toRgb(kCream)) << "the title row keeps its own colour";
+
+    RECT small{};
+    ui.send(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&small));
+    EXPECT_LE(small.bottom, 136) << "8-point Tahoma without the today line fits the month view's 136";
+    EXPECT_LE(small.right, 168);
+    const auto hitAt = [this](int y) {
+        MCHITTESTINFO hit{};
+        hit.cbSize = sizeof(hit);
+        hit.pt = {20, y};
+        ui.send(calendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        return hit.uHit;
+    };
+    EXPECT_EQ(hitAt(24) & MCHT_TITLE, static_cast<UINT>(MCHT_TITLE)) << "the title row is 25 high";
+    EXPECT_EQ(hitAt(25) & MCHT_TITLE, 0u) << "just what the date bar of 25 pixels covers";
+    const HFONT big = ui.run([] {
+        LOGFONTW font{};
+        font.lfHeight = -16;
+        std::copy_n(u"Tahoma", 7, font.lfFaceName);
+        return CreateFontIndirectW(&font);
+    });
+    ui.send(calendar, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+    RECT large{};
+    ui.send(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&large));
+    EXPECT_GT(large.right, small.right) << "a larger font needs a larger calendar";
+    EXPECT_GT(large.bottom, small.bottom);
+    ui.run([&] {
+        SendMessageW(calendar, WM_SETFONT, 0, FALSE);
+        return DeleteObject(big);
+    });
+}
+
 } // namespace
