@@ -1,0 +1,23 @@
+# What `cmake --install` adds to the programs' own install rules (bin/daywarden, bin/cedev): a
+# desktop entry and the icon, so that Daywarden shows in the desktop's application menu.
+include(GNUInstallDirs)
+
+set(dw_install_files ${PROJECT_SOURCE_DIR}/cmake/install)
+
+foreach(size 48 128)
+    install(FILES ${dw_install_files}/daywarden-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME daywarden.png)
+endforeach()
+
+# The entry names the program by its full path, since the prefix's bin folder is often not on the
+# desktop's PATH (~/.local/bin, /opt/...). The prefix is only known at install time (`--prefix`),
+# so the entry is written then.
+install(CODE "
+    set(dw_bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(DW_DESKTOP_EXEC \"\${dw_bin}/daywarden\")
+    set(dw_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/daywarden.desktop\")
+    message(STATUS \"Installing: \${dw_entry}\")
+    configure_file(\"${dw_install_files}/daywarden.desktop.in\" \"\${dw_entry}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dw_entry}\")
+")
