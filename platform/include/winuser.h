@@ -1261,3 +1261,7 @@ using LPSCROLLINFO = SCROLLINFO*;
 using LPCSCROLLINFO = const SCROLLINFO*;
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+
+// The shell and common-control parts of the window manager's interface (menu items, toolbars,
+// property sheets) are kept in a header of their own.
+#include "winuser_shell.h"
