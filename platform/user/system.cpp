@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "gdi/surface.h"
+#include "gdi/surface_dc.h"
 #include "user/painting.h"
 #include "winbase.h"
 #include "wingdi.h"
@@ -120,30 +121,48 @@ DWORD GetSysColor(int index) {
     return colours[static_cast<std::size_t>(index)];
 }
 
+// A system colour's brush belongs to the system: it is made permanent, so a program deleting it does
+// no harm. Brushes are made outside coloursMutex, because drawing holds the GDI lock while it asks
+// for system colours: taking the two locks in the other order here could deadlock.
+static HBRUSH makeSystemBrush(COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    gdi::makePermanent(brush);
+    return brush;
+}
+
 HBRUSH GetSysColorBrush(int index) {
     index = indexOf(index);
     if (index < 0 || index >= static_cast<int>(colours.size())) {
         return nullptr;
     }
-    std::lock_guard lock(coloursMutex);
-    auto& brush = brushes[static_cast<std::size_t>(index)];
-    if (brush == nullptr) {
-        brush = CreateSolidBrush(colours[static_cast<std::size_t>(index)]);
+    const auto at = static_cast<std::size_t>(index);
+    COLORREF colour;
+    {
+        std::lock_guard lock(coloursMutex);
+        if (brushes[at] != nullptr) {
+            return brushes[at];
+        }
+        colour = colours[at];
     }
-    return brush;
+    HBRUSH made = makeSystemBrush(colour);
+    std::lock_guard lock(coloursMutex);
+    // Another thread may have made it meanwhile; the spare stays permanent and unused.
+    if (brushes[at] == nullptr) {
+        brushes[at] = made;
+    }
+    return brushes[at];
 }
 
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* values) {
-    {
-        std::lock_guard lock(coloursMutex);
-        for (int i = 0; i < count; ++i) {
-            int index = indexOf(indexes[i]);
-            if (index < 0 || index >= static_cast<int>(colours.size())) {
-                continue;
-            }
-            colours[static_cast<std::size_t>(index)] = values[i];
-            brushes[static_cast<std::size_t>(index)] = CreateSolidBrush(values[i]);
+    for (int i = 0; i < count; ++i) {
+        int index = indexOf(indexes[i]);
+        if (index < 0 || index >= static_cast<int>(colours.size())) {
+            continue;
         }
+        HBRUSH made = makeSystemBrush(values[i]);
+        std::lock_guard lock(coloursMutex);
+        colours[static_cast<std::size_t>(index)] = values[i];
+        brushes[static_cast<std::size_t>(index)] = made;
     }
     SendMessageW(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
     InvalidateRect(nullptr, nullptr, TRUE);
