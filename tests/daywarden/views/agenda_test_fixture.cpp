@@ -86,7 +86,21 @@ AgendaTestFrame& testFrame() {
     return f;
 }
 
-HRESULT silentEditor(poom::ItemKind, IUnknown*, HWND) {
+std::vector<AgendaEdit> edits;
+
+// Records what the store's editor was asked to show and closes at once.
+HRESULT recordingEditor(poom::ItemKind, IUnknown* item, HWND) {
+    AgendaEdit edited;
+    if (ComPtr<IAppointment> a = queryInterface<IAppointment>(item, IID_IAppointment)) {
+        edited.appointment = true;
+        a->get_Oid(&edited.oid);
+        DATE start = 0;
+        a->get_Start(&start);
+        fromOleDate(edited.start, start);
+    } else if (ComPtr<ITask> t = queryInterface<ITask>(item, IID_ITask)) {
+        t->get_Oid(&edited.oid);
+    }
+    edits.push_back(edited);
     return S_OK;
 }
 
@@ -108,7 +122,8 @@ void AgendaViewTest::SetUp() {
         CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
     ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
     ASSERT_TRUE(session.open(nullptr));
-    poom::setEditor(silentEditor);
+    edits.clear();
+    poom::setEditor(recordingEditor);
 
     ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES};
@@ -346,4 +361,8 @@ int AgendaViewTest::rowCount(HWND list) {
 
 int AgendaViewTest::changesSeenByFrame() {
     return testFrame().changesSeen;
+}
+
+const std::vector<AgendaEdit>& AgendaViewTest::edited() {
+    return edits;
 }

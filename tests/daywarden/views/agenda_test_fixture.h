@@ -31,6 +31,13 @@ struct AgendaItem {
     bool note = false;
 };
 
+// One item the store's editor was asked to show.
+struct AgendaEdit {
+    bool appointment = false;
+    LONG oid = 0; // 0 for a new item
+    SYSTEMTIME start{};
+};
+
 class AgendaViewTest : public ::testing::Test {
 protected:
     AgendaViewTest();
@@ -70,6 +77,8 @@ protected:
     static POINT rowCentre(HWND list, int row);
     static RECT windowRectInFrame(HWND window);
     static int rowCount(HWND list);
+    // What the store's editor was asked to show, in order (the editor closes at once).
+    static const std::vector<AgendaEdit>& edited();
     // How many store notifications the frame has handled.
     static int changesSeenByFrame();
 

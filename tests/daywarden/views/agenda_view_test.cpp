@@ -125,3 +125,36 @@ TEST_F(AgendaViewTest, ResortTasksReordersWithoutReloading) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AgendaViewTest, TapsOpenTheItemsAndNewFromTheMenusUsesTheShownDay) {
+    const LONG holiday = addAppointment({.subject = u"Holiday", .start = day(1), .allDay = true});
+    const LONG review = addAppointment({.subject = u"Review", .start = day(1, 11)});
+    const LONG call = addTask(u"Call Bob");
+    showView(day(1));
+    tap(rowCentre(view->appointmentWindow(), 0));
+    tap(rowCentre(view->allDayWindow(), 0));
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessageW(view->taskWindow(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    tap(onScreen(view->taskWindow(), POINT{row.right - 40, (row.top + row.bottom) / 2}));
+    ASSERT_EQ(edited().size(), 3u);
+    EXPECT_EQ(edited()[0].oid, review);
+    EXPECT_EQ(edited()[1].oid, holiday);
+    EXPECT_FALSE(edited()[2].appointment);
+    EXPECT_EQ(edited()[2].oid, call) << "a tap right of the icons opens the task";
+
+    holdAndChoose(rowCentre(view->appointmentWindow(), 0), ID_ITEM_NEW_APPOINTMENT);
+    holdAndChoose(rowCentre(view->allDayWindow(), 0), ID_ITEM_NEW_APPOINTMENT);
+    holdAndChoose(rowCentre(view->taskWindow(), 0), ID_ITEM_NEW_TASK);
+    ASSERT_EQ(edited().size(), 6u);
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_TRUE(edited()[i].appointment);
+        EXPECT_EQ(edited()[i].start.wDay, 4) << "the shown day, 4 March";
+        EXPECT_EQ(edited()[i].start.wMonth, 3);
+    }
+    EXPECT_FALSE(edited()[5].appointment);
+}
+
+} // namespace
