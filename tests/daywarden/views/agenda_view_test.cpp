@@ -158,3 +158,23 @@ TEST_F(AgendaViewTest, TapsOpenTheItemsAndNewFromTheMenusUsesTheShownDay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AgendaViewTest, LeftAndRightInTheListStepTheDay) {
+    addAppointment({.subject = u"Review", .start = day(0, 11)});
+    showView(day(0));
+    tap(rowCentre(view->appointmentWindow(), 0));
+    ASSERT_EQ(GetFocus(), view->appointmentWindow());
+    act([] { host::automation::key("Right"); });
+    SYSTEMTIME shown{};
+    view->getDate(&shown);
+    EXPECT_EQ(shown.wDay, 4);
+    EXPECT_EQ(rowCount(view->appointmentWindow()), 0);
+    act([] { host::automation::key("Left"); });
+    view->getDate(&shown);
+    EXPECT_EQ(shown.wDay, 3);
+    EXPECT_EQ(rowCount(view->appointmentWindow()), 1);
+}
+
+} // namespace
