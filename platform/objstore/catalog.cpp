@@ -102,6 +102,7 @@ std::optional<DatabaseInfo> findByName(sql::Connection& connection, std::u16stri
     if (!query)
         return std::nullopt;
     query->bind(1, name);
+    sql::ResetAfter reading(query);
     if (query->step() != sql::Statement::Step::Row)
         return std::nullopt;
     return readRow(*query);
@@ -113,6 +114,7 @@ std::optional<DatabaseInfo> findByOid(sql::Connection& connection, CEOID databas
     if (!query)
         return std::nullopt;
     query->bind(1, std::int64_t{database});
+    sql::ResetAfter reading(query);
     if (query->step() != sql::Statement::Step::Row)
         return std::nullopt;
     return readRow(*query);
@@ -123,6 +125,7 @@ std::optional<DWORD> countRecords(sql::Connection& connection, CEOID database) {
     if (!count)
         return std::nullopt;
     count->bind(1, std::int64_t{database}).bind(2, std::int64_t{OBJTYPE_RECORD});
+    sql::ResetAfter reading(count);
     if (count->step() != sql::Statement::Step::Row)
         return std::nullopt;
     auto records = static_cast<DWORD>(count->integer(0));

@@ -52,6 +52,7 @@ bool read(sql::Connection& connection, CEOID record, CEOID& database, Record& va
     if (!query)
         return false;
     query->bind(1, std::int64_t{record});
+    sql::ResetAfter reading(query);
     if (query->step() != sql::Statement::Step::Row)
         return false;
     database = static_cast<CEOID>(query->integer(0));

@@ -47,6 +47,23 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
 };
 
+// Resets a statement that read a single row when the reading scope ends. A statement left on a row
+// keeps its connection's read snapshot open, and that connection would then see neither other
+// connections' commits nor be allowed to write.
+class ResetAfter {
+public:
+    explicit ResetAfter(Statement* statement) : statement_(statement) {}
+    ~ResetAfter() {
+        if (statement_ != nullptr)
+            statement_->reset();
+    }
+    ResetAfter(const ResetAfter&) = delete;
+    ResetAfter& operator=(const ResetAfter&) = delete;
+
+private:
+    Statement* statement_;
+};
+
 class Connection {
 public:
     // Opens an existing or new file in WAL mode with a busy timeout. Null with `error` set on

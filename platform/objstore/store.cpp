@@ -301,6 +301,7 @@ bool Store::objectInfo(sql::Connection& connection, CEOID oid, ObjectType& type,
     if (!query)
         return false;
     query->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(query);
     if (query->step() != sql::Statement::Step::Row)
         return false;
     type = static_cast<ObjectType>(query->integer(0));

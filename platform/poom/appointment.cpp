@@ -84,6 +84,7 @@ Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalS
     bool found = false;
     if (query) {
         query->bind(1, std::int64_t{series}).bind(2, std::int64_t{original});
+        objstore::sql::ResetAfter reading(query);
         if (query->step() == objstore::sql::Statement::Step::Row) {
             found = true;
             bool changed = query->integer(2) != 0;
@@ -125,6 +126,7 @@ LocalSeconds Appointment::patternEnd() {
             connection->cached("SELECT max(original) FROM occurrences WHERE series = ?1");
         if (last) {
             last->bind(1, std::int64_t{data_.oid});
+            objstore::sql::ResetAfter reading(last);
             if (last->step() == objstore::sql::Statement::Step::Row && !last->isNull(0))
                 return startOfDay(last->integer(0));
         }

@@ -253,6 +253,7 @@ bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
     if (q->step() != sql::Statement::Step::Row)
         return false;
     a.oid = oid;
@@ -438,6 +439,7 @@ bool load(sql::Connection& c, CEOID oid, TaskData& t) {
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
     if (q->step() != sql::Statement::Step::Row)
         return false;
     t.oid = oid;
@@ -492,6 +494,7 @@ bool load(sql::Connection& c, CEOID oid, ContactData& data) {
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
     if (q->step() != sql::Statement::Step::Row)
         return false;
     data = ContactData{};
@@ -594,6 +597,7 @@ std::optional<CEOID> findByUid(sql::Connection& c, ItemKind kind, const std::str
     if (!q)
         return std::nullopt;
     q->bindUtf8(1, uid);
+    sql::ResetAfter reading(q);
     if (q->step() != sql::Statement::Step::Row)
         return std::nullopt;
     return static_cast<CEOID>(q->integer(0));

@@ -184,6 +184,7 @@ STDMETHODIMP RecurrencePattern::GetOccurrence(DATE start, IAppointment** occurre
     if (!query)
         return E_FAIL;
     query->bind(1, std::int64_t{owner_->data().oid}).bind(2, std::int64_t{minute});
+    objstore::sql::ResetAfter reading(query);
     if (query->step() != objstore::sql::Statement::Step::Row)
         return E_FAIL;
     LocalSeconds original = query->integer(0);

@@ -114,4 +114,28 @@ TEST(RestrictionParse, AcceptsTheGrammarAndNamesTheFault) {
 }
 
 } // namespace
+// Reading one item must not leave this thread's connection on an old snapshot: what another
+// connection commits afterwards is seen here, and this thread can still save.
+TEST_F(StoreTest, AThreadThatReadAnItemSeesLaterCommitsAndCanSave) {
+    IAppointment* first = newAppointment(u"first", at(2024, 3, 4, 9), at(2024, 3, 4, 10));
+    LONG oid = 0;
+    first->get_Oid(&oid);
+    first->Release();
+    IUnknown* read = nullptr;
+    ASSERT_EQ(app->GetItemFromOid(oid, &read), S_OK);
+    auto* appointment = static_cast<IAppointment*>(read);
+
+    std::thread other([&] { newAppointment(u"second", at(2024, 3, 4, 11), at(2024, 3, 4, 12))->Release(); });
+    other.join();
+
+    IPOutlookItemCollection* items = calendar(true);
+    EXPECT_EQ(findAll(items, dayRestriction(at(2024, 3, 4))).size(), 2u);
+    items->Release();
+    BSTR subject = SysAllocString(u"first, edited");
+    appointment->put_Subject(subject);
+    SysFreeString(subject);
+    EXPECT_EQ(appointment->Save(), S_OK);
+    appointment->Release();
+}
+
 } // namespace poomtest
