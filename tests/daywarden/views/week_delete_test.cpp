@@ -16,9 +16,6 @@ std::optional<POINT> buttonNamed(const std::string& dump, const std::string& lab
     return POINT{(std::stoi(m[1]) + std::stoi(m[3])) / 2, (std::stoi(m[2]) + std::stoi(m[4])) / 2};
 }
 
-// Disabled for now: under the suite's frame the platform's MessageBoxW returns at once without a
-// box (its dialog cannot be created), so no answer can be given. The grid reaches the question
-// with the selected entry and the menu's oid; enable these once the box opens here.
 class WeekDeleteTest : public WeekViewTest {
 protected:
     // Opens the item menu on the row's first entry and closes it, posts Delete as the menu does,
@@ -41,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(WeekDeleteTest, DISABLED_ASeriesGoesWholeOnYesByTheDayOnNoAndStaysOnCancel) {
+TEST_F(WeekDeleteTest, ASeriesGoesWholeOnYesByTheDayOnNoAndStaysOnCancel) {
     struct Case {
         const char* answer;
         std::vector<int> daysLeft; // of Monday to Wednesday, after deleting from Tuesday's row
@@ -67,7 +64,7 @@ TEST_F(WeekDeleteTest, DISABLED_ASeriesGoesWholeOnYesByTheDayOnNoAndStaysOnCance
     }
 }
 
-TEST_F(WeekDeleteTest, DISABLED_ASingleAppointmentGoesOnlyOnYes) {
+TEST_F(WeekDeleteTest, ASingleAppointmentGoesOnlyOnYes) {
     const LONG kept = addAppointment(u"Review", day(4, 9), 60);
     showView(day(3));
     const std::string screen = deleteAnswering(4, "No");
