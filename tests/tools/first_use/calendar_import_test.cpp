@@ -3,6 +3,8 @@
 // then read back through the day listing and the task list.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/child_process.h"
@@ -33,6 +35,23 @@ protected:
 
     support::TempDir dir;
 };
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The "rows N" a dump gives under the first window of `windowClass`; -1 when it has none.
+int rowsOf(const std::string& dump, const std::string& windowClass) {
+    std::size_t at = dump.find(windowClass + " id=");
+    if (at == std::string::npos)
+        return -1;
+    std::size_t rows = dump.find("rows ", at);
+    std::size_t nextWindow = dump.find(" id=", dump.find('\n', at));
+    if (rows == std::string::npos || rows > nextWindow)
+        return -1;
+    return std::stoi(dump.substr(rows + 5));
+}
 
 TEST_F(ExportedCalendarTest, ImportsIntoTheDeviceZoneWithItsSeriesAndTodos) {
     const std::string file =
@@ -73,6 +92,34 @@ TEST_F(ExportedCalendarTest, ImportingTheSameExportAgainReplacesInsteadOfDoublin
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(day("2026-12-22").size(), 3u);
     EXPECT_EQ(day("2026-12-29").size(), 1u);
+}
+
+TEST_F(ExportedCalendarTest, ShowsInTheAgendaAndTheMonth) {
+    const std::string file =
+        (first_use::sourceDir() / "tests/tools/first_use/exported_calendar.ics").string();
+    ASSERT_EQ(cedev({"import", "--tz", "Europe/Berlin", file}).exitCode, 0);
+    const std::filesystem::path agenda = dir.path() / "agenda.txt", solstice = dir.path() / "solstice.txt",
+                                month = dir.path() / "month.txt", script = dir.path() / "script";
+    // The menu bar's view buttons; Left in the agenda's list steps back a day.
+    std::ofstream(script) << "tap 82 307\ndump " << agenda.string() << "\nkey Left\ndump "
+                          << solstice.string() << "\ntap 130 307\ndump " << month.string() << '\n';
+    support::RunResult shown =
+        support::run({first_use::daywardenPath(), "--device", (dir.path() / "device").string(), "--headless",
+                      "--clock", "2026-12-22T09:00", "--script", script.string()});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+
+    // The 22nd: the run, the review and the moved class; the open todo (the completed one is hidden).
+    const std::string agendaDump = readFile(agenda);
+    EXPECT_EQ(rowsOf(agendaDump, "DWAPPOINTMENTLIST"), 3) << agendaDump;
+    EXPECT_EQ(rowsOf(agendaDump, "DWALLDAYLIST"), 0) << agendaDump;
+    EXPECT_EQ(rowsOf(agendaDump, "DWTASKPANE"), 1) << agendaDump;
+    // The 21st: the solstice in the all-day line, the run.
+    const std::string solsticeDump = readFile(solstice);
+    EXPECT_EQ(rowsOf(solsticeDump, "DWALLDAYLIST"), 1) << solsticeDump;
+    EXPECT_EQ(rowsOf(solsticeDump, "DWAPPOINTMENTLIST"), 1) << solsticeDump;
+    // The month on the 21st, the day the agenda was left on.
+    const std::string monthDump = readFile(month);
+    EXPECT_EQ(rowsOf(monthDump, "DWDAYLIST"), 2) << monthDump;
 }
 
 } // namespace
