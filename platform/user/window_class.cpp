@@ -1,5 +1,7 @@
 #include "user/window_class.h"
 
+#include "user/dialog_manager.h"
+
 #include "winbase.h"
 
 #include <mutex>
@@ -48,6 +50,9 @@ bool sameName(std::u16string_view a, std::u16string_view b) {
 }
 
 std::shared_ptr<const WindowClass> findClass(HINSTANCE instance, const WCHAR* name) {
+    // "Dialog" is one of the system's own classes: a window of it can be made before any dialog
+    // has been created from a template. Registered outside the lock, which registering takes.
+    registerDialogClass();
     std::lock_guard lock(classesMutex);
     std::shared_ptr<const WindowClass> any;
     for (const auto& cls : classes()) {

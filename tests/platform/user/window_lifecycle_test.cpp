@@ -191,6 +191,20 @@ TEST_F(WindowTest, SubclassingAndSuperclassing) {
     EXPECT_EQ(messagesOf(s, {WM_CREATE}).size(), 1u);
 }
 
+// The system's dialog class exists from the start: a program may make a plain "Dialog" window (a
+// frame, a page's host) before it has ever created a dialog from a template.
+TEST(SystemClasses, TheDialogClassIsThereBeforeAnyDialog) {
+    WNDCLASSW info{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, WC_DIALOG, &info));
+    EXPECT_EQ(info.cbWndExtra, DLGWINDOWEXTRA);
+    HWND frame =
+        CreateWindowExW(0, u"dialog", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(CreateWindowExW(0, WC_DIALOG, u"", WS_CHILD, 0, 0, 5, 5, frame, nullptr, nullptr, nullptr),
+              nullptr);
+    DestroyWindow(frame);
+}
+
 TEST_F(WindowTest, CloseDestroysByDefaultAndQuitEndsTheLoop) {
     HWND w = make(WS_VISIBLE);
     PostMessageW(w, WM_CLOSE, 0, 0);
