@@ -200,7 +200,11 @@ bool PimSession::queryDay(const SYSTEMTIME& day, EntryList<AppointmentEntry>& en
 }
 
 bool PimSession::dayHasAppointments(const SYSTEMTIME& day) {
-    DayQuery query(app_.get(), day, settings_.AFilter.c_str());
+    return dayHasAppointments(day, settings_.AFilter);
+}
+
+bool PimSession::dayHasAppointments(const SYSTEMTIME& day, const std::u16string& appointmentFilter) {
+    DayQuery query(app_.get(), day, appointmentFilter.c_str());
     return query.anyShown();
 }
 

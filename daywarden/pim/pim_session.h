@@ -65,6 +65,9 @@ public:
     // Whether queryDay would show anything for the day; stops at the first appointment that counts.
     // Also called from the month view's worker thread.
     bool dayHasAppointments(const SYSTEMTIME& day);
+    // The same with the appointment category filter given as text: a worker thread passes a copy
+    // taken on the user-interface thread, which may change the setting while the worker runs.
+    bool dayHasAppointments(const SYSTEMTIME& day, const std::u16string& appointmentFilter);
     // The tasks shown on the selected day (a whole-day automation date) in the store's subject
     // order, by TFilter, TaskOptions and the ShowCompleted flag.
     bool queryTasks(DATE selectedDay, EntryList<TaskEntry>& entries);

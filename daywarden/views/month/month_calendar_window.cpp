@@ -40,6 +40,8 @@ LRESULT MonthCalendarWindow::onBusyDays(UINT, WPARAM, LPARAM) {
         worker_.stopThread();
     // A thread that ended by itself still holds its handle.
     worker_.closeThread();
+    if (beforeScan_)
+        beforeScan_();
     worker_.setRequest(window(), pendingStart_, pendingMonths_);
     if (worker_.startThread())
         SetThreadPriority(worker_.thread(), THREAD_PRIORITY_BELOW_NORMAL);

@@ -4,6 +4,8 @@
 // answered by the busy-day worker it owns.
 #pragma once
 
+#include <functional>
+
 #include <windows.h>
 #include <winlib/window.h>
 
@@ -19,7 +21,10 @@ class MonthCalendarWindow : public winlib::WindowImpl<MonthCalendarWindow> {
 public:
     static winlib::WindowClass& windowClass();
 
-    explicit MonthCalendarWindow(BusyDayTest busy) : worker_(std::move(busy)) {}
+    // `beforeScan` runs on the user-interface thread before each scan starts, while no scan runs:
+    // the place to copy what the scan reads from state the user interface may change.
+    explicit MonthCalendarWindow(BusyDayTest busy, std::function<void()> beforeScan = {})
+        : worker_(std::move(busy)), beforeScan_(std::move(beforeScan)) {}
 
     // Set before the window is created.
     void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
@@ -39,6 +44,7 @@ private:
     LRESULT onSetDayState(UINT, WPARAM, LPARAM, bool& handled);
 
     BusyDayWorker worker_;
+    std::function<void()> beforeScan_;
     DateNavigator* navigator_ = nullptr;
     // The control's last request; zero months until it first asks.
     SYSTEMTIME pendingStart_{};

@@ -12,7 +12,9 @@
 
 MonthView::MonthView(const AppSettings& settings, PimSession& session)
     : settings_(settings),
-      calendar_([&session](const SYSTEMTIME& day) { return session.dayHasAppointments(day); }),
+      calendar_(
+          [this, &session](const SYSTEMTIME& day) { return session.dayHasAppointments(day, scanFilter_); },
+          [this] { scanFilter_ = settings_.AFilter; }),
       dayList_(session, settings) {
     localNow(date_);
 }

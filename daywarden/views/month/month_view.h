@@ -55,6 +55,9 @@ private:
     void showDate();
 
     const AppSettings& settings_;
+    // The appointment filter as the running scan reads it: copied from the settings on this thread
+    // before each scan starts, so the filter sheet can change the setting while a scan runs.
+    std::u16string scanFilter_;
     MonthDateBar dateBar_;
     HWND parent_ = nullptr;
     OwnedGdiObject<HFONT> calendarFont_;
