@@ -1,5 +1,7 @@
 #include "objstore/sql.h"
 
+#include "crt/utf.h"
+
 #include <sqlite3.h>
 
 namespace objstore::sql {
@@ -80,10 +82,19 @@ double Statement::real(int column) const {
 }
 
 std::u16string Statement::text(int column) const {
-    auto* chars = static_cast<const char16_t*>(sqlite3_column_text16(stmt_.get(), column));
+    // The file keeps text as UTF-8. Widening it here costs less than SQLite's own conversion,
+    // which allocates a second copy for every column read; most of the store's text is ASCII.
+    const unsigned char* chars = sqlite3_column_text(stmt_.get(), column);
     if (!chars)
         return {};
-    return std::u16string(chars, static_cast<std::size_t>(sqlite3_column_bytes16(stmt_.get(), column)) / 2);
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column));
+    std::u16string out(size, u'\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        if (chars[i] >= 0x80)
+            return crt::fromUtf8(std::string_view(reinterpret_cast<const char*>(chars), size));
+        out[i] = chars[i];
+    }
+    return out;
 }
 
 std::span<const std::uint8_t> Statement::blob(int column) const {

@@ -125,11 +125,23 @@ STDMETHODIMP ItemCollection::Find(BSTR restriction, IUnknown** item) {
     return FindNext(item);
 }
 
+// The first item is read alone (a caller that stops there reads no more); at the second, all
+// that follow are read together.
+void ItemCollection::prepare(std::vector<FoundItem>& list, std::size_t index) {
+    if (query_.kind != ItemKind::Appointment || index >= list.size() || list[index].appointment)
+        return;
+    std::span<FoundItem> rest(list.data() + index, index == 0 ? 1 : list.size() - index);
+    std::string error;
+    if (!readFound(rest, error))
+        std::fprintf(stderr, "object store: %s\n", error.c_str());
+}
+
 STDMETHODIMP ItemCollection::FindNext(IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
     while (next_ < found_.size()) {
+        prepare(found_, next_);
         *item = materialize(found_[next_++]);
         if (*item)
             return S_OK;
@@ -145,6 +157,7 @@ STDMETHODIMP ItemCollection::Item(int index, IUnknown** item) {
         return E_FAIL;
     if (index < 1 || index > static_cast<int>(items_->size()))
         return E_INVALIDARG;
+    prepare(*items_, static_cast<std::size_t>(index - 1));
     *item = materialize((*items_)[static_cast<std::size_t>(index - 1)]);
     return *item ? S_OK : E_FAIL;
 }

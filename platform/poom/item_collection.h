@@ -34,6 +34,7 @@ protected:
 private:
     bool ensureItems();
     IUnknown* materialize(const FoundItem& found);
+    void prepare(std::vector<FoundItem>& list, std::size_t index);
 
     ComPtr<IPOutlookApp> app_;
     ItemQuery query_;

@@ -1,6 +1,7 @@
 #include "poom/item_query.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "objstore/store.h"
 #include "poom/item_store.h"
@@ -171,6 +172,70 @@ std::string taskSelect() {
 
 } // namespace
 
+bool readFound(std::span<FoundItem> items, std::string& error) {
+    std::string singles, occurrences;
+    for (const FoundItem& item : items) {
+        if (item.appointment)
+            continue;
+        std::string& list = item.original ? occurrences : singles;
+        list += (list.empty() ? "" : ",") + std::to_string(item.row);
+    }
+    if (singles.empty() && occurrences.empty())
+        return true;
+    objstore::sql::Connection* connection = objstore::Store::connection();
+    if (!connection) {
+        error = "the store cannot be opened";
+        return false;
+    }
+    // The ids go in as one JSON array, so that each of the two statements is prepared once.
+    static const std::string singleText =
+        "SELECT a.oid" + appointmentSelect(false) +
+        " FROM appointments a WHERE a.oid IN (SELECT value FROM json_each(?1))";
+    static const std::string occurrenceText =
+        "SELECT o.id" + appointmentSelect(true) +
+        " FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
+        "ON o.changed = 1 AND x.series = o.series AND x.original = o.original "
+        "WHERE o.id IN (SELECT value FROM json_each(?1))";
+    std::unordered_map<std::int64_t, std::pair<std::shared_ptr<AppointmentData>, bool>> read[2];
+    for (int occurrence = 0; occurrence < 2; ++occurrence) {
+        const std::string& ids = occurrence ? occurrences : singles;
+        if (ids.empty())
+            continue;
+        objstore::sql::Statement* statement = connection->cached(occurrence ? occurrenceText : singleText);
+        if (!statement) {
+            error = "cannot read the found items: " + connection->lastError();
+            return false;
+        }
+        statement->bindUtf8(1, "[" + ids + "]");
+        for (;;) {
+            auto step = statement->step();
+            if (step == objstore::sql::Statement::Step::Done)
+                break;
+            if (step == objstore::sql::Statement::Step::Error) {
+                error = "cannot read the found items: " + connection->lastError();
+                return false;
+            }
+            auto data = std::make_shared<AppointmentData>();
+            items::readAppointment(*statement, 1, *data);
+            bool changed = statement->integer(1 + items::appointmentColumnCount) != 0;
+            read[occurrence].emplace(statement->integer(0), std::pair{std::move(data), changed});
+        }
+        statement->reset();
+    }
+    for (FoundItem& item : items) {
+        if (item.appointment)
+            continue;
+        auto& byRow = read[item.original ? 1 : 0];
+        auto found = byRow.find(item.row);
+        if (found == byRow.end())
+            continue; // removed since the search; the item is skipped as a missing one
+        found->second.first->oid = item.oid;
+        item.changed = found->second.second;
+        item.appointment = found->second.first;
+    }
+    return true;
+}
+
 bool isSortable(ItemKind kind, std::u16string_view property) {
     return resolve(kind, false, property).has_value();
 }
@@ -194,16 +259,15 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::string text;
     switch (query.kind) {
     case ItemKind::Appointment:
-        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + appointmentSelect(false) +
-               " FROM appointments a WHERE " + (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
+        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + ", a.oid FROM appointments a WHERE " +
+               (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
         if (query.includeRecurrences) {
             std::string occurrenceWhere;
             std::optional<PropertyColumn> occurrenceKey;
             if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceKey, error))
                 return false;
             text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
-                    appointmentSelect(true) +
-                    " FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN "
+                    ", o.id FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN "
                     "appointment_exceptions x "
                     "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
                     occurrenceWhere;
@@ -238,11 +302,7 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
         if (!statement->isNull(2))
             item.original = statement->integer(2);
         if (query.kind == ItemKind::Appointment) {
-            auto data = std::make_shared<AppointmentData>();
-            data->oid = item.oid;
-            items::readAppointment(*statement, 4, *data);
-            item.changed = statement->integer(4 + items::appointmentColumnCount) != 0;
-            item.appointment = std::move(data);
+            item.row = statement->integer(4);
         } else if (query.kind == ItemKind::Task) {
             auto data = std::make_shared<TaskData>();
             data->oid = item.oid;

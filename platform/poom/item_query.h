@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace poom {
 struct FoundItem {
     CEOID oid = 0;
     std::optional<LocalSeconds> original; // set for an occurrence of a series
-    // The item as the search read it (an appointment or occurrence, or a task), so that it is
-    // built without another query; null for contacts.
+    // Appointments: the row of the appointment or occurrence (its oid or occurrence id).
+    std::int64_t row = 0;
+    // The item as the store gave it, so that it is built without another query: a task as the
+    // search read it, an appointment or occurrence once readFound read it; null for contacts.
     std::shared_ptr<const AppointmentData> appointment;
     std::shared_ptr<const TaskData> task;
     bool changed = false; // an occurrence changed on its own
@@ -33,6 +36,12 @@ struct ItemQuery {
 // False with `error` set when the sort property or the restriction does not fit the items.
 bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vector<FoundItem>& found,
               std::string& error);
+// Reads the appointments and occurrences of `items` that have no data yet, with one statement for
+// the single ones and one for the occurrences. The search itself reads only what it sorts by: the
+// month view's busy-day scan stops at the first item shown, and reading every found row whole
+// would cost it more than it saves the day listing. An item removed since the search stays without
+// data.
+bool readFound(std::span<FoundItem> items, std::string& error);
 // Checks a sort property for a kind of item.
 bool isSortable(ItemKind kind, std::u16string_view property);
 
