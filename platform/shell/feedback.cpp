@@ -11,6 +11,7 @@
 #include "user/input.h"
 #include "user/painting.h"
 #include "user/screen_frame.h"
+#include "user/start_menu.h"
 #include "windows.h"
 
 namespace shell::feedback {
@@ -22,6 +23,7 @@ std::atomic<LONG> holdX{0};
 std::atomic<LONG> holdY{0};
 
 constexpr RECT kOkButton{240 - 30, 2, 240 - 2, user::kNavBarHeight - 2};
+constexpr RECT kStartButton{0, 0, 26, user::kNavBarHeight};
 
 bool wantsOk(HWND w) {
     return w != nullptr && (GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN) != 0;
@@ -64,7 +66,15 @@ void paint(gdi::Surface& frame) {
     if (fg != nullptr) {
         GetWindowTextW(fg, title, 128);
     }
-    RECT titleRect{6, 0, 150, user::kNavBarHeight};
+    // The start button: a four-pane flag in the corner.
+    HBRUSH pane = CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT));
+    for (int i = 0; i < 4; ++i) {
+        RECT r{kStartButton.left + 6 + (i % 2) * 7, 7 + (i / 2) * 7, kStartButton.left + 12 + (i % 2) * 7,
+               13 + (i / 2) * 7};
+        FillRect(dc, &r, pane);
+    }
+    DeleteObject(pane);
+    RECT titleRect{kStartButton.right + 2, 0, 150, user::kNavBarHeight};
     DrawTextW(dc, title, -1, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     SYSTEMTIME now = kernel::clock::now();
     WCHAR clock[16];
@@ -108,6 +118,10 @@ void install() {
             HWND fg = user::activation::foreground();
             if (!down && wantsOk(fg) && PtInRect(&kOkButton, p)) {
                 PostMessageW(fg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            // The foreground window's own thread shows the start menu, in its default processing.
+            if (!down && fg != nullptr && PtInRect(&kStartButton, p)) {
+                PostMessageW(fg, user::startMenuMessage(), 0, 0);
             }
         });
     });

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "user/painting.h"
+#include "user/start_menu.h"
 #include "user/window.h"
 #include "winbase.h"
 #include "wingdi.h"
@@ -31,6 +32,10 @@ HBRUSH classBrush(HWND handle) {
 } // namespace
 
 LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == user::startMenuMessage()) {
+        user::showStartMenu(handle);
+        return 0;
+    }
     switch (message) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
