@@ -15,7 +15,12 @@ endforeach()
 # so the entry is written then.
 install(CODE "
     set(dw_bin \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-    set(DW_DESKTOP_EXEC \"\${dw_bin}/daywarden\")
+    set(DW_DESKTOP_TRYEXEC \"\${dw_bin}/daywarden\")
+    set(DW_DESKTOP_EXEC \"\${DW_DESKTOP_TRYEXEC}\")
+    # Exec splits its arguments at spaces unless quoted; TryExec is a plain path.
+    if(DW_DESKTOP_EXEC MATCHES \"[ \\t]\")
+        set(DW_DESKTOP_EXEC \"\\\"\${DW_DESKTOP_EXEC}\\\"\")
+    endif()
     set(dw_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/daywarden.desktop\")
     message(STATUS \"Installing: \${dw_entry}\")
     configure_file(\"${dw_install_files}/daywarden.desktop.in\" \"\${dw_entry}\" @ONLY)

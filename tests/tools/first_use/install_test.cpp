@@ -50,6 +50,18 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("cedev ")) << version.out;
 
+    // The installed programs work away from the build and the sources, on a device of their own.
+    const fs::path device = prefix.path() / "device", shot = prefix.path() / "week.png";
+    std::ofstream(prefix.path() / "script") << "shot " << shot.string() << '\n';
+    ASSERT_EQ(
+        support::run({(prefix.path() / "bin/cedev").string(), "--device", device.string(), "demo"}).exitCode,
+        0);
+    support::RunResult shown =
+        support::run({(prefix.path() / "bin/daywarden").string(), "--device", device.string(), "--headless",
+                      "--script", (prefix.path() / "script").string()});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 2000u);
+
     auto entry = desktopEntry(readFile(prefix.path() / "share/applications/daywarden.desktop"));
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "Daywarden");
