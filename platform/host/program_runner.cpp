@@ -44,7 +44,8 @@ const char* kHelp =
     "  --clock YYYY-MM-DDTHH:MM  set and freeze the device clock\n"
     "  --script FILE     drive the program with an automation script, then close it\n"
     "  --help            show this text\n"
-    "Everything else is passed to the program.\n";
+    "  --version         show the version\n"
+    "Everything else is passed to the program; after \"--\" also what looks like an option.\n";
 
 struct Options {
     std::optional<std::string> device;
@@ -66,8 +67,21 @@ std::optional<Options> parse(int argc, char** argv, int& exitCode) {
             }
             return std::string(argv[++i]);
         };
-        if (a == "--help") {
+        if (a == "--") {
+            // The rest is the program's, whatever it looks like.
+            for (++i; i < argc; ++i) {
+                if (!o.commandLine.empty()) {
+                    o.commandLine += u' ';
+                }
+                o.commandLine += crt::fromUtf8(argv[i]);
+            }
+            break;
+        } else if (a == "--help") {
             std::fputs(kHelp, stdout);
+            exitCode = 0;
+            return std::nullopt;
+        } else if (a == "--version") {
+            std::printf("daywarden %s\n", DW_VERSION);
             exitCode = 0;
             return std::nullopt;
         } else if (a == "--headless") {
@@ -97,6 +111,10 @@ std::optional<Options> parse(int argc, char** argv, int& exitCode) {
                     return std::nullopt;
                 }
             }
+        } else if (a.starts_with("--")) {
+            std::fprintf(stderr, "daywarden: unknown option '%s' (see daywarden --help)\n", a.c_str());
+            exitCode = 2;
+            return std::nullopt;
         } else {
             if (!o.commandLine.empty()) {
                 o.commandLine += u' ';

@@ -22,7 +22,9 @@ void printHelp(std::ostream& out) {
            "  --years N         how many years the items span (default 10)\n"
            "  --appointments N  single appointments (default 20000)\n"
            "  --series N        recurring series (default 500)\n"
-           "  --tasks N         tasks (default 2000)\n";
+           "  --tasks N         tasks (default 2000)\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n";
 }
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text) {
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             printHelp(std::cout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "calgen " << DW_VERSION << "\n";
             return 0;
         }
         if (!arg.starts_with("--")) {

@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"DaywardenScaleZero", Tool::Daywarden, {"--scale", "0"}, 2, "daywarden: --scale"},
         Call{"DaywardenBadClock", Tool::Daywarden, {"--clock", "tomorrow"}, 2, "'tomorrow'"},
         Call{"DaywardenScriptWithoutFile", Tool::Daywarden, {"--script"}, 2, "--script needs a value"},
+        Call{"DaywardenVersion", Tool::Daywarden, {"--version"}, 0, "daywarden "},
+        Call{
+            "DaywardenUnknownOption", Tool::Daywarden, {"--bogus"}, 2, "daywarden: unknown option '--bogus'"},
         Call{"CedevHelp", Tool::Cedev, {"--help"}, 0, "usage: cedev"},
         Call{"CedevVersion", Tool::Cedev, {"--version"}, 0, "cedev "},
         Call{"CedevCommandHelp", Tool::Cedev, {"import", "--help"}, 0, "import [--tz ZONE] FILE"},
@@ -93,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Mars/Olympus"},
         Call{"CedevDayNotADate", Tool::Cedev, {"day", "someday"}, 2, "'someday'"},
         Call{"CalgenHelp", Tool::Calgen, {"--help"}, 0, "usage: calgen"},
+        Call{"CalgenVersion", Tool::Calgen, {"--version"}, 0, "calgen "},
         Call{"CalgenBadSeed", Tool::Calgen, {"--seed", "x"}, 2, "--seed"},
         Call{"CalgenTwoFiles", Tool::Calgen, {"a.ics", "b.ics"}, 2, "more than one output file"}),
     [](const ::testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
