@@ -127,9 +127,12 @@ std::optional<Options> parse(int argc, char** argv, int& exitCode) {
 
 // The program's own top-level window: built-in programs it starts (the contacts program, the
 // help viewer) run on threads of this process and have top-level windows of their own, and a
-// pop-up menu is a top-level window too.
+// pop-up menu is a top-level window too. A dialog the program shows is owned by its window, so the
+// window that no other owns is the program's: closing it closes what it owns too, also a dialog
+// that would not close by itself.
 HWND mainWindow(DWORD programThread) {
-    HWND fallback = nullptr;
+    HWND owned = nullptr;
+    HWND hidden = nullptr;
     for (HWND w : user::topLevelWindows()) {
         if (programThread != 0 && GetWindowThreadProcessId(w, nullptr) != programThread) {
             continue;
@@ -139,14 +142,17 @@ HWND mainWindow(DWORD programThread) {
         if (std::u16string_view(name) == u"#32768") {
             continue;
         }
-        if (IsWindowVisible(w)) {
+        if (!IsWindowVisible(w)) {
+            if (hidden == nullptr) {
+                hidden = w;
+            }
+        } else if (GetWindow(w, GW_OWNER) == nullptr) {
             return w;
-        }
-        if (fallback == nullptr) {
-            fallback = w;
+        } else if (owned == nullptr) {
+            owned = w;
         }
     }
-    return fallback;
+    return owned != nullptr ? owned : hidden;
 }
 
 } // namespace

@@ -176,6 +176,14 @@ TEST_F(ProgramRun, CtrlQQuitsAndTheSettingsAreSaved) {
     EXPECT_NE(read(file("next.txt")).find("button 41002 image=2 checked"), std::string::npos);
 }
 
+TEST_F(ProgramRun, AScriptThatEndsWithADialogOpenStillEndsTheProgramAndSavesTheSettings) {
+    // Fast Task Entry does not close on WM_CLOSE by itself; closing the frame that owns it does.
+    auto result = runScript({TapMonth, "tap 154 307", "dump entry.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(read(file("entry.txt")).find("Dialog"), std::string::npos);
+    EXPECT_EQ(stored().View, 3u);
+}
+
 TEST_F(ProgramRun, AViewOfZeroShowsTheOutOfMemoryBoxAndEndsTheProgram) {
     AppSettings settings;
     settings.load();
