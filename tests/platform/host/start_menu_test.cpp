@@ -17,6 +17,10 @@ LRESULT CALLBACK helpProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ++helps;
         return TRUE;
     }
+    // The loop ends with the window: a WM_QUIT posted to the window after WM_CLOSE would find it
+    // gone whenever the thread closes it first, and the loop would wait for ever.
+    if (m == WM_DESTROY)
+        PostQuitMessage(0);
     return DefWindowProcW(w, m, wp, lp);
 }
 
@@ -53,7 +57,6 @@ TEST(StartMenu, HelpIsSentToTheActiveWindow) {
     EXPECT_EQ(host::automation::dump().find("\"Help\""), std::string::npos);
 
     PostMessageW(w, WM_CLOSE, 0, 0);
-    PostMessageW(w, WM_QUIT, 0, 0);
     ui.join();
 }
 
