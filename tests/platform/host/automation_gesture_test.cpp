@@ -18,6 +18,9 @@ LRESULT CALLBACK gestureProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         lastGesture = SHRecognizeGesture(&info);
         return 0;
     }
+    // The loop ends with the window, not on a WM_QUIT posted to a window that may be gone.
+    if (m == WM_DESTROY)
+        PostQuitMessage(0);
     return DefWindowProcW(w, m, wp, lp);
 }
 
@@ -53,7 +56,6 @@ TEST(AutomationGesture, TapIsNoGestureAndHoldOpensTheContextMenu) {
     EXPECT_EQ(lastGesture, static_cast<DWORD>(GN_CONTEXTMENU));
 
     PostMessageW(w, WM_CLOSE, 0, 0);
-    PostMessageW(w, WM_QUIT, 0, 0);
     ui.join();
 }
 
