@@ -202,8 +202,14 @@ TEST_F(MenuBarTest, TheBarGoesWithItsWindow) {
 }
 
 TEST(ShellMenuBar, EmptyBarsAndBadRequests) {
-    HWND owner = CreateWindowExW(0, u"BarOwner", u"lonely", WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
-                                 nullptr, nullptr);
+    // Its own class: run alone, no fixture has registered one.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"LonelyBarOwner";
+    RegisterClassW(&wc);
+    HWND owner = CreateWindowExW(0, u"LonelyBarOwner", u"lonely", WS_VISIBLE, 0, 26, 240, 294, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
     SHMENUBARINFO info{};
     info.cbSize = 36;
     info.hwndParent = owner;
