@@ -27,6 +27,16 @@ bool ShellFrame::processMessage(winlib::Message& message) {
     return map.dispatch(*this, message);
 }
 
+// The frame stops filtering when its window goes: the loop it filters for ends with the window and
+// may be gone before the frame object is.
+LRESULT ShellFrame::onDestroyMessage(UINT, WPARAM, LPARAM) {
+    if (filteredLoop_ != nullptr) {
+        filteredLoop_->removeFilter(this);
+        filteredLoop_ = nullptr;
+    }
+    return onDestroy();
+}
+
 bool ShellFrame::preTranslateMessage(MSG& message) {
     return accelerators_ != nullptr && TranslateAcceleratorW(window(), accelerators_, &message) != 0;
 }

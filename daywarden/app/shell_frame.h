@@ -36,7 +36,7 @@ private:
     LRESULT onClose(WORD, WORD, HWND);
     LRESULT onActivateMessage(UINT, WPARAM wParam, LPARAM lParam) { return onActivate(wParam, lParam); }
     LRESULT onSettingChange(UINT, WPARAM wParam, LPARAM lParam);
-    LRESULT onDestroyMessage(UINT, WPARAM, LPARAM) { return onDestroy(); }
+    LRESULT onDestroyMessage(UINT, WPARAM, LPARAM);
 
     HWND menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;

@@ -529,6 +529,13 @@ void ListView::onScroll(WORD code) {
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_DESTROY:
+        // The rows go with the window, and the parent hears of them as for LVM_DELETEALLITEMS, so
+        // that it can free what their item data holds.
+        if (model_.count() > 0) {
+            deleteAll();
+        }
+        return byDefault(message, wParam, lParam);
     case WM_PAINT: {
         PaintScope scope(window());
         if (scope.dc() != nullptr) {

@@ -45,13 +45,15 @@ Notice decode(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case NM_CLICK:
-    case NM_DBLCLK:
-    case NM_RETURN: {
+    case NM_DBLCLK: {
         const auto* activate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
         n.item = activate->iItem;
         n.point = activate->ptAction;
         break;
     }
+    case NM_RETURN:
+        // A bare NMHDR: the row is the list's focused one, which the test asks the list for.
+        break;
     case LVN_ITEMCHANGED:
     case LVN_ITEMCHANGING:
     case LVN_DELETEITEM:

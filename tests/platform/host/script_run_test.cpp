@@ -107,9 +107,12 @@ TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfb) {
     if (which.exitCode != 0 || xvfbRun.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
     }
+    support::Environment env = run(script(), "--scale\n1\n");
+    // The display stack SDL loads (libdbus and the X libraries, not built with the sanitizers)
+    // keeps a few blocks to the end; the program's own code is leak-checked by the headless runs.
+    env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     auto result = support::run(
-        {xvfbRun, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()},
-        run(script(), "--scale\n1\n"));
+        {xvfbRun, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
     expectTheScriptsResult(result);
 }
 
