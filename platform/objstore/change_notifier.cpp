@@ -1,5 +1,8 @@
 #include "objstore/change_notifier.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include <map>
 #include <mutex>
 
@@ -44,6 +47,31 @@ void unwatch(WatchId id) {
     all.byId.erase(id);
 }
 
+namespace {
+
+// Notifications handed to a window and not yet given back with CeFreeNotification.
+struct Outstanding {
+    std::mutex lock;
+    std::unordered_set<CENOTIFICATION*> notifications;
+    ~Outstanding() {
+        for (CENOTIFICATION* notification : notifications)
+            LocalFree(notification);
+    }
+};
+
+Outstanding& outstanding() {
+    static Outstanding all;
+    return all;
+}
+
+} // namespace
+
+void released(CENOTIFICATION* notification) {
+    Outstanding& all = outstanding();
+    std::lock_guard guard(all.lock);
+    all.notifications.erase(notification);
+}
+
 void deliver(const Change& change) {
     std::vector<Watcher> targets;
     {
@@ -63,8 +91,15 @@ void deliver(const Change& change) {
         notification->uType = change.type;
         notification->oid = change.oid;
         notification->oidParent = change.database;
-        if (!postToWindow(target.window, WM_DBNOTIFICATION, 0, reinterpret_cast<LPARAM>(notification)))
+        {
+            Outstanding& all = outstanding();
+            std::lock_guard guard(all.lock);
+            all.notifications.insert(notification);
+        }
+        if (!postToWindow(target.window, WM_DBNOTIFICATION, 0, reinterpret_cast<LPARAM>(notification))) {
+            released(notification);
             LocalFree(notification);
+        }
     }
 }
 

@@ -25,6 +25,9 @@ void unwatch(WatchId id);
 
 // Posts one WM_DBNOTIFICATION per matching watcher of this process.
 void deliver(const Change& change);
+// A delivered notification that its receiver freed. Those never freed (posted to a window that went
+// before it took them) are freed when the process ends, as the device frees a process's heap.
+void released(CENOTIFICATION* notification);
 // Called after a commit: delivers here and tells the device's other processes.
 void publish(std::span<const Change> changes);
 

@@ -405,6 +405,7 @@ BOOL CeFreeNotification(PCENOTIFYREQUEST request, PCENOTIFICATION notification) 
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    objstore::notifier::released(notification);
     LocalFree(notification);
     return TRUE;
 }

@@ -29,6 +29,11 @@ protected:
                                  {"DW_BUILD_DIR", first_use::binaryDir().string()}};
         if (!display) {
             env.insert(env.end(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+        } else {
+            // The display stack SDL loads (libdbus and the X libraries, not built with the
+            // sanitizers) keeps a few blocks to the end; the program's own code is leak-checked by
+            // the headless runs.
+            env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
         }
         return env;
     }
