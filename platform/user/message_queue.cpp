@@ -11,20 +11,28 @@
 namespace user {
 namespace {
 
-std::mutex registryMutex;
-std::vector<std::weak_ptr<MessageQueue>>& registry() {
-    static std::vector<std::weak_ptr<MessageQueue>> all;
-    return all;
+// A thread the program started (a built-in program) may end while the process exits and static
+// objects are going: what its queue's end touches lives as long as the process, never destroyed.
+struct QueueRegistry {
+    std::mutex lock;
+    std::vector<std::weak_ptr<MessageQueue>> queues;
+    std::mutex idleMutex;
+    std::condition_variable idleChanged;
+};
+QueueRegistry& queueRegistry() {
+    static auto* all = new QueueRegistry;
+    return *all;
 }
-std::mutex idleMutex;
-std::condition_variable idleChanged;
+std::vector<std::weak_ptr<MessageQueue>>& registry() {
+    return queueRegistry().queues;
+}
 
 struct QueueHolder {
     std::shared_ptr<MessageQueue> queue;
     ~QueueHolder() {
         if (queue) {
             queue->closeDown();
-            std::lock_guard lock(registryMutex);
+            std::lock_guard lock(queueRegistry().lock);
             auto& all = registry();
             std::erase_if(all, [&](const auto& weak) {
                 auto q = weak.lock();
@@ -324,7 +332,7 @@ std::shared_ptr<MessageQueue> currentQueueShared() {
     if (!holder.queue) {
         installHooks();
         holder.queue = std::make_shared<MessageQueue>(GetCurrentThreadId());
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(queueRegistry().lock);
         registry().push_back(holder.queue);
     }
     return holder.queue;
@@ -335,7 +343,7 @@ MessageQueue* existingQueue() {
 }
 
 std::shared_ptr<MessageQueue> queueOfThread(DWORD threadId) {
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(queueRegistry().lock);
     for (const auto& weak : registry()) {
         if (auto q = weak.lock(); q && q->threadId() == threadId) {
             return q;
@@ -347,7 +355,7 @@ std::shared_ptr<MessageQueue> queueOfThread(DWORD threadId) {
 bool allQueuesIdle() {
     std::vector<std::shared_ptr<MessageQueue>> queues;
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(queueRegistry().lock);
         for (const auto& weak : registry()) {
             if (auto q = weak.lock()) {
                 queues.push_back(q);
@@ -369,13 +377,13 @@ bool allQueuesIdle() {
 }
 
 void notifyIdleChange() {
-    std::lock_guard lock(idleMutex);
-    idleChanged.notify_all();
+    std::lock_guard lock(queueRegistry().idleMutex);
+    queueRegistry().idleChanged.notify_all();
 }
 
 bool waitUntilAllIdle(DWORD timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::unique_lock lock(idleMutex);
+    std::unique_lock lock(queueRegistry().idleMutex);
     for (;;) {
         lock.unlock();
         bool idle = allQueuesIdle();
@@ -387,7 +395,7 @@ bool waitUntilAllIdle(DWORD timeoutMs) {
             return false;
         }
         // Polled as well as notified: a queue can go idle between the check and the wait.
-        idleChanged.wait_for(lock, std::chrono::milliseconds(2));
+        queueRegistry().idleChanged.wait_for(lock, std::chrono::milliseconds(2));
     }
 }
 
