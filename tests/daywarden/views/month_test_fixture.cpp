@@ -18,6 +18,7 @@
 #include "pim/database_watcher.h"
 #include "poom/editor_hook.h"
 #include "poom/server.h"
+#include "ui_driver.h"
 #include "user/resource_module.h"
 
 namespace {
@@ -215,25 +216,7 @@ void MonthViewTest::showView(const SYSTEMTIME& date) {
 }
 
 void MonthViewTest::act(const std::function<void()>& action) {
-    std::atomic<bool> done = false;
-    const DWORD ui = GetCurrentThreadId();
-    std::thread driver([&] {
-        action();
-        done = true;
-        PostThreadMessageW(ui, WM_NULL, 0, 0);
-    });
-    MSG message;
-    while (!done.load()) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
-            break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    driver.join();
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    views_test::driveWhilePumping(action);
 }
 
 void MonthViewTest::settle() {

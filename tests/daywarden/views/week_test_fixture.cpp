@@ -16,6 +16,7 @@
 #include "pim/bstr.h"
 #include "poom/editor_hook.h"
 #include "poom/server.h"
+#include "ui_driver.h"
 #include "user/input.h"
 #include "user/resource_module.h"
 
@@ -195,26 +196,7 @@ void WeekViewTest::closeView() {
 }
 
 void WeekViewTest::act(const std::function<void()>& action) {
-    std::atomic<bool> done = false;
-    const DWORD ui = GetCurrentThreadId();
-    std::thread driver([&] {
-        action();
-        done = true;
-        PostThreadMessageW(ui, WM_NULL, 0, 0);
-    });
-    MSG message;
-    while (!done.load()) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
-            break;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    driver.join();
-    // What the last message left behind (the wake-up itself, a posted command).
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    views_test::driveWhilePumping(action);
 }
 
 void WeekViewTest::settle() {
