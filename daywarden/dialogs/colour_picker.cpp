@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "dialogs/colour_swatch.h"
-#include "views/week/owned_gdi_object.h"
-#include "views/week/saved_dc.h"
+#include "core/owned_gdi_object.h"
+#include "core/saved_dc.h"
 
 namespace {
 

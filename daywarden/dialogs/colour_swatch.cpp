@@ -1,8 +1,8 @@
 #include "dialogs/colour_swatch.h"
 
 #include "core/background_colours.h"
-#include "views/week/owned_gdi_object.h"
-#include "views/week/saved_dc.h"
+#include "core/owned_gdi_object.h"
+#include "core/saved_dc.h"
 
 void drawColourSwatch(HDC dc, const RECT& rect, COLORREF colour) {
     const bool automatic = colour == AutoBackgroundColour;

@@ -13,7 +13,7 @@
 #include "pim/pim_session.h"
 #include "views/agenda/appointment_list.h"
 #include "views/agenda/list_rows.h"
-#include "views/week/owned_gdi_object.h"
+#include "core/owned_gdi_object.h"
 
 namespace {
 

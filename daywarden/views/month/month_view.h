@@ -9,7 +9,7 @@
 #include "views/month/day_list.h"
 #include "views/month/month_calendar_window.h"
 #include "views/month_date_bar.h"
-#include "views/week/owned_gdi_object.h"
+#include "core/owned_gdi_object.h"
 
 struct AppSettings;
 class PimSession;

@@ -6,7 +6,7 @@
 #include "app/date_navigator.h"
 #include "core/app_settings.h"
 #include "core/dates.h"
-#include "views/week/saved_dc.h"
+#include "core/saved_dc.h"
 #include "views/week/week_date_bar.h"
 #include "views/week/week_layout.h"
 

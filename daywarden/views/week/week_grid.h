@@ -12,7 +12,7 @@
 #include "app/date_navigator.h"
 #include "views/item_menu.h"
 #include "views/week/day_row.h"
-#include "views/week/owned_gdi_object.h"
+#include "core/owned_gdi_object.h"
 
 struct AppSettings;
 class PimSession;

@@ -5,7 +5,7 @@
 #include "core/contrast_text_colour.h"
 #include "core/dates.h"
 #include "pim/program_strings.h"
-#include "views/week/saved_dc.h"
+#include "core/saved_dc.h"
 #include "views/week/week_grid.h"
 #include "views/week/week_layout.h"
 #include "winlib/module.h"
