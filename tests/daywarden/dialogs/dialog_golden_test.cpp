@@ -1,8 +1,5 @@
 // Each dialog and sheet page against golden PNGs. Set DW_UPDATE_GOLDEN=1 to write them again after
 // a deliberate change of a template or of the drawing, and look at the new files before committing.
-#include <cstdlib>
-#include <filesystem>
-
 #include <commctrl.h>
 
 #include "dialog_test_fixture.h"
@@ -11,40 +8,18 @@
 #include "dialogs/fast_task_entry.h"
 #include "dialogs/options_sheet.h"
 #include "dialogs/task_filter_sheet.h"
-#include "gdi/png_codec.h"
-#include "gdi/surface.h"
 #include "host/automation.h"
 #include "res/resource.h"
+#include "support/program/golden_screen.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path goldenDir = fs::path(DW_SOURCE_DIR) / "tests/daywarden/dialogs/golden";
 
 class DialogGoldenTest : public DialogTest {
 protected:
     // On the driver thread, with the dialog showing.
     static void expectScreen(const char* name, std::string& failure) {
         host::automation::idle();
-        const fs::path golden = goldenDir / name;
-        const fs::path actual = fs::path(DW_BINARY_DIR) / name;
-        if (!host::automation::shot(actual)) {
-            failure = "no screenshot";
-            return;
-        }
-        if (std::getenv("DW_UPDATE_GOLDEN") != nullptr) {
-            fs::create_directories(goldenDir);
-            fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-            return;
-        }
-        std::optional<gdi::Surface> expected = gdi::readPng(golden);
-        std::optional<gdi::Surface> shown = gdi::readPng(actual);
-        if (!expected) {
-            failure = "no golden " + golden.string() + "; run with DW_UPDATE_GOLDEN=1";
-        } else if (!shown || !(*expected == *shown)) {
-            failure = "the screen differs from " + golden.string() + "; see " + actual.string();
-        }
+        failure = support::screenAgainstGolden(support::goldenDirOf("tests/daywarden/dialogs"), name);
     }
 
     template <class Run> void shoot(Run run, const std::function<void(HWND, std::string&)>& script) {

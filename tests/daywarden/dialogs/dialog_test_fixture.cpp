@@ -1,56 +1,27 @@
 #include "dialog_test_fixture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 #include <aygshell.h>
 #include <commctrl.h>
-#include <windbase.h>
 #include <winlib/module.h>
 
 #include "dialogs/sheet_page.h"
 #include "host/automation.h"
-#include "objstore/store.h"
-#include "objstore/store_location.h"
-#include "pim/bstr.h"
-#include "poom/category_list.h"
-#include "poom/server.h"
 #include "res/resource.h"
+#include "support/program/ui_driver.h"
 #include "user/input.h"
 #include "user/resource_module.h"
 
-namespace {
-
-void setLocale(const char16_t* name, const std::u16string& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\Locale", 0, nullptr, 0, 0, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
-}
-
-} // namespace
-
-DialogTest::DialogTest() : device(support::makeTime(2004, 3, 3, 10, 0)) {}
+DialogTest::DialogTest()
+    : StoreTest(support::makeTime(2004, 3, 3, 10, 0), "dialogs-test-store.db",
+                support::Reminders::AsTheStoreSets) {}
 
 void DialogTest::SetUp() {
-    ASSERT_TRUE(device.isOpen());
-    setLocale(u"User", u"en_US");
-    setLocale(u"System", u"en_US");
-    poom::registerServer();
-    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
-        std::string error;
-        ASSERT_TRUE(objstore::Store::attach(device.path() / "dialogs-test-store.db", error)) << error;
-    }
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ASSERT_TRUE(SUCCEEDED(
-        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
-    ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
-    ASSERT_TRUE(session.open(nullptr));
-
+    StoreTest::SetUp();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
     SHInitExtraControls();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
@@ -60,12 +31,7 @@ void DialogTest::SetUp() {
 void DialogTest::TearDown() {
     settle();
     winlib::module().term();
-    if (app) {
-        app->Logoff();
-    }
-    app.reset();
-    CoUninitialize();
-    objstore::Store::detach();
+    StoreTest::TearDown();
 }
 
 INT_PTR DialogTest::whileModal(const std::function<INT_PTR()>& modal, const std::function<void()>& action) {
@@ -79,29 +45,7 @@ INT_PTR DialogTest::whileModal(const std::function<INT_PTR()>& modal, const std:
 }
 
 void DialogTest::act(const std::function<void()>& action) {
-    std::atomic<bool> done = false;
-    const DWORD ui = GetCurrentThreadId();
-    std::thread driver([&] {
-        action();
-        done = true;
-        PostThreadMessageW(ui, WM_NULL, 0, 0);
-    });
-    MSG message;
-    while (!done.load()) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
-            break;
-        }
-        if (keysTo != nullptr && IsDialogMessageW(keysTo, &message)) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    driver.join();
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    support::driveWhilePumping(action, keysTo);
 }
 
 void DialogTest::settle() {
@@ -168,24 +112,6 @@ std::vector<StoredTask> DialogTest::tasks() {
         result.push_back(f.second);
     }
     return result;
-}
-
-void DialogTest::addCategories(const std::vector<std::u16string>& names) {
-    ASSERT_NE(poom::categories::database(), 0u);
-    CEGUID volume;
-    CREATE_SYSTEMGUID(&volume);
-    CEOID oid = 0;
-    WCHAR name[] = u"\\Categories Database";
-    HANDLE database = CeOpenDatabaseEx(&volume, &oid, name, poom::categories::nameProperty, 0, nullptr);
-    ASSERT_NE(database, INVALID_HANDLE_VALUE);
-    for (const auto& category : names) {
-        std::u16string text = category;
-        CEPROPVAL value{};
-        value.propid = poom::categories::nameProperty;
-        value.val.lpwstr = text.data();
-        EXPECT_NE(CeWriteRecordProps(database, 0, 1, &value), 0u) << "category " << names.size();
-    }
-    CloseHandle(database);
 }
 
 HWND DialogTest::createPage(SheetPage& page, UINT templateId) {

@@ -1,4 +1,5 @@
-// The dialogs on a temporary device with the en_US locale, a frozen clock and a store. The test's
+// The dialogs on a temporary device with the en_US locale, a frozen clock (Wednesday 3 March 2004,
+// 10:00) and a store (support/program/store_test.h). The test's
 // thread is the user-interface thread; taps, keys and typing come from a driver thread through the
 // automation interface while this thread runs a modal dialog or pumps messages, so that every
 // action waits for the program to be idle as a script does.
@@ -9,22 +10,16 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <pimstore.h>
 #include <windows.h>
 
-#include "core/app_settings.h"
-#include "pim/com_ptr.h"
-#include "pim/pim_session.h"
-#include "support/temp_device.h"
+#include "support/program/store_test.h"
 
 struct StoredTask {
     std::u16string subject;
     LONG importance;
 };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public support::StoreTest {
 protected:
     DialogTest();
     void SetUp() override;
@@ -45,17 +40,11 @@ protected:
 
     // The store's tasks in the store's own order.
     std::vector<StoredTask> tasks();
-    // Names added to the store's categories database.
-    void addCategories(const std::vector<std::u16string>& names);
 
     // A page created modeless from its registered template, as the sheet would create it.
     HWND createPage(class SheetPage& page, UINT templateId);
     // Sends the sheet's PSN_APPLY to the page and returns the page's answer.
     LRESULT applyPage(HWND page);
 
-    support::TempDevice device;
-    AppSettings settings;
-    PimSession session{settings};
-    ComPtr<IPOutlookApp> app;
     HWND keysTo = nullptr;
 };

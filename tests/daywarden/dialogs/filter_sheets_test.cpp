@@ -47,24 +47,10 @@ protected:
         return found;
     }
     LONG addAppointment(const char16_t* subject, const char16_t* categories) {
-        ComPtr<IUnknown> item;
-        EXPECT_TRUE(SUCCEEDED(app->CreateItem(olAppointmentItem, item.put())));
-        ComPtr<IAppointment> created = queryInterface<IAppointment>(item.get(), IID_IAppointment);
-        Bstr text(subject);
-        created->put_Subject(text.get());
-        SYSTEMTIME start = support::makeTime(2004, 3, 3, 9, 0);
-        DATE date = 0;
-        SystemTimeToVariantTime(&start, &date);
-        created->put_Start(date);
-        created->put_Duration(30);
-        if (categories != nullptr) {
-            Bstr names(categories);
-            created->put_Categories(names.get());
-        }
-        EXPECT_TRUE(SUCCEEDED(created->Save()));
-        LONG oid = 0;
-        created->get_Oid(&oid);
-        return oid;
+        return StoreTest::addAppointment({.subject = subject,
+                                          .start = support::makeTime(2004, 3, 3, 9, 0),
+                                          .minutes = 30,
+                                          .categories = categories});
     }
     // The appointments the day's query shows on 3 March under the appointment filter.
     std::vector<DWORD> shownOn3March() {

@@ -126,17 +126,6 @@ TEST_F(MonthDayListTest, EveryRowsEntryGoesWithItsRowOnReloadAndWithTheView) {
     EXPECT_EQ(deleted, 4) << "the rows left when the view goes";
 }
 
-// Taps the entry or button `id` of the open menu or message box in the dump; false when it is not there.
-bool tapIn(const std::string& screen, const std::string& kind, UINT id) {
-    const std::size_t line = screen.find(kind + " " + std::to_string(id) + " ");
-    const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
-    int l = 0, t = 0, r = 0, b = 0;
-    if (at == std::string::npos || std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) != 4)
-        return false;
-    host::automation::tap((l + r) / 2, (t + b) / 2);
-    return true;
-}
-
 TEST_F(MonthDayListTest, DeleteFromTheMenuAsksAndDeletesTheItemOrTheShownDaysOccurrence) {
     const LONG single = addAppointment({.subject = u"Once", .start = makeTime(2003, 1, 31, 8, 0)});
     const LONG series = addAppointment({.subject = u"Daily", .start = makeTime(2003, 1, 30, 9, 0)});
@@ -158,11 +147,11 @@ TEST_F(MonthDayListTest, DeleteFromTheMenuAsksAndDeletesTheItemOrTheShownDaysOcc
         std::string box;
         act([&] {
             host::automation::hold(p.x, p.y);
-            if (!tapIn(host::automation::dump(), "item", ID_ITEM_DELETE))
+            if (!tapIn(host::automation::dump(), "item", std::to_string(ID_ITEM_DELETE)))
                 return;
             host::automation::idle();
             box = host::automation::dump();
-            tapIn(box, "button", c.answer);
+            tapIn(box, "button", std::to_string(c.answer));
             host::automation::idle();
         });
         ASSERT_NE(box.find("message box"), std::string::npos) << "the delete asks first";

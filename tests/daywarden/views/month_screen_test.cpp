@@ -1,45 +1,14 @@
 // The month view as a person sees it, against golden screenshots: a month with busy days and week
-// numbers, an all-day event selected in the day list. The pictures are regenerated with
-// DW_UPDATE_GOLDEN=1 in the environment (the test then writes them and passes); otherwise a
-// differing screen fails and is kept beside the test program for a look.
+// numbers, an all-day event selected in the day list. Set DW_UPDATE_GOLDEN=1 to write them again
+// after a deliberate change of the drawing; a differing screen fails and is kept in the build
+// directory for a look.
 #include "month_test_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "host/automation.h"
 #include "support/temp_device.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using support::makeTime;
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void expectScreen(const char* name) {
-    const std::filesystem::path golden =
-        std::filesystem::path(DW_SOURCE_DIR) / "tests/daywarden/views/golden" / name;
-    support::TempDir dir;
-    const std::filesystem::path actual = dir.path() / name;
-    ASSERT_TRUE(host::automation::shot(actual));
-    if (const char* update = std::getenv("DW_UPDATE_GOLDEN"); update != nullptr && *update == '1') {
-        std::filesystem::create_directories(golden.parent_path());
-        std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing: run with DW_UPDATE_GOLDEN=1";
-    if (contents(actual) != contents(golden)) {
-        const std::filesystem::path kept = std::filesystem::path(DW_BINARY_DIR) / "tests" / name;
-        std::filesystem::copy_file(actual, kept, std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << "the screen differs from " << golden << "; it is kept as " << kept;
-    }
-}
 
 TEST_F(MonthViewTest, GoldenMonthWithBusyDaysWeekNumbersAndASelectedAllDayEvent) {
     settings.Flags |= AppSettings::WeekNumbers | AppSettings::RecurIcon | AppSettings::NoteIcon;

@@ -1,103 +1,10 @@
 #include "month_test_fixture.h"
 
-#include <atomic>
-#include <thread>
+#include <cstdio>
 
 #include <commctrl.h>
-#include <winlib/message_map.h>
-#include <winlib/module.h>
-#include <winlib/window.h>
 
 #include "controls/control.h"
-#include "core/dates.h"
-#include "gdi/surface.h"
-#include "host/automation.h"
-#include "objstore/store.h"
-#include "objstore/store_location.h"
-#include "pim/bstr.h"
-#include "pim/database_watcher.h"
-#include "poom/editor_hook.h"
-#include "poom/server.h"
-#include "ui_driver.h"
-#include "user/resource_module.h"
-
-namespace {
-
-std::vector<SYSTEMTIME> edited;
-std::function<void()> storeChanged;
-std::function<void(HDC)> framePainter;
-std::function<void(const NMHDR&)> notificationSeen;
-
-void setLocale(const char16_t* name, const std::u16string& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\Locale", 0, nullptr, 0, 0, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
-    RegCloseKey(key);
-}
-
-// Stands in for the main frame: it hands its children's notifications back to them, which is how
-// the calendar hears of its own day choices and day-state requests.
-class MonthTestFrame : public winlib::WindowImpl<MonthTestFrame> {
-public:
-    static winlib::WindowClass& windowClass() {
-        static winlib::WindowClass c{
-            {.name = u"MONTHTESTFRAME", .background = winlib::systemColour(COLOR_WINDOW)}};
-        return c;
-    }
-    bool processMessage(winlib::Message& m) override {
-        static constexpr winlib::MessageMap map{
-            winlib::on(WM_DBNOTIFICATION, &MonthTestFrame::onChange),
-            winlib::on(WM_PAINT, &MonthTestFrame::onPaint),
-            winlib::on(WM_NOTIFY, &MonthTestFrame::onNotify),
-            winlib::reflectNotifications(),
-        };
-        return map.dispatch(*this, m);
-    }
-    // Shows the test each notification before it is reflected.
-    LRESULT onNotify(UINT, WPARAM, LPARAM lParam, bool& handled) {
-        if (notificationSeen)
-            notificationSeen(*reinterpret_cast<const NMHDR*>(lParam));
-        handled = false;
-        return 0;
-    }
-    // The main frame draws the view's separator on its own paint.
-    LRESULT onPaint(UINT, WPARAM, LPARAM) {
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window(), &paint);
-        if (framePainter)
-            framePainter(dc);
-        EndPaint(window(), &paint);
-        return 0;
-    }
-    LRESULT onChange(UINT, WPARAM, LPARAM lParam) {
-        if (storeChanged)
-            storeChanged();
-        CeFreeNotification(nullptr, reinterpret_cast<CENOTIFICATION*>(lParam));
-        return 0;
-    }
-};
-
-MonthTestFrame& testFrame() {
-    static MonthTestFrame f;
-    return f;
-}
-
-HRESULT recordingEditor(poom::ItemKind, IUnknown* item, HWND) {
-    ComPtr<IAppointment> appointment = queryInterface<IAppointment>(item, IID_IAppointment);
-    if (appointment) {
-        DATE start = 0;
-        appointment->get_Start(&start);
-        SYSTEMTIME s{};
-        fromOleDate(s, start);
-        edited.push_back(s);
-    }
-    return S_OK;
-}
-
-} // namespace
 
 std::string isoDay(const SYSTEMTIME& d) {
     char text[32];
@@ -105,103 +12,21 @@ std::string isoDay(const SYSTEMTIME& d) {
     return text;
 }
 
-std::vector<SYSTEMTIME>& MonthViewTest::editedStarts() {
-    return edited;
+std::vector<SYSTEMTIME> MonthViewTest::editedStarts() {
+    std::vector<SYSTEMTIME> starts;
+    for (const EditedItem& item : edited())
+        if (item.appointment)
+            starts.push_back(item.start);
+    return starts;
 }
 
-MonthViewTest::MonthViewTest() : device(support::makeTime(2003, 1, 31, 10, 0)) {}
-
-void MonthViewTest::SetUp() {
-    ASSERT_TRUE(device.isOpen());
-    setLocale(u"User", u"en_US");
-    setLocale(u"System", u"en_US");
-    poom::registerServer();
-    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
-        std::string error;
-        ASSERT_TRUE(objstore::Store::attach(device.path() / "month-test-store.db", error)) << error;
-    }
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ASSERT_TRUE(SUCCEEDED(
-        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
-    ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
-    ASSERT_TRUE(session.open(nullptr));
-    edited.clear();
-    poom::setEditor(recordingEditor);
-
-    ASSERT_TRUE(winlib::module().init(user::resources::executableInstance()));
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-    frame = testFrame().create(nullptr, RECT{0, 26, 240, 294}, u"Daywarden", WS_VISIBLE);
-    ASSERT_NE(frame, nullptr);
-    LOGFONTW font{};
-    font.lfHeight = -11;
-    font.lfWeight = FW_BOLD;
-    const std::u16string face = u"Tahoma";
-    face.copy(font.lfFaceName, face.size());
-    frameFont = CreateFontIndirectW(&font);
-}
+MonthViewTest::MonthViewTest()
+    : ViewTest(support::makeTime(2003, 1, 31, 10, 0), "month-test-store.db",
+               support::Reminders::AsTheStoreSets, ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES) {}
 
 void MonthViewTest::TearDown() {
     view.reset();
-    storeChanged = nullptr;
-    framePainter = nullptr;
-    notificationSeen = nullptr;
-    if (testFrame().window() != nullptr)
-        testFrame().destroy();
-    settle();
-    if (frameFont != nullptr)
-        DeleteObject(frameFont);
-    winlib::module().term();
-    poom::setEditor(nullptr);
-    if (app)
-        app->Logoff();
-    app.reset();
-    CoUninitialize();
-    objstore::Store::detach();
-}
-
-LONG MonthViewTest::addAppointment(const MonthItem& item) {
-    ComPtr<IUnknown> created;
-    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olAppointmentItem, created.put())));
-    ComPtr<IAppointment> appointment = queryInterface<IAppointment>(created.get(), IID_IAppointment);
-    if (!appointment) {
-        ADD_FAILURE() << "no appointment created";
-        return 0;
-    }
-    Bstr subject(item.subject);
-    appointment->put_Subject(subject.get());
-    if (item.categories != nullptr) {
-        Bstr categories(item.categories);
-        appointment->put_Categories(categories.get());
-    }
-    if (item.allDay) {
-        SYSTEMTIME midnight = item.start;
-        clearTimeOfDay(midnight);
-        appointment->put_AllDayEvent(VARIANT_TRUE);
-        appointment->put_Start(toOleDate(midnight));
-        addDays(midnight, 1);
-        appointment->put_End(toOleDate(midnight));
-    } else {
-        appointment->put_Start(toOleDate(item.start));
-        appointment->put_Duration(item.minutes);
-    }
-    EXPECT_TRUE(SUCCEEDED(appointment->Save()));
-    LONG oid = 0;
-    appointment->get_Oid(&oid);
-    return oid;
-}
-
-void MonthViewTest::makeDaily(LONG oid, LONG count) {
-    ComPtr<IUnknown> item;
-    ASSERT_TRUE(SUCCEEDED(app->GetItemFromOid(oid, item.put())));
-    ComPtr<IAppointment> series = queryInterface<IAppointment>(item.get(), IID_IAppointment);
-    ASSERT_TRUE(series);
-    ComPtr<IRecurrencePattern> pattern;
-    ASSERT_TRUE(SUCCEEDED(series->GetRecurrencePattern(pattern.put())));
-    pattern->put_RecurrenceType(olRecursDaily);
-    pattern->put_Interval(1);
-    pattern->put_Occurrences(count);
-    ASSERT_TRUE(SUCCEEDED(series->Save()));
+    ViewTest::TearDown();
 }
 
 void MonthViewTest::showView(const SYSTEMTIME& date) {
@@ -210,17 +35,10 @@ void MonthViewTest::showView(const SYSTEMTIME& date) {
     view->setDate(date);
     view->create(frame, frameFont);
     view->refresh(RefreshAll);
-    framePainter = [this](HDC dc) { view->paintSeparator(dc); };
+    // The main frame draws the view's separator on its own paint.
+    frameWindow.paint = [this](HDC dc) { view->paintSeparator(dc); };
     InvalidateRect(frame, nullptr, TRUE);
     waitForBoldDays();
-}
-
-void MonthViewTest::act(const std::function<void()>& action) {
-    views_test::driveWhilePumping(action);
-}
-
-void MonthViewTest::settle() {
-    act([] { host::automation::idle(); });
 }
 
 void MonthViewTest::waitForBoldDays() {
@@ -231,35 +49,15 @@ void MonthViewTest::waitForBoldDays() {
     settle();
 }
 
-void MonthViewTest::tap(POINT p) {
-    act([p] { host::automation::tap(p.x, p.y); });
-}
-
-std::string MonthViewTest::holdAndChoose(POINT p, UINT command) {
-    std::string screen;
-    act([&screen, p, command] {
-        host::automation::hold(p.x, p.y);
-        screen = host::automation::dump(); // the menu is modal: read it while it is open
-        const std::string wanted = "item " + std::to_string(command) + " ";
-        const std::size_t line = command == 0 ? std::string::npos : screen.find(wanted);
-        const std::size_t at = line == std::string::npos ? line : screen.find(" at ", line);
-        int l = 0, t = 0, r = 0, b = 0;
-        if (at != std::string::npos &&
-            std::sscanf(screen.c_str() + at, " at %d,%d,%d,%d", &l, &t, &r, &b) == 4)
-            host::automation::tap((l + r) / 2, (t + b) / 2);
-        else
-            host::automation::key("Escape");
-        host::automation::idle();
-    });
-    return screen;
-}
-
 void MonthViewTest::onStoreChange(std::function<void()> handler) {
-    storeChanged = std::move(handler);
+    if (handler)
+        frameWindow.storeChanged = [handler = std::move(handler)](CENOTIFICATION*) { handler(); };
+    else
+        frameWindow.storeChanged = nullptr;
 }
 
 void MonthViewTest::onNotification(std::function<void(const NMHDR&)> handler) {
-    notificationSeen = std::move(handler);
+    frameWindow.notified = std::move(handler);
 }
 
 std::string MonthViewTest::calendarState() {
@@ -316,10 +114,6 @@ POINT MonthViewTest::rowPoint(int row, int x) {
     POINT p{x < 0 ? (r.left + r.right) / 2 : x, (r.top + r.bottom) / 2};
     ClientToScreen(view->dayList().window(), &p);
     return p;
-}
-
-COLORREF MonthViewTest::pixel(POINT p) {
-    return gdi::toColorref(gdi::screen().pixel(p.x, p.y));
 }
 
 std::vector<std::u16string> MonthViewTest::rowTexts() {

@@ -2,16 +2,7 @@
 // deliberate change of the drawing, and look at the new files before committing them.
 #include "week_test_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "gdi/png_codec.h"
-#include "gdi/surface.h"
-#include "host/automation.h"
-
 namespace {
-
-const std::filesystem::path goldenDir = std::filesystem::path(DW_SOURCE_DIR) / "tests/daywarden/views/golden";
 
 class WeekGoldenTest : public WeekViewTest {
 protected:
@@ -26,21 +17,6 @@ protected:
         makeDaily(standup, 3);
         addAppointment(u"Conference", day(3, 20), 36 * 60);
         addAppointment(u"Late call", day(6, 23), 60);
-    }
-    void expectScreen(const char* name) {
-        const std::filesystem::path golden = goldenDir / name;
-        const std::filesystem::path actual = std::filesystem::path(DW_BINARY_DIR) / name;
-        ASSERT_TRUE(host::automation::shot(actual));
-        if (std::getenv("DW_UPDATE_GOLDEN") != nullptr) {
-            std::filesystem::create_directories(goldenDir);
-            std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
-            return;
-        }
-        std::optional<gdi::Surface> expected = gdi::readPng(golden);
-        std::optional<gdi::Surface> shown = gdi::readPng(actual);
-        ASSERT_TRUE(expected) << "no golden " << golden << "; run with DW_UPDATE_GOLDEN=1";
-        ASSERT_TRUE(shown);
-        EXPECT_TRUE(*expected == *shown) << "the screen differs from " << golden << "; see " << actual;
     }
 };
 

@@ -1,13 +1,11 @@
-#include "ui_driver.h"
+#include "support/program/ui_driver.h"
 
 #include <atomic>
 #include <thread>
 
-#include "windows.h"
+namespace support {
 
-namespace views_test {
-
-void driveWhilePumping(const std::function<void()>& action) {
+void driveWhilePumping(const std::function<void()>& action, HWND dialog) {
     std::atomic<bool> done = false;
     const DWORD ui = GetCurrentThreadId();
     std::thread driver([&] {
@@ -19,6 +17,8 @@ void driveWhilePumping(const std::function<void()>& action) {
     while (!done.load()) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0)
             break;
+        if (dialog != nullptr && IsDialogMessageW(dialog, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -30,4 +30,4 @@ void driveWhilePumping(const std::function<void()>& action) {
     }
 }
 
-} // namespace views_test
+} // namespace support

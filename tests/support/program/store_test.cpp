@@ -1,0 +1,187 @@
+#include "support/program/store_test.h"
+
+#include <windbase.h>
+#include <windows.h>
+
+#include "core/dates.h"
+#include "objstore/store.h"
+#include "objstore/store_location.h"
+#include "pim/bstr.h"
+#include "poom/category_list.h"
+#include "poom/server.h"
+
+namespace support {
+
+void setDeviceLocale(const char16_t* locale) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"System\\Locale", 0, nullptr, 0, 0, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const std::u16string value = locale;
+    for (const char16_t* name : {u"User", u"System"})
+        EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
+                  ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+StoreTest::StoreTest(const SYSTEMTIME& clock, std::string storeFile, Reminders reminders)
+    : device(clock), storeFile_(std::move(storeFile)), reminders_(reminders) {}
+
+void StoreTest::SetUp() {
+    ASSERT_TRUE(device.isOpen());
+    setDeviceLocale(u"en_US");
+    // The store's item tables are created with the store, so the server registers first.
+    poom::registerServer();
+    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
+        std::string error;
+        ASSERT_TRUE(objstore::Store::attach(device.path() / storeFile_, error)) << error;
+    }
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp, app.putVoid())));
+    ASSERT_TRUE(SUCCEEDED(app->Logon(0)));
+    ASSERT_TRUE(session.open(nullptr));
+}
+
+void StoreTest::TearDown() {
+    if (app)
+        app->Logoff();
+    app.reset();
+    CoUninitialize();
+    objstore::Store::detach();
+}
+
+LONG StoreTest::addAppointment(const AppointmentSpec& spec) {
+    ComPtr<IUnknown> item;
+    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olAppointmentItem, item.put())));
+    ComPtr<IAppointment> created = queryInterface<IAppointment>(item.get(), IID_IAppointment);
+    if (!created) {
+        ADD_FAILURE() << "no appointment created";
+        return 0;
+    }
+    Bstr subject(spec.subject);
+    created->put_Subject(subject.get());
+    if (spec.allDay) {
+        SYSTEMTIME midnight = spec.start;
+        clearTimeOfDay(midnight);
+        created->put_AllDayEvent(VARIANT_TRUE);
+        created->put_Start(toOleDate(midnight));
+        addDays(midnight, 1);
+        created->put_End(toOleDate(midnight));
+    } else {
+        created->put_Start(toOleDate(spec.start));
+        created->put_Duration(spec.minutes);
+    }
+    if (spec.categories != nullptr) {
+        Bstr categories(spec.categories);
+        created->put_Categories(categories.get());
+    }
+    if (spec.reminder || reminders_ == Reminders::OnlyWhenAsked)
+        created->put_ReminderSet(spec.reminder.value_or(false) ? VARIANT_TRUE : VARIANT_FALSE);
+    if (spec.isPrivate)
+        created->put_Sensitivity(olPrivate);
+    if (spec.note) {
+        const BYTE ink[] = {1, 2, 3, 4};
+        created->put_BodyInk(sizeof ink, ink);
+    }
+    EXPECT_TRUE(SUCCEEDED(created->Save()));
+    LONG oid = 0;
+    created->get_Oid(&oid);
+    EXPECT_NE(oid, 0);
+    return oid;
+}
+
+void StoreTest::makeDaily(LONG oid, LONG count) {
+    ComPtr<IAppointment> series = appointment(oid);
+    ASSERT_TRUE(series) << "no appointment " << oid;
+    ComPtr<IRecurrencePattern> pattern;
+    ASSERT_TRUE(SUCCEEDED(series->GetRecurrencePattern(pattern.put())));
+    pattern->put_RecurrenceType(olRecursDaily);
+    pattern->put_Interval(1);
+    pattern->put_Occurrences(count);
+    ASSERT_TRUE(SUCCEEDED(series->Save()));
+}
+
+ComPtr<IAppointment> StoreTest::appointment(LONG oid) {
+    ComPtr<IUnknown> item;
+    if (FAILED(app->GetItemFromOid(oid, item.put())))
+        return {};
+    return queryInterface<IAppointment>(item.get(), IID_IAppointment);
+}
+
+LONG StoreTest::addTask(const TaskSpec& spec) {
+    ComPtr<IUnknown> item;
+    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olTaskItem, item.put())));
+    ComPtr<ITask> created = queryInterface<ITask>(item.get(), IID_ITask);
+    if (!created) {
+        ADD_FAILURE() << "no task created";
+        return 0;
+    }
+    Bstr subject(spec.subject);
+    created->put_Subject(subject.get());
+    if (spec.start)
+        created->put_StartDate(toOleDate(*spec.start));
+    if (spec.due)
+        created->put_DueDate(toOleDate(*spec.due));
+    created->put_Complete(spec.complete ? VARIANT_TRUE : VARIANT_FALSE);
+    created->put_Importance(spec.importance);
+    if (spec.categories != nullptr) {
+        Bstr categories(spec.categories);
+        created->put_Categories(categories.get());
+    }
+    EXPECT_TRUE(SUCCEEDED(created->Save()));
+    LONG oid = 0;
+    created->get_Oid(&oid);
+    EXPECT_NE(oid, 0);
+    return oid;
+}
+
+ComPtr<ITask> StoreTest::task(LONG oid) {
+    ComPtr<IUnknown> item;
+    if (FAILED(app->GetItemFromOid(oid, item.put())))
+        return {};
+    return queryInterface<ITask>(item.get(), IID_ITask);
+}
+
+bool StoreTest::exists(LONG oid) {
+    ComPtr<IUnknown> item;
+    return SUCCEEDED(app->GetItemFromOid(oid, item.put()));
+}
+
+void StoreTest::addCategories(const std::vector<std::u16string>& names) {
+    ASSERT_NE(poom::categories::database(), 0u);
+    CEGUID volume;
+    CREATE_SYSTEMGUID(&volume);
+    CEOID oid = 0;
+    WCHAR name[] = u"\\Categories Database";
+    HANDLE database = CeOpenDatabaseEx(&volume, &oid, name, poom::categories::nameProperty, 0, nullptr);
+    ASSERT_NE(database, INVALID_HANDLE_VALUE);
+    for (const auto& category : names) {
+        std::u16string text = category;
+        CEPROPVAL value{};
+        value.propid = poom::categories::nameProperty;
+        value.val.lpwstr = text.data();
+        EXPECT_NE(CeWriteRecordProps(database, 0, 1, &value), 0u)
+            << "category " << std::string(category.begin(), category.end());
+    }
+    CloseHandle(database);
+}
+
+std::vector<AppointmentEntry> StoreTest::queryDay(const SYSTEMTIME& date) {
+    EntryList<AppointmentEntry> entries;
+    session.queryDay(date, entries);
+    std::vector<AppointmentEntry> result;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        result.push_back(*entries[i]);
+    return result;
+}
+
+std::vector<std::u16string> StoreTest::dayTexts(const SYSTEMTIME& date) {
+    std::vector<std::u16string> texts;
+    for (const AppointmentEntry& entry : queryDay(date))
+        texts.push_back(entry.text);
+    return texts;
+}
+
+} // namespace support
