@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,11 @@
 namespace {
 
 using Texts = std::vector<std::u16string>;
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PimSessionTest : public PimStoreTest {};
 
@@ -91,12 +100,33 @@ TEST_F(PimSessionTest, TaskOperationsChangeTheStore) {
     EXPECT_FALSE(exists(static_cast<LONG>(oid)));
 }
 
-// The store's infrared outbox does not write its files yet; enable this test when it does.
-TEST_F(PimSessionTest, DISABLED_BeamingSendsTheItem) {
-    const LONG appointmentOid = addAppointment({.start = day(0, 9)});
-    const LONG taskOid = addTask({.subject = u"Call"});
-    EXPECT_TRUE(session.beamAppointment(appointmentOid));
-    EXPECT_TRUE(session.beamTask(taskOid));
+// A beamed item is a vCalendar file in the device's outbox, named after its subject; the item stays
+// in the store.
+TEST_F(PimSessionTest, BeamingSendsTheItem) {
+    const LONG appointmentOid = addAppointment({.subject = u"Dentist", .start = day(0, 9), .minutes = 45});
+    const LONG taskOid = addTask({.subject = u"Call Bob", .due = day(1)});
+    ASSERT_TRUE(session.beamAppointment(appointmentOid));
+    ASSERT_TRUE(session.beamTask(taskOid));
+
+    // \Windows\Outbox of the device's file system.
+    const std::filesystem::path outbox = device.path() / "fs" / "Windows" / "Outbox";
+    ASSERT_TRUE(std::filesystem::is_directory(outbox));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"Call Bob.vcs", "Dentist.vcs"}));
+
+    const std::string appointment = contents(outbox / "Dentist.vcs");
+    for (const char* line : {"BEGIN:VEVENT\r\n", "SUMMARY:Dentist\r\n", "DTSTART:20240313T090000\r\n",
+                             "DTEND:20240313T094500\r\n"})
+        EXPECT_NE(appointment.find(line), std::string::npos) << line << " in\n" << appointment;
+    const std::string task = contents(outbox / "Call Bob.vcs");
+    for (const char* line : {"BEGIN:VTODO\r\n", "SUMMARY:Call Bob\r\n", "DUE:20240314"})
+        EXPECT_NE(task.find(line), std::string::npos) << line << " in\n" << task;
+
+    EXPECT_TRUE(exists(appointmentOid));
+    EXPECT_TRUE(exists(taskOid));
 }
 
 TEST_F(PimSessionTest, OperationsOnAMissingItemFail) {
