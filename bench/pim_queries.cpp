@@ -14,6 +14,7 @@
 
 #include <objbase.h>
 
+#include "call_timer.h"
 #include "core/app_settings.h"
 #include "core/dates.h"
 #include "pim/compare_tasks.h"
@@ -62,26 +63,7 @@ std::vector<SYSTEMTIME> daysOf2025() {
     return days;
 }
 
-// Times each call of `body` and reports their median in milliseconds.
-class CallTimer {
-public:
-    template <typename Body> void time(Body body) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        samples_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    void report(benchmark::State& state) {
-        if (samples_.empty())
-            return;
-        std::nth_element(samples_.begin(), samples_.begin() + static_cast<long>(samples_.size() / 2),
-                         samples_.end());
-        state.counters["median_ms"] = samples_[samples_.size() / 2];
-    }
-
-private:
-    std::vector<double> samples_;
-};
+using bench::CallTimer;
 
 void queryDay(benchmark::State& state) {
     PimSession& session = *filled().session;
