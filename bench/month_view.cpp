@@ -17,6 +17,7 @@
 #include <winlib/module.h>
 #include <winlib/window.h>
 
+#include "call_timer.h"
 #include "core/app_settings.h"
 #include "core/dates.h"
 #include "pim/pim_session.h"
@@ -76,25 +77,7 @@ FilledDevice& filled() {
     return instance;
 }
 
-class CallTimer {
-public:
-    template <typename Body> void time(Body body) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        samples_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    void report(benchmark::State& state) {
-        if (samples_.empty())
-            return;
-        std::nth_element(samples_.begin(), samples_.begin() + static_cast<long>(samples_.size() / 2),
-                         samples_.end());
-        state.counters["median_ms"] = samples_[samples_.size() / 2];
-    }
-
-private:
-    std::vector<double> samples_;
-};
+using bench::CallTimer;
 
 void pumpMessages() {
     MSG message;
