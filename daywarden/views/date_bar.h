@@ -1,5 +1,6 @@
 // What the date bars share: their three buttons, the title painting and the arithmetic of where
-// things go. The bars themselves (agenda, week, month) are window classes of their own.
+// things go. The bars themselves (agenda, week, month) are window classes of their own over
+// DateBarWindow.
 #pragma once
 
 #include <array>

@@ -21,13 +21,11 @@ void MonthDateBar::setBackgroundColour(COLORREF colour) {
 
 bool MonthDateBar::processMessage(winlib::Message& message) {
     static constexpr winlib::MessageMap map{
+        winlib::chain<DateBarWindow>(),
         winlib::on(WM_ERASEBKGND, &MonthDateBar::onEraseBackground),
         winlib::on(WM_CREATE, &MonthDateBar::onCreate),
-        winlib::onCommandRange(ID_DATEBAR_NEXT, ID_DATEBAR_TODAY, &MonthDateBar::onStep),
         winlib::onCommandRange(ID_MONTH_FIRST, ID_MONTH_LAST, &MonthDateBar::onMonth),
         winlib::onCommandRange(ID_YEAR_FIRST, ID_YEAR_LAST, &MonthDateBar::onYear),
-        winlib::on(WM_SETFONT, &MonthDateBar::onSetFont),
-        winlib::on(WM_PAINT, &MonthDateBar::onPaint),
         winlib::on(WM_LBUTTONDOWN, &MonthDateBar::onButtonDown),
         winlib::reflectNotifications(),
     };
@@ -45,60 +43,25 @@ LRESULT MonthDateBar::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
 
 LRESULT MonthDateBar::onCreate(UINT, WPARAM, LPARAM) {
     RECT r = dateBarInnerRect(window());
-    createDateBarButtons(window(), buttons_, (r.bottom - r.top - 20) / 2);
-    return 0;
-}
-
-LRESULT MonthDateBar::onStep(WORD, WORD id, HWND) {
-    if (navigator_ == nullptr) {
-        return 0;
-    }
-    switch (id) {
-    case ID_DATEBAR_NEXT:
-        navigator_->next();
-        break;
-    case ID_DATEBAR_PREVIOUS:
-        navigator_->previous();
-        break;
-    default:
-        navigator_->today();
-        break;
-    }
+    createDateBarButtons(window(), buttonWindows(), (r.bottom - r.top - 20) / 2);
     return 0;
 }
 
 LRESULT MonthDateBar::onMonth(WORD, WORD id, HWND) {
-    if (navigator_ != nullptr) {
+    if (navigator() != nullptr) {
         SYSTEMTIME current{};
-        navigator_->currentDate(&current);
-        navigator_->goToDate(monthChoiceDate(id, current));
+        navigator()->currentDate(&current);
+        navigator()->goToDate(monthChoiceDate(id, current));
     }
     return 0;
 }
 
 LRESULT MonthDateBar::onYear(WORD, WORD id, HWND) {
-    if (navigator_ != nullptr) {
+    if (navigator() != nullptr) {
         SYSTEMTIME current{};
-        navigator_->currentDate(&current);
-        navigator_->goToDate(yearChoiceDate(id, current));
+        navigator()->currentDate(&current);
+        navigator()->goToDate(yearChoiceDate(id, current));
     }
-    return 0;
-}
-
-LRESULT MonthDateBar::onSetFont(UINT, WPARAM wParam, LPARAM) {
-    font_ = reinterpret_cast<HFONT>(wParam);
-    return 0;
-}
-
-LRESULT MonthDateBar::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
-    if (navigator_ != nullptr) {
-        int saved = SaveDC(dc);
-        titleRect_ = paintDateBarTitle(dc, window(), font_, *navigator_);
-        RestoreDC(dc, saved);
-    }
-    EndPaint(window(), &ps);
     return 0;
 }
 
@@ -129,16 +92,16 @@ HMENU MonthDateBar::buildMonthYearMenu(const SYSTEMTIME& date) {
 
 LRESULT MonthDateBar::onButtonDown(UINT, WPARAM, LPARAM lParam) {
     POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    if (!PtInRect(&titleRect_, p) || navigator_ == nullptr) {
+    if (!PtInRect(&titleRect(), p) || navigator() == nullptr) {
         return 0;
     }
     SYSTEMTIME current{};
-    navigator_->currentDate(&current);
+    navigator()->currentDate(&current);
     HMENU menu = buildMonthYearMenu(current);
     if (menu == nullptr) {
         return 0;
     }
-    POINT at{titleRect_.left, titleRect_.bottom};
+    POINT at{titleRect().left, titleRect().bottom};
     ClientToScreen(window(), &at);
     TrackPopupMenuEx(menu, 0, at.x, at.y, window(), nullptr);
     DestroyMenu(menu);

@@ -6,50 +6,30 @@
 #include <windows.h>
 #include <winlib/window.h>
 
-#include "views/date_bar.h"
-#include "views/drop_down_calendar.h"
+#include "views/calendar_date_bar.h"
 
 struct AppSettings;
 class DateNavigator;
 
-class WeekDateBar : public winlib::WindowImpl<WeekDateBar> {
+class WeekDateBar : public winlib::WindowImpl<WeekDateBar, CalendarDateBar> {
 public:
     static constexpr int Height = 22;
 
     // The settings are read at creation (the calendar's week numbers) and at every paint; they
-    // must outlive the bar.
-    explicit WeekDateBar(const AppSettings& settings) : settings_(settings) {}
-    // Destroys the drop-down calendar too, which is the parent's child and would outlive the bar.
+    // must outlive the bar. The drop-down calendar starts at the bar's inner left edge.
+    explicit WeekDateBar(const AppSettings& settings) : WindowImpl(0), settings_(settings) {}
+    // Destroys the drop-down calendar, then the bar's own window.
     ~WeekDateBar() override;
 
     static winlib::WindowClass& windowClass();
     bool processMessage(winlib::Message& message) override;
 
-    // Set before the window is created; the drop-down calendar gets the same navigator.
-    void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
-
-    const RECT& titleRect() const { return titleRect_; }
-    DropDownCalendar& calendar() { return calendar_; }
-    const DateBarButtons& buttons() const { return buttons_; }
-
 private:
-    LRESULT onCreate(UINT, WPARAM, LPARAM);
-    LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled);
-    LRESULT onEraseBackground(UINT, WPARAM wParam, LPARAM);
-    LRESULT onPaint(UINT, WPARAM, LPARAM);
-    LRESULT onSetFont(UINT, WPARAM wParam, LPARAM);
-    LRESULT onStep(WORD, WORD id, HWND);
-    LRESULT onButtonDown(UINT, WPARAM, LPARAM lParam);
+    bool calendarWeekNumbers() const override;
     LRESULT onSelect(int, NMHDR* header);
-    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM);
 
-    // Painting (week_date_bar_paint.cpp).
-    void paint(HDC dc);
+    // The week number when it is on (week_date_bar_paint.cpp).
+    void paintAfterTitle(HDC dc) override;
 
     const AppSettings& settings_;
-    HFONT font_ = nullptr; // given by WM_SETFONT, not owned
-    DateNavigator* navigator_ = nullptr;
-    DateBarButtons buttons_;
-    RECT titleRect_{};
-    DropDownCalendar calendar_;
 };
