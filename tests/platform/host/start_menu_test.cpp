@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 #include "host/automation.h"
 #include "shell/feedback.h"
+#include "window_thread.h"
 #include "windows.h"
 
 namespace {
@@ -17,32 +17,13 @@ LRESULT CALLBACK helpProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         ++helps;
         return TRUE;
     }
-    // The loop ends with the window: a WM_QUIT posted to the window after WM_CLOSE would find it
-    // gone whenever the thread closes it first, and the loop would wait for ever.
-    if (m == WM_DESTROY)
-        PostQuitMessage(0);
     return DefWindowProcW(w, m, wp, lp);
 }
 
 TEST(StartMenu, HelpIsSentToTheActiveWindow) {
     shell::feedback::install();
-    HWND w = nullptr;
-    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread ui([&] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = helpProc;
-        wc.lpszClassName = u"StartMenuTestWnd";
-        RegisterClassW(&wc);
-        w = CreateWindowExW(0, u"StartMenuTestWnd", u"Helped", WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr,
-                            nullptr, nullptr);
-        SetEvent(created);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
-            DispatchMessageW(&msg);
-    });
-    WaitForSingleObject(created, INFINITE);
-    CloseHandle(created);
-    ASSERT_NE(w, nullptr);
+    host_test::WindowThread ui(u"StartMenuTestWnd", u"Helped", helpProc);
+    ASSERT_NE(ui.window(), nullptr);
 
     host::automation::tap(12, 12);
     std::string screen = host::automation::dump();
@@ -55,9 +36,6 @@ TEST(StartMenu, HelpIsSentToTheActiveWindow) {
     // A tap on the title does not open it.
     host::automation::tap(100, 12);
     EXPECT_EQ(host::automation::dump().find("\"Help\""), std::string::npos);
-
-    PostMessageW(w, WM_CLOSE, 0, 0);
-    ui.join();
 }
 
 } // namespace
