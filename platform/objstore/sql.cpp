@@ -1,5 +1,7 @@
 #include "objstore/sql.h"
 
+#include <atomic>
+
 #include "crt/utf.h"
 
 #include <sqlite3.h>
@@ -121,6 +123,11 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, std::strin
     return connection;
 }
 
+Connection::Connection(sqlite3* db) : db_(db) {
+    static std::atomic<std::uint64_t> opened{0};
+    serial_ = ++opened;
+}
+
 Connection::~Connection() {
     cache_.clear();
     sqlite3_close_v2(db_);
@@ -146,6 +153,13 @@ std::int64_t Connection::lastInsertId() const {
 
 int Connection::changes() const {
     return sqlite3_changes(db_);
+}
+
+std::optional<std::uint32_t> Connection::dataVersion() const {
+    unsigned int version = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return version;
 }
 
 Statement* Connection::cached(const std::string& sql) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,14 +80,22 @@ public:
     std::int64_t lastInsertId() const;
     // Rows changed by the last statement.
     int changes() const;
+    // Tells this connection apart from every other one the process opened, also one opened later
+    // at the same address.
+    std::uint64_t serial() const { return serial_; }
+    // Changes whenever the store file changed, by this connection or any other (another thread's,
+    // another process's), as of the last read or write this connection began. A cache of what was
+    // read is valid while it stays the same. Empty when SQLite cannot tell (then nothing is valid).
+    std::optional<std::uint32_t> dataVersion() const;
 
     // A statement prepared once per connection (values are bound, so the texts are few) and reset
     // before it is handed out again. Null when the text does not compile (lastError says why).
     Statement* cached(const std::string& sql);
 
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
+    explicit Connection(sqlite3* db);
     sqlite3* db_;
+    std::uint64_t serial_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

@@ -3,6 +3,7 @@
 #include "objstore/store.h"
 #include "poom/bstr_text.h"
 #include "poom/editor_hook.h"
+#include "poom/exception_cache.h"
 #include "poom/ink_buffer.h"
 #include "poom/item_store.h"
 #include "poom/recurrence_pattern.h"
@@ -33,6 +34,18 @@ LocalSeconds nextWholeHour() {
     return (now / 3600 + 1) * 3600;
 }
 
+// A changed occurrence's own fields; the series keeps its rule, uid and reminder sound.
+void takeChanges(AppointmentData& item, const AppointmentData& changed) {
+    std::string rule = item.rule, uid = item.uid;
+    std::u16string sound = item.reminderSound;
+    LONG options = item.reminderOptions;
+    item = changed;
+    item.rule = rule;
+    item.uid = uid;
+    item.reminderSound = sound;
+    item.reminderOptions = options;
+}
+
 } // namespace
 
 Appointment::Appointment(IPOutlookApp* app) {
@@ -60,15 +73,13 @@ Appointment* Appointment::load(IPOutlookApp* app, CEOID oid) {
 }
 
 Appointment* Appointment::fromSearch(IPOutlookApp* app, const AppointmentData& data,
-                                     std::optional<LocalSeconds> original, bool changed,
-                                     std::shared_ptr<ExceptionCache> exceptions) {
+                                     std::optional<LocalSeconds> original, bool changed) {
     auto* item = new Appointment(app);
     item->data_ = data;
     if (!item->data_.rule.empty())
         fieldsFromRule(item->data_.rule, item->pattern_);
     item->original_ = original;
     item->exception_ = original && changed;
-    item->exceptions_ = std::move(exceptions);
     return item;
 }
 
@@ -90,19 +101,11 @@ Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalS
             bool changed = query->integer(2) != 0;
             item->exception_ = changed;
             if (changed) {
-                std::vector<ExceptionData> exceptions;
-                items::loadExceptions(*connection, series, exceptions);
-                for (const ExceptionData& e : exceptions)
-                    if (e.original == original && !e.deleted) {
-                        std::string rule = item->data_.rule, uid = item->data_.uid;
-                        std::u16string sound = item->data_.reminderSound;
-                        LONG options = item->data_.reminderOptions;
-                        item->data_ = e.changed;
-                        item->data_.rule = rule;
-                        item->data_.uid = uid;
-                        item->data_.reminderSound = sound;
-                        item->data_.reminderOptions = options;
-                    }
+                ExceptionCache::Exceptions exceptions = ExceptionCache::forThread().find(*connection, series);
+                if (exceptions)
+                    for (const ExceptionData& e : *exceptions)
+                        if (e.original == original && !e.deleted)
+                            takeChanges(item->data_, e.changed);
             }
             item->data_.oid = series;
             item->data_.start = query->integer(0);
@@ -274,8 +277,6 @@ STDMETHODIMP Appointment::put_BodyInk(int bytes, const BYTE* ink) {
 }
 
 STDMETHODIMP Appointment::Save() {
-    if (exceptions_)
-        exceptions_->forget(data_.oid);
     bool ok;
     if (original_) {
         ExceptionData exception{*original_, false, data_};
@@ -305,8 +306,6 @@ STDMETHODIMP Appointment::Send() {
 STDMETHODIMP Appointment::Delete() {
     if (!data_.oid)
         return E_FAIL;
-    if (exceptions_)
-        exceptions_->forget(data_.oid);
     bool ok;
     if (original_) {
         ExceptionData exception{*original_, true, {}};

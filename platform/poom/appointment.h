@@ -7,7 +7,6 @@
 
 #include "pimstore.h"
 #include "poom/com_object.h"
-#include "poom/exception_cache.h"
 #include "poom/item_data.h"
 #include "poom/recurrence_rule.h"
 
@@ -21,11 +20,9 @@ public:
     // The occurrence of `series` that was first due at `original` (changed or not); null when the
     // series has none there, or it was deleted.
     static Appointment* loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original);
-    // An appointment or occurrence (with `original`) a search read whole; `exceptions` holds the
-    // exceptions of the search's series, shared by the items it found.
+    // An appointment or occurrence (with `original`) a search read whole.
     static Appointment* fromSearch(IPOutlookApp* app, const AppointmentData& data,
-                                   std::optional<LocalSeconds> original, bool changed,
-                                   std::shared_ptr<ExceptionCache> exceptions);
+                                   std::optional<LocalSeconds> original, bool changed);
 
     const AppointmentData& data() const { return data_; }
     AppointmentData& data() { return data_; }
@@ -33,8 +30,6 @@ public:
     // An occurrence that was changed on its own (its subject, times or flags differ from the series').
     bool isException() const { return exception_; }
     bool isSaved() const { return data_.oid != 0; }
-    // The search's exception cache this item came with; null for an item read on its own.
-    ExceptionCache* exceptionCache() const { return exceptions_.get(); }
 
     RecurrenceFields& pattern() { return pattern_; }
     void patternChanged() { patternDirty_ = true; }
@@ -94,7 +89,6 @@ private:
     bool patternDirty_ = false;
     bool clearPattern_ = false;
     bool exception_ = false;
-    std::shared_ptr<ExceptionCache> exceptions_;
 };
 
 } // namespace poom

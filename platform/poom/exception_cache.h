@@ -1,9 +1,12 @@
-// The exceptions of the series one search found, read once for the search: each occurrence of a
-// series asks for its series' exceptions (to tell a changed or deleted one), and one day can show
-// many occurrences of the same few series.
+// The exceptions of recurring series as this thread last read them, kept while the store stays
+// unchanged: every occurrence of a series asks for its series' exceptions (to tell a changed or
+// deleted one), and the days a user looks at show the same few series again and again.
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "objstore/sql.h"
@@ -13,13 +16,23 @@ namespace poom {
 
 class ExceptionCache {
 public:
-    // The series' exceptions, read from the store the first time; null when they cannot be read.
-    const std::vector<ExceptionData>* find(objstore::sql::Connection& connection, CEOID series);
-    // Drops what was read of a series whose exceptions were just written.
-    void forget(CEOID series) { bySeries_.erase(series); }
+    using Exceptions = std::shared_ptr<const std::vector<ExceptionData>>;
+
+    // The calling thread's cache (each thread has its own connection to the store).
+    static ExceptionCache& forThread();
+
+    // The series' exceptions as of the latest read or write of `connection`, read from the store
+    // when they are not known or the store changed since. The callers have read the series itself
+    // just before, so that read tells whether anything changed. Null when they cannot be read.
+    Exceptions find(objstore::sql::Connection& connection, CEOID series);
 
 private:
-    std::map<CEOID, std::vector<ExceptionData>> bySeries_;
+    // Forgets everything when `connection` is another one or the store changed.
+    void follow(const objstore::sql::Connection& connection, std::optional<std::uint32_t> version);
+
+    std::uint64_t connection_ = 0;
+    std::optional<std::uint32_t> version_;
+    std::unordered_map<CEOID, Exceptions> bySeries_;
 };
 
 } // namespace poom

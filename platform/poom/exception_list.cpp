@@ -9,23 +9,15 @@ namespace poom {
 ExceptionList* ExceptionList::load(Appointment* series) {
     series->AddRef();
     auto* list = new ExceptionList(series);
-    if (series->isSaved()) {
-        objstore::sql::Connection* connection = objstore::Store::connection();
-        bool read = false;
-        if (connection && series->exceptionCache()) {
-            const std::vector<ExceptionData>* known =
-                series->exceptionCache()->find(*connection, series->data().oid);
-            if (known) {
-                list->exceptions_ = *known;
-                read = true;
-            }
-        } else if (connection) {
-            read = items::loadExceptions(*connection, series->data().oid, list->exceptions_);
-        }
-        if (!read) {
-            list->Release();
-            return nullptr;
-        }
+    if (!series->isSaved()) {
+        list->exceptions_ = std::make_shared<const std::vector<ExceptionData>>();
+        return list;
+    }
+    if (objstore::sql::Connection* connection = objstore::Store::connection())
+        list->exceptions_ = ExceptionCache::forThread().find(*connection, series->data().oid);
+    if (!list->exceptions_) {
+        list->Release();
+        return nullptr;
     }
     return list;
 }
@@ -38,16 +30,16 @@ STDMETHODIMP ExceptionList::Item(int index, IException** exception) {
     if (!exception)
         return E_POINTER;
     *exception = nullptr;
-    if (index < 1 || index > static_cast<int>(exceptions_.size()))
+    if (index < 1 || index > static_cast<int>(exceptions_->size()))
         return E_INVALIDARG;
-    *exception = new SeriesException(series_, exceptions_[static_cast<std::size_t>(index - 1)]);
+    *exception = new SeriesException(series_, (*exceptions_)[static_cast<std::size_t>(index - 1)]);
     return S_OK;
 }
 
 STDMETHODIMP ExceptionList::get_Count(int* count) {
     if (!count)
         return E_POINTER;
-    *count = static_cast<int>(exceptions_.size());
+    *count = static_cast<int>(exceptions_->size());
     return S_OK;
 }
 

@@ -5,6 +5,7 @@
 
 #include "pimstore.h"
 #include "poom/com_object.h"
+#include "poom/exception_cache.h"
 #include "poom/item_data.h"
 
 namespace poom {
@@ -25,8 +26,8 @@ protected:
 
 private:
     explicit ExceptionList(Appointment* series) : series_(series) {}
-    Appointment* series_; // holds a reference
-    std::vector<ExceptionData> exceptions_;
+    Appointment* series_;                   // holds a reference
+    ExceptionCache::Exceptions exceptions_; // never null once loaded
 };
 
 class SeriesException : public ComObject<IException> {

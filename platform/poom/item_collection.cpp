@@ -43,12 +43,9 @@ ItemCollection::ItemCollection(IPOutlookApp* app, ItemKind kind) {
 IUnknown* ItemCollection::materialize(const FoundItem& found) {
     switch (query_.kind) {
     case ItemKind::Appointment:
-        if (found.appointment) {
-            if (!exceptions_)
-                exceptions_ = std::make_shared<ExceptionCache>();
-            return static_cast<IAppointment*>(Appointment::fromSearch(
-                app_.get(), *found.appointment, found.original, found.changed, exceptions_));
-        }
+        if (found.appointment)
+            return static_cast<IAppointment*>(
+                Appointment::fromSearch(app_.get(), *found.appointment, found.original, found.changed));
         return found.original ? Appointment::loadOccurrence(app_.get(), found.oid, *found.original)
                               : Appointment::load(app_.get(), found.oid);
     case ItemKind::Task:
@@ -71,7 +68,6 @@ bool ItemCollection::ensureItems() {
         return false;
     }
     items_ = std::move(all);
-    exceptions_.reset();
     return true;
 }
 
@@ -121,7 +117,6 @@ STDMETHODIMP ItemCollection::Find(BSTR restriction, IUnknown** item) {
         return E_INVALIDARG;
     found_ = std::move(found);
     next_ = 0;
-    exceptions_.reset();
     return FindNext(item);
 }
 

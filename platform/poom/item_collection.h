@@ -7,7 +7,6 @@
 
 #include "pimstore.h"
 #include "poom/com_object.h"
-#include "poom/exception_cache.h"
 #include "poom/item_query.h"
 
 namespace poom {
@@ -42,8 +41,6 @@ private:
     std::vector<FoundItem> found_;                // the last Find's
     std::size_t next_ = 0;
     std::u16string restrictionText_;
-    // The exceptions of the series the last search found, shared by the items built from it.
-    std::shared_ptr<ExceptionCache> exceptions_;
 };
 
 } // namespace poom

@@ -99,10 +99,11 @@ void bindAll(objstore::sql::Statement& statement, const std::vector<BoundValue>&
     }
 }
 
-// One branch of the query: the condition and the span window, numbered after `values`.
+// One branch of the query: the condition, numbered after `values`, and the span window when the
+// restriction bounds the times (`spans` is then the span tree to drive the search from).
 bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parseDate,
-            std::vector<BoundValue>& values, std::string& where, std::optional<PropertyColumn>& sortKey,
-            std::string& error) {
+            std::vector<BoundValue>& values, std::string& where, std::string& spans,
+            std::optional<PropertyColumn>& sortKey, std::string& error) {
     auto resolver = [&](std::u16string_view name) { return resolve(query.kind, occurrence, name); };
     if (!query.sortProperty.empty()) {
         sortKey = resolver(query.sortProperty);
@@ -119,24 +120,32 @@ bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parse
         values.insert(values.end(), compiled.values.begin(), compiled.values.end());
         where += " AND " + compiled.condition;
     }
+    spans.clear();
     if (query.kind == ItemKind::Appointment && query.includeRecurrences &&
         (compiled.startAtMost || compiled.endAtLeast)) {
-        std::string spans = occurrence ? "occurrence_spans" : "appointment_spans";
-        std::string id = occurrence ? "o.id" : "a.oid";
-        std::string window;
+        spans = occurrence ? "occurrence_spans" : "appointment_spans";
+        // The tree keeps whole minutes, widened outwards, so it finds a superset that the
+        // condition itself then narrows.
         if (compiled.startAtMost) {
             values.emplace_back(*compiled.startAtMost >= 0 ? *compiled.startAtMost / 60
                                                            : -((-*compiled.startAtMost + 59) / 60));
-            window += "lo <= ?" + std::to_string(values.size());
+            where += " AND s.lo <= ?" + std::to_string(values.size());
         }
         if (compiled.endAtLeast) {
             LocalSeconds e = *compiled.endAtLeast;
             values.emplace_back(e >= 0 ? (e + 59) / 60 : -((-e) / 60));
-            window += std::string(window.empty() ? "" : " AND ") + "hi >= ?" + std::to_string(values.size());
+            where += " AND s.hi >= ?" + std::to_string(values.size());
         }
-        where += " AND " + id + " IN (SELECT id FROM " + spans + " WHERE " + window + ")";
     }
     return true;
+}
+
+// The FROM clause of a branch: driven from the span tree when there is a window (CROSS JOIN keeps
+// SQLite from scanning the items and probing the tree for each).
+std::string fromClause(const std::string& spans, const char* table, const char* alias, const char* id) {
+    if (spans.empty())
+        return std::string(" FROM ") + table + " " + alias;
+    return " FROM " + spans + " s CROSS JOIN " + table + " " + alias + " ON " + alias + "." + id + " = s.id";
 }
 
 // The item's own columns after the four the search orders by, so that each found item is built
@@ -187,41 +196,38 @@ bool readFound(std::span<FoundItem> items, std::string& error) {
         error = "the store cannot be opened";
         return false;
     }
-    // The ids go in as one JSON array, so that each of the two statements is prepared once.
-    static const std::string singleText =
-        "SELECT a.oid" + appointmentSelect(false) +
-        " FROM appointments a WHERE a.oid IN (SELECT value FROM json_each(?1))";
-    static const std::string occurrenceText =
-        "SELECT o.id" + appointmentSelect(true) +
-        " FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
-        "ON o.changed = 1 AND x.series = o.series AND x.original = o.original "
-        "WHERE o.id IN (SELECT value FROM json_each(?1))";
+    // The ids go in as two JSON arrays, so that one statement, prepared once, reads them all.
+    static const std::string text =
+        "SELECT 0, a.oid" + appointmentSelect(false) +
+        " FROM json_each(?1) j CROSS JOIN appointments a ON a.oid = j.value UNION ALL SELECT 1, o.id" +
+        appointmentSelect(true) +
+        " FROM json_each(?2) j CROSS JOIN occurrences o ON o.id = j.value JOIN appointments a ON a.oid = "
+        "o.series "
+        "LEFT JOIN appointment_exceptions x ON o.changed = 1 AND x.series = o.series AND x.original = "
+        "o.original";
+    objstore::sql::Statement* statement = connection->cached(text);
+    if (!statement) {
+        error = "cannot read the found items: " + connection->lastError();
+        return false;
+    }
+    statement->bindUtf8(1, "[" + singles + "]").bindUtf8(2, "[" + occurrences + "]");
     std::unordered_map<std::int64_t, std::pair<std::shared_ptr<AppointmentData>, bool>> read[2];
-    for (int occurrence = 0; occurrence < 2; ++occurrence) {
-        const std::string& ids = occurrence ? occurrences : singles;
-        if (ids.empty())
-            continue;
-        objstore::sql::Statement* statement = connection->cached(occurrence ? occurrenceText : singleText);
-        if (!statement) {
+    for (;;) {
+        auto step = statement->step();
+        if (step == objstore::sql::Statement::Step::Done)
+            break;
+        if (step == objstore::sql::Statement::Step::Error) {
             error = "cannot read the found items: " + connection->lastError();
+            statement->reset();
             return false;
         }
-        statement->bindUtf8(1, "[" + ids + "]");
-        for (;;) {
-            auto step = statement->step();
-            if (step == objstore::sql::Statement::Step::Done)
-                break;
-            if (step == objstore::sql::Statement::Step::Error) {
-                error = "cannot read the found items: " + connection->lastError();
-                return false;
-            }
-            auto data = std::make_shared<AppointmentData>();
-            items::readAppointment(*statement, 1, *data);
-            bool changed = statement->integer(1 + items::appointmentColumnCount) != 0;
-            read[occurrence].emplace(statement->integer(0), std::pair{std::move(data), changed});
-        }
-        statement->reset();
+        auto data = std::make_shared<AppointmentData>();
+        items::readAppointment(*statement, 2, *data);
+        bool changed = statement->integer(2 + items::appointmentColumnCount) != 0;
+        read[statement->integer(0) != 0 ? 1 : 0].emplace(statement->integer(1),
+                                                         std::pair{std::move(data), changed});
     }
+    statement->reset();
     for (FoundItem& item : items) {
         if (item.appointment)
             continue;
@@ -249,9 +255,9 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
         return false;
     }
     std::vector<BoundValue> values;
-    std::string where;
+    std::string where, spans;
     std::optional<PropertyColumn> sortKey;
-    if (!branch(query, false, parseDate, values, where, sortKey, error))
+    if (!branch(query, false, parseDate, values, where, spans, sortKey, error))
         return false;
     auto keyText = [&](const std::optional<PropertyColumn>& key) {
         return key ? key->sql : std::string("NULL");
@@ -259,16 +265,18 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::string text;
     switch (query.kind) {
     case ItemKind::Appointment:
-        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + ", a.oid FROM appointments a WHERE " +
+        text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + ", a.oid" +
+               fromClause(spans, "appointments", "a", "oid") + " WHERE " +
                (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
         if (query.includeRecurrences) {
-            std::string occurrenceWhere;
+            std::string occurrenceWhere, occurrenceSpans;
             std::optional<PropertyColumn> occurrenceKey;
-            if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceKey, error))
+            if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceSpans, occurrenceKey,
+                        error))
                 return false;
-            text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
-                    ", o.id FROM occurrences o JOIN appointments a ON a.oid = o.series LEFT JOIN "
-                    "appointment_exceptions x "
+            text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) + ", o.id" +
+                    fromClause(occurrenceSpans, "occurrences", "o", "id") +
+                    " JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
                     "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
                     occurrenceWhere;
         }

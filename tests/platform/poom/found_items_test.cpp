@@ -1,5 +1,8 @@
 // Items built from the search's own rows match the same items read on their own, and the
-// exceptions a search shares among its occurrences follow writes made through them.
+// exceptions kept for a series follow writes made through its occurrences or by another
+// connection.
+#include <thread>
+
 #include "objstore/store.h"
 #include "poom/appointment.h"
 #include "poom/calendar_import.h"
@@ -123,6 +126,44 @@ TEST_F(StoreTest, OccurrencesOfOneSearchSeeAnExceptionWrittenThroughOneOfThem) {
     EXPECT_EQ(exceptionCount(other), 3);
     occurrence->Release();
     other->Release();
+    items->Release();
+}
+
+TEST_F(StoreTest, ExceptionsWrittenOnAnotherConnectionReachTheNextSearch) {
+    poom::ImportResult imported = poom::importText(calendarText, "club.ics", utc());
+    ASSERT_FALSE(imported.refused) << imported.message;
+    IPOutlookItemCollection* items = calendar(true);
+    CEOID series = 0;
+    auto exceptionsSeenOn4March = [&] {
+        BSTR restriction = SysAllocString(dayRestriction(at(2024, 3, 4)).c_str());
+        IUnknown* item = nullptr;
+        int count = -1;
+        if (SUCCEEDED(items->Find(restriction, &item)) && item) {
+            auto* occurrence = static_cast<IAppointment*>(item);
+            LONG oid = 0;
+            occurrence->get_Oid(&oid);
+            series = static_cast<CEOID>(oid);
+            count = exceptionCount(occurrence);
+            item->Release();
+        }
+        SysFreeString(restriction);
+        return count;
+    };
+    ASSERT_EQ(exceptionsSeenOn4March(), 2);
+
+    // Another thread has a connection of its own, as the month view's worker does.
+    bool written = false;
+    std::thread other([&] {
+        poom::ExceptionData deleted{at(2024, 3, 25, 18), true, {}};
+        written = poom::items::write([&](auto& connection, auto& changes) {
+            return poom::items::saveException(connection, series, deleted, changes);
+        });
+    });
+    other.join();
+    ASSERT_TRUE(written);
+
+    EXPECT_EQ(exceptionsSeenOn4March(), 3);
+    EXPECT_TRUE(findAll(items, dayRestriction(at(2024, 3, 25))).empty());
     items->Release();
 }
 
