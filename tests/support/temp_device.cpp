@@ -43,7 +43,7 @@ Environment TempDevice::environment() const {
     return env;
 }
 
-SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second, WORD milliseconds) {
     SYSTEMTIME time{};
     time.wYear = year;
     time.wMonth = month;
@@ -51,6 +51,7 @@ SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WOR
     time.wHour = hour;
     time.wMinute = minute;
     time.wSecond = second;
+    time.wMilliseconds = milliseconds;
     return time;
 }
 

@@ -43,7 +43,8 @@ protected:
     TempDevice device;
 };
 
-// A SYSTEMTIME from its parts, for frozen clocks.
-SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0);
+// A SYSTEMTIME from its parts, for frozen clocks and dates under test; the day of the week is 0.
+SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0,
+                    WORD milliseconds = 0);
 
 } // namespace support

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "kernel/clock.h"
+#include "support/temp_device.h"
 #include "winbase.h"
 
 extern char** environ;
 
 namespace {
 
-SYSTEMTIME at(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0, WORD ms = 0) {
-    SYSTEMTIME t{};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    t.wMilliseconds = ms;
-    return t;
-}
+using support::makeTime;
 
 ULONGLONG ticks(const FILETIME& f) {
     return (static_cast<ULONGLONG>(f.dwHighDateTime) << 32) | f.dwLowDateTime;
@@ -44,11 +35,11 @@ TEST(FileTime, KnownInstants) {
         ULONGLONG ticks;
     };
     const Case cases[] = {
-        {at(1601, 1, 1), 0},
-        {at(1601, 1, 1, 0, 0, 0, 1), 10'000},
-        {at(1970, 1, 1), 116'444'736'000'000'000ULL},
-        {at(2000, 2, 29, 12, 30, 15, 250), 125'963'010'152'500'000ULL},
-        {at(30827, 12, 31, 23, 59, 59, 999), 0x7FFF'35F4'F06C'58F0ULL},
+        {makeTime(1601, 1, 1), 0},
+        {makeTime(1601, 1, 1, 0, 0, 0, 1), 10'000},
+        {makeTime(1970, 1, 1), 116'444'736'000'000'000ULL},
+        {makeTime(2000, 2, 29, 12, 30, 15, 250), 125'963'010'152'500'000ULL},
+        {makeTime(30827, 12, 31, 23, 59, 59, 999), 0x7FFF'35F4'F06C'58F0ULL},
     };
     for (const Case& c : cases) {
         FILETIME f{};
@@ -62,24 +53,24 @@ TEST(FileTime, SystemTimeFieldsAreValidatedAndDayOfWeekIgnored) {
         SYSTEMTIME time;
         bool valid;
     };
-    SYSTEMTIME withDayOfWeek = at(2024, 5, 17);
+    SYSTEMTIME withDayOfWeek = makeTime(2024, 5, 17);
     withDayOfWeek.wDayOfWeek = 6; // wrong and out of any use
     const Case cases[] = {
-        {at(2004, 2, 29), true},
-        {at(2000, 2, 29), true},
-        {at(1900, 2, 29), false},
-        {at(2003, 2, 29), false},
-        {at(2024, 4, 31), false},
-        {at(2024, 12, 31), true},
-        {at(2024, 0, 1), false},
-        {at(2024, 13, 1), false},
-        {at(2024, 1, 0), false},
-        {at(1600, 12, 31), false},
-        {at(30828, 1, 1), false},
-        {at(2024, 1, 1, 24), false},
-        {at(2024, 1, 1, 0, 60), false},
-        {at(2024, 1, 1, 0, 0, 60), false},
-        {at(2024, 1, 1, 0, 0, 0, 1000), false},
+        {makeTime(2004, 2, 29), true},
+        {makeTime(2000, 2, 29), true},
+        {makeTime(1900, 2, 29), false},
+        {makeTime(2003, 2, 29), false},
+        {makeTime(2024, 4, 31), false},
+        {makeTime(2024, 12, 31), true},
+        {makeTime(2024, 0, 1), false},
+        {makeTime(2024, 13, 1), false},
+        {makeTime(2024, 1, 0), false},
+        {makeTime(1600, 12, 31), false},
+        {makeTime(30828, 1, 1), false},
+        {makeTime(2024, 1, 1, 24), false},
+        {makeTime(2024, 1, 1, 0, 60), false},
+        {makeTime(2024, 1, 1, 0, 0, 60), false},
+        {makeTime(2024, 1, 1, 0, 0, 0, 1000), false},
         {withDayOfWeek, true},
     };
     for (const Case& c : cases) {
@@ -96,7 +87,7 @@ TEST(FileTime, SystemTimeFieldsAreValidatedAndDayOfWeekIgnored) {
 
 TEST(FileTime, RoundTripsEveryDayAndCountsWeekdays) {
     // Every day from 1601 to 2400 with a time that varies, and the weekday always one on.
-    SYSTEMTIME start = at(1601, 1, 1, 7, 45, 30, 123);
+    SYSTEMTIME start = makeTime(1601, 1, 1, 7, 45, 30, 123);
     FILETIME f{};
     ASSERT_TRUE(SystemTimeToFileTime(&start, &f));
     ULONGLONG oneDay = 864'000'000'000ULL;
@@ -118,8 +109,10 @@ TEST(FileTime, RoundTripsEveryDayAndCountsWeekdays) {
 }
 
 TEST(FileTime, KnownWeekdaysAndRefusedValues) {
-    const std::pair<SYSTEMTIME, WORD> weekdays[] = {
-        {at(2024, 1, 1), 1}, {at(2000, 1, 1), 6}, {at(2000, 2, 29), 2}, {at(2004, 1, 1), 4}};
+    const std::pair<SYSTEMTIME, WORD> weekdays[] = {{makeTime(2024, 1, 1), 1},
+                                                    {makeTime(2000, 1, 1), 6},
+                                                    {makeTime(2000, 2, 29), 2},
+                                                    {makeTime(2004, 1, 1), 4}};
     for (const auto& [time, weekday] : weekdays) {
         FILETIME f{};
         SYSTEMTIME back{};
@@ -157,24 +150,24 @@ protected:
 };
 
 TEST_F(Clock, FrozenClockStandsStillAndSetLocalTimeMovesIt) {
-    kernel::clock::freeze(at(2004, 2, 29, 13, 45));
+    kernel::clock::freeze(makeTime(2004, 2, 29, 13, 45));
     EXPECT_TRUE(kernel::clock::frozen());
     SYSTEMTIME local{};
     SYSTEMTIME system{};
     GetLocalTime(&local);
     Sleep(20);
     GetSystemTime(&system);
-    EXPECT_TRUE(sameFields(local, at(2004, 2, 29, 13, 45)));
+    EXPECT_TRUE(sameFields(local, makeTime(2004, 2, 29, 13, 45)));
     EXPECT_TRUE(sameFields(system, local));
     EXPECT_EQ(local.wDayOfWeek, 0);
 
-    SYSTEMTIME moved = at(2010, 6, 1, 8, 0);
+    SYSTEMTIME moved = makeTime(2010, 6, 1, 8, 0);
     ASSERT_TRUE(SetLocalTime(&moved));
     GetLocalTime(&local);
     EXPECT_TRUE(sameFields(local, moved));
     EXPECT_TRUE(kernel::clock::frozen());
 
-    SYSTEMTIME invalid = at(2010, 2, 30);
+    SYSTEMTIME invalid = makeTime(2010, 2, 30);
     EXPECT_FALSE(SetLocalTime(&invalid));
     kernel::clock::freeze(invalid);
     GetLocalTime(&local);
@@ -184,7 +177,7 @@ TEST_F(Clock, FrozenClockStandsStillAndSetLocalTimeMovesIt) {
 TEST_F(Clock, FollowingClockRunsOnFromASetTime) {
     kernel::clock::follow();
     EXPECT_FALSE(kernel::clock::frozen());
-    SYSTEMTIME moved = at(1999, 12, 31, 23, 59, 58);
+    SYSTEMTIME moved = makeTime(1999, 12, 31, 23, 59, 58);
     ASSERT_TRUE(SetLocalTime(&moved));
     Sleep(50);
     SYSTEMTIME local{};
@@ -208,7 +201,7 @@ TEST(ClockEnvironment, Child) {
         EXPECT_FALSE(kernel::clock::frozen());
     } else {
         EXPECT_TRUE(kernel::clock::frozen());
-        EXPECT_TRUE(sameFields(now, at(2004, 2, 29, 13, 45)));
+        EXPECT_TRUE(sameFields(now, makeTime(2004, 2, 29, 13, 45)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "crt/utf.h"
+#include "support/temp_device.h"
 #include "winbase.h"
 #include "winnls.h"
 
@@ -17,16 +18,7 @@ constexpr LCID enUS = 0x0409;
 constexpr LCID enGB = 0x0809;
 constexpr LCID deDE = 0x0407;
 
-inline SYSTEMTIME makeTime(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0) {
-    SYSTEMTIME t{};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    return t;
-}
+using support::makeTime;
 
 // Checks that the size query and the call with exactly that capacity agree, and returns the text.
 template <typename Call> std::string sizedText(Call call) {

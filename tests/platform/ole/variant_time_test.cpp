@@ -4,21 +4,12 @@
 #include <string>
 
 #include "oleauto.h"
+#include "support/temp_device.h"
 #include "winbase.h"
 
 namespace {
 
-SYSTEMTIME at(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0, WORD ms = 0) {
-    SYSTEMTIME t{};
-    t.wYear = year;
-    t.wMonth = month;
-    t.wDay = day;
-    t.wHour = hour;
-    t.wMinute = minute;
-    t.wSecond = second;
-    t.wMilliseconds = ms;
-    return t;
-}
+using support::makeTime;
 
 std::string show(const SYSTEMTIME& t) {
     char text[64];
@@ -34,12 +25,18 @@ TEST(VariantTime, KnownDatesBothWays) {
         WORD dayOfWeek;
     };
     const Case cases[] = {
-        {0.0, at(1899, 12, 30), 6},        {2.0, at(1900, 1, 1), 1},
-        {2.5, at(1900, 1, 1, 12), 1},      {3.25, at(1900, 1, 2, 6), 2},
-        {-1.0, at(1899, 12, 29), 5},       {-1.25, at(1899, 12, 29, 6), 5},
-        {-2.75, at(1899, 12, 28, 18), 4},  {36526.0, at(2000, 1, 1), 6},
-        {38046.5, at(2004, 2, 29, 12), 0}, {949998.0, at(4501, 1, 1), 6},
-        {-657434.0, at(100, 1, 1), 5},     {2958465.0 + 86399.0 / 86400.0, at(9999, 12, 31, 23, 59, 59), 5},
+        {0.0, makeTime(1899, 12, 30), 6},
+        {2.0, makeTime(1900, 1, 1), 1},
+        {2.5, makeTime(1900, 1, 1, 12), 1},
+        {3.25, makeTime(1900, 1, 2, 6), 2},
+        {-1.0, makeTime(1899, 12, 29), 5},
+        {-1.25, makeTime(1899, 12, 29, 6), 5},
+        {-2.75, makeTime(1899, 12, 28, 18), 4},
+        {36526.0, makeTime(2000, 1, 1), 6},
+        {38046.5, makeTime(2004, 2, 29, 12), 0},
+        {949998.0, makeTime(4501, 1, 1), 6},
+        {-657434.0, makeTime(100, 1, 1), 5},
+        {2958465.0 + 86399.0 / 86400.0, makeTime(9999, 12, 31, 23, 59, 59), 5},
     };
     for (const Case& c : cases) {
         SYSTEMTIME t = c.time;
@@ -55,9 +52,10 @@ TEST(VariantTime, KnownDatesBothWays) {
 }
 
 TEST(VariantTime, RangeAndFieldValidation) {
-    const SYSTEMTIME refused[] = {at(99, 12, 31),     at(10000, 1, 1),       at(2001, 2, 29),
-                                  at(2000, 13, 1),    at(2000, 1, 0),        at(2000, 4, 31),
-                                  at(2000, 1, 1, 24), at(2000, 1, 1, 0, 60), at(2000, 1, 1, 0, 0, 60)};
+    const SYSTEMTIME refused[] = {
+        makeTime(99, 12, 31),     makeTime(10000, 1, 1),       makeTime(2001, 2, 29),
+        makeTime(2000, 13, 1),    makeTime(2000, 1, 0),        makeTime(2000, 4, 31),
+        makeTime(2000, 1, 1, 24), makeTime(2000, 1, 1, 0, 60), makeTime(2000, 1, 1, 0, 0, 60)};
     for (SYSTEMTIME t : refused) {
         DATE date = 0;
         EXPECT_FALSE(SystemTimeToVariantTime(&t, &date)) << show(t);
@@ -72,8 +70,8 @@ TEST(VariantTime, RangeAndFieldValidation) {
 }
 
 TEST(VariantTime, MillisecondsIgnoredAndResultRoundedToTheSecond) {
-    SYSTEMTIME withMs = at(2004, 3, 1, 10, 20, 30, 999);
-    SYSTEMTIME without = at(2004, 3, 1, 10, 20, 30);
+    SYSTEMTIME withMs = makeTime(2004, 3, 1, 10, 20, 30, 999);
+    SYSTEMTIME without = makeTime(2004, 3, 1, 10, 20, 30);
     DATE a = 0, b = 0;
     ASSERT_TRUE(SystemTimeToVariantTime(&withMs, &a));
     ASSERT_TRUE(SystemTimeToVariantTime(&without, &b));
@@ -85,11 +83,11 @@ TEST(VariantTime, MillisecondsIgnoredAndResultRoundedToTheSecond) {
         SYSTEMTIME expected;
     };
     const Case cases[] = {
-        {b + 0.4 * second, at(2004, 3, 1, 10, 20, 30)},
-        {b + 0.6 * second, at(2004, 3, 1, 10, 20, 31)},
-        {38047.0 - 0.2 * second, at(2004, 3, 1)},       // just before midnight: the next day
-        {-1.0 - (86399.7 / 86400.0), at(1899, 12, 30)}, // the same on a negative date
-        {-0.25, at(1899, 12, 30, 6)},                   // the day 0 read from either side
+        {b + 0.4 * second, makeTime(2004, 3, 1, 10, 20, 30)},
+        {b + 0.6 * second, makeTime(2004, 3, 1, 10, 20, 31)},
+        {38047.0 - 0.2 * second, makeTime(2004, 3, 1)},       // just before midnight: the next day
+        {-1.0 - (86399.7 / 86400.0), makeTime(1899, 12, 30)}, // the same on a negative date
+        {-0.25, makeTime(1899, 12, 30, 6)},                   // the day 0 read from either side
     };
     for (const Case& c : cases) {
         SYSTEMTIME t{};
