@@ -1,5 +1,5 @@
 // The agenda's two image lists, built from the program's icons: the nine entry images shared by
-// its three lists, and the task pane's two check boxes.
+// its three lists and the month's day list, and the task pane's two check boxes.
 #pragma once
 
 #include <commctrl.h>
@@ -39,6 +39,12 @@ public:
         return *this;
     }
     HIMAGELIST get() const { return list_; }
+    // Hands the list to a new owner (a list view without LVS_SHAREIMAGELISTS destroys it).
+    HIMAGELIST release() {
+        HIMAGELIST list = list_;
+        list_ = nullptr;
+        return list;
+    }
     void reset() {
         if (list_ != nullptr)
             ImageList_Destroy(list_);

@@ -6,20 +6,14 @@
 #include <windows.h>
 #include <winlib/window.h>
 
-#include "views/item_menu.h"
+#include "views/appointment_list_base.h"
 
-class DateNavigator;
-class PimSession;
-
-class AllDayList : public winlib::WindowImpl<AllDayList> {
+class AllDayList : public winlib::WindowImpl<AllDayList, AppointmentListBase> {
 public:
     static winlib::WindowClass& windowClass();
 
-    explicit AllDayList(PimSession& session) : session_(session), menu_(session) {}
+    explicit AllDayList(PimSession& session) : WindowImpl(session, true) {}
 
-    // Set before the window is created.
-    void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
-    const ItemMenu& menu() const { return menu_; }
     // The bounds of the last row painted; empty once the band was emptied.
     const RECT& lastRowRect() const { return lastRow_; }
 
@@ -27,16 +21,8 @@ public:
 
 private:
     LRESULT onCustomDraw(int, NMHDR* header);
-    LRESULT onDeleteItem(int, NMHDR* header);
     LRESULT onDeleteAllItems(int, NMHDR*);
     LRESULT onClick(int, NMHDR* header);
-    LRESULT onContextMenu(int, NMHDR* header);
-    LRESULT onDelete(WORD, WORD, HWND);
-    LRESULT onNewAppointment(WORD, WORD, HWND);
-    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled);
 
     RECT lastRow_{};
-    DateNavigator* navigator_ = nullptr;
-    PimSession& session_;
-    ItemMenu menu_;
 };

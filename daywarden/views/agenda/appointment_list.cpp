@@ -1,46 +1,23 @@
 #include "views/agenda/appointment_list.h"
 
-#include <aygshell.h>
 #include <commctrl.h>
 
 #include <string>
 
-#include "app/date_navigator.h"
 #include "core/app_settings.h"
-#include "core/dates.h"
-#include "pim/delete_confirmation.h"
+#include "core/owned_gdi_object.h"
+#include "core/saved_dc.h"
 #include "pim/pim_session.h"
 #include "views/agenda/appointment_colours.h"
 #include "views/agenda/list_rows.h"
+#include "views/appointment_status_icons.h"
+#include "views/row_background.h"
 
 namespace {
 
 constexpr COLORREF InProgressColour = RGB(0, 128, 0);
 constexpr COLORREF ClashColour = RGB(255, 0, 0);
 constexpr UINT LineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-
-// A solid brush or pen deleted when the drawing step ends.
-class OwnedObject {
-public:
-    explicit OwnedObject(HGDIOBJ object) : object_(object) {}
-    ~OwnedObject() {
-        if (object_ != nullptr)
-            DeleteObject(object_);
-    }
-    OwnedObject(const OwnedObject&) = delete;
-    OwnedObject& operator=(const OwnedObject&) = delete;
-    HGDIOBJ get() const { return object_; }
-
-private:
-    HGDIOBJ object_;
-};
-
-SYSTEMTIME shownDay(DateNavigator* navigator) {
-    SYSTEMTIME day{};
-    if (navigator == nullptr || !navigator->currentDate(&day))
-        localNow(day);
-    return day;
-}
 
 } // namespace
 
@@ -51,17 +28,14 @@ winlib::WindowClass& AppointmentList::windowClass() {
 
 bool AppointmentList::processMessage(winlib::Message& message) {
     static constexpr winlib::MessageMap map{
+        winlib::chain<AppointmentListBase>(),
         winlib::on(OCM_DRAWITEM, &AppointmentList::onDrawItem),
         winlib::on(OCM_MEASUREITEM, &AppointmentList::onMeasureItem),
-        winlib::onReflectedNotify(GN_CONTEXTMENU, &AppointmentList::onContextMenu),
-        winlib::onReflectedNotify(LVN_DELETEITEM, &AppointmentList::onDeleteItem),
         winlib::onReflectedNotify(NM_CLICK, &AppointmentList::onClick),
         winlib::onReflectedNotify(NM_DBLCLK, &AppointmentList::onClick),
         winlib::onReflectedNotify(NM_SETFOCUS, &AppointmentList::onSetFocus),
         winlib::onReflectedNotify(NM_KILLFOCUS, &AppointmentList::onKillFocus),
-        winlib::onCommand(ID_ITEM_DELETE, &AppointmentList::onDelete),
-        winlib::onCommand(ID_ITEM_NEW_APPOINTMENT, &AppointmentList::onNewAppointment),
-        winlib::on(WM_KEYDOWN, &AppointmentList::onKeyDown),
+        winlib::on(WM_KEYDOWN, &AppointmentList::onStepKey),
         winlib::defaultReflection(),
     };
     return map.dispatch(*this, message);
@@ -89,28 +63,23 @@ void AppointmentList::drawRow(const DRAWITEMSTRUCT& draw) {
     if (entry == nullptr)
         return;
     HDC dc = draw.hDC;
-    const int saved = SaveDC(dc);
+    // Made before the state is saved, so that it goes after the restore has deselected it.
+    OwnedGdiObject<HPEN> separatorPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
+    SavedDC saved(dc);
     RECT r = draw.rcItem;
 
-    COLORREF bk = static_cast<COLORREF>(send(LVM_GETBKCOLOR));
-    COLORREF fg = static_cast<COLORREF>(send(LVM_GETTEXTCOLOR));
-    if (draw.itemState & ODS_SELECTED) {
-        bk = GetSysColor(COLOR_HIGHLIGHT);
-        fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        if (draw.itemState & ODS_FOCUS)
-            DrawFocusRect(dc, &r);
-    } else {
-        OwnedObject brush(CreateSolidBrush(bk));
-        FillRect(dc, &r, static_cast<HBRUSH>(brush.get()));
-    }
+    const RowColours colours =
+        paintRowBackground(dc, r, (draw.itemState & ODS_SELECTED) != 0, (draw.itemState & ODS_FOCUS) != 0,
+                           RowColours{static_cast<COLORREF>(send(LVM_GETBKCOLOR)),
+                                      static_cast<COLORREF>(send(LVM_GETTEXTCOLOR))});
+    COLORREF fg = colours.text;
 
     SYSTEMTIME now{};
     GetLocalTime(&now);
     const int row = static_cast<int>(draw.itemID);
     const auto* above = rowEntry<AppointmentEntry>(window(), nextRow(window(), row, LVNI_ABOVE));
     const auto* below = rowEntry<AppointmentEntry>(window(), nextRow(window(), row, LVNI_BELOW));
-    switch (timeColour(*entry, above, below, now, shownDay(navigator_))) {
+    switch (timeColour(*entry, above, below, now, shownDay())) {
     case TimeColour::Past:
         fg = GetSysColor(COLOR_GRAYTEXT);
         break;
@@ -137,60 +106,23 @@ void AppointmentList::drawRow(const DRAWITEMSTRUCT& draw) {
     const std::u16string line2 = space == std::u16string::npos ? entry->text : entry->text.substr(space + 1);
 
     SetTextColor(dc, fg);
-    SetBkColor(dc, bk);
+    SetBkColor(dc, colours.background);
     SetBkMode(dc, OPAQUE);
     RECT line = r;
     line.left += icon + 2;
     line.bottom = r.top + (r.bottom - r.top) / 2;
     DrawTextW(dc, line1.c_str(), static_cast<int>(line1.size()), &line, LineFormat);
 
-    int x = r.right - icon;
-    const int y = r.top + 1;
-    const DWORD flags = settings_.Flags;
-    if ((flags & AppSettings::NoteIcon) && entry->hasNote) {
-        ImageList_Draw(images, 3, dc, x, y, ILD_TRANSPARENT);
-        x -= icon;
-    }
-    if (flags & AppSettings::RecurIcon) {
-        if (entry->exceptionInstance) {
-            ImageList_Draw(images, 7, dc, x, y, ILD_TRANSPARENT);
-            x -= icon;
-        } else if (entry->recurring) {
-            ImageList_Draw(images, 6, dc, x, y, ILD_TRANSPARENT);
-            x -= icon;
-        }
-    }
-    if ((flags & AppSettings::PrivateIcon) && entry->isPrivate)
-        ImageList_Draw(images, 8, dc, x, y, ILD_TRANSPARENT);
+    drawAppointmentStatusIcons(dc, images, *entry, settings_.Flags, r.right, r.top + 1);
 
     const int height = line.bottom - line.top;
     line.top += height;
     line.bottom += height;
     DrawTextW(dc, line2.c_str(), static_cast<int>(line2.size()), &line, LineFormat);
 
-    OwnedObject pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
-    SelectObject(dc, pen.get());
+    SelectObject(dc, separatorPen.get());
     MoveToEx(dc, r.left, r.bottom - 1, nullptr);
     LineTo(dc, r.right, r.bottom - 1);
-    RestoreDC(dc, saved);
-}
-
-LRESULT AppointmentList::onContextMenu(int, NMHDR* header) {
-    const auto* gesture = reinterpret_cast<const NMRGINFO*>(header);
-    POINT point = gesture->ptAction;
-    ScreenToClient(window(), &point);
-    const LVHITTESTINFO hit = hitTest(window(), point);
-    const auto* entry = rowEntry<AppointmentEntry>(window(), hit.iItem);
-    if (entry == nullptr)
-        return 0;
-    focusRow(window(), hit.iItem);
-    menu_.showAppointmentMenu(window(), gesture->ptAction, entry->oid, hit.iItem, false);
-    return 1;
-}
-
-LRESULT AppointmentList::onDeleteItem(int, NMHDR* header) {
-    delete deletedEntry<AppointmentEntry>(header);
-    return 0;
 }
 
 LRESULT AppointmentList::onClick(int, NMHDR* header) {
@@ -198,7 +130,7 @@ LRESULT AppointmentList::onClick(int, NMHDR* header) {
     const auto* entry = rowEntry<AppointmentEntry>(window(), row);
     if (entry == nullptr)
         return 0;
-    session_.openAppointment(entry->oid);
+    session().openAppointment(entry->oid);
     setRowState(window(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return 0;
 }
@@ -216,40 +148,4 @@ LRESULT AppointmentList::onKillFocus(int, NMHDR*) {
     if (row >= 0)
         setRowState(window(), row, 0, LVIS_SELECTED | LVIS_FOCUSED);
     return 0;
-}
-
-LRESULT AppointmentList::onDelete(WORD, WORD, HWND) {
-    deleteMenuAppointment(window(), session_, menu_, navigator_);
-    return 0;
-}
-
-LRESULT AppointmentList::onNewAppointment(WORD, WORD, HWND) {
-    session_.newAppointment(shownDay(navigator_));
-    return 0;
-}
-
-LRESULT AppointmentList::onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled) {
-    if (navigator_ != nullptr && wParam == VK_LEFT) {
-        navigator_->previous();
-        return 0;
-    }
-    if (navigator_ != nullptr && wParam == VK_RIGHT) {
-        navigator_->next();
-        return 0;
-    }
-    handled = false;
-    return 0;
-}
-
-void deleteMenuAppointment(HWND list, PimSession& session, const ItemMenu& menu, DateNavigator* navigator) {
-    const auto* entry = rowEntry<AppointmentEntry>(list, menu.itemIndex());
-    if (entry == nullptr)
-        return;
-    const DeleteAnswer answer = confirmAppointmentDelete(list, entry->recurring);
-    if (answer == DeleteAnswer::Nothing)
-        return;
-    SYSTEMTIME day = shownDay(navigator);
-    session.deleteAppointment(menu.itemOid(),
-                              answer == DeleteAnswer::WholeItem ? DeleteWholeItem : DeleteOccurrence, day);
-    SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(menu.itemIndex()), 0);
 }

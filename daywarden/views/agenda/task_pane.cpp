@@ -14,6 +14,7 @@
 #include "pim/task_entry.h"
 #include "views/agenda/list_rows.h"
 #include "views/item_menu_strings.h"
+#include "views/row_background.h"
 
 namespace {
 
@@ -95,24 +96,13 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
     r.left = LVIR_BOUNDS;
     send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
 
-    COLORREF fg;
-    if (draw.nmcd.uItemState & CDIS_SELECTED) {
-        SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-        fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        if (draw.nmcd.uItemState & CDIS_FOCUS)
-            DrawFocusRect(dc, &r);
-    } else {
-        const COLORREF bk = static_cast<COLORREF>(send(LVM_GETBKCOLOR));
-        SetBkColor(dc, bk);
-        fg = static_cast<COLORREF>(send(LVM_GETTEXTCOLOR));
-        HBRUSH brush = CreateSolidBrush(bk);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-    }
-    if (task->overdue)
-        fg = OverdueColour;
-    SetTextColor(dc, fg);
+    const UINT state = draw.nmcd.uItemState;
+    const RowColours colours =
+        paintRowBackground(dc, r, (state & CDIS_SELECTED) != 0, (state & CDIS_FOCUS) != 0,
+                           RowColours{static_cast<COLORREF>(send(LVM_GETBKCOLOR)),
+                                      static_cast<COLORREF>(send(LVM_GETTEXTCOLOR))});
+    SetBkColor(dc, colours.background);
+    SetTextColor(dc, task->overdue ? OverdueColour : colours.text);
 
     const int icon = GetSystemMetrics(SM_CXSMICON);
     r.left += 2;

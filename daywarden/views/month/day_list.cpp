@@ -1,59 +1,16 @@
 #include "views/month/day_list.h"
 
-#include <aygshell.h>
-#include <winlib/module.h>
-
 #include <string>
 
-#include "app/date_navigator.h"
 #include "core/app_settings.h"
 #include "core/contrast_text_colour.h"
-#include "core/dates.h"
 #include "core/fit_text_to_width.h"
+#include "core/saved_dc.h"
 #include "pim/pim_session.h"
-#include "views/agenda/appointment_list.h"
+#include "views/agenda/agenda_images.h"
 #include "views/agenda/list_rows.h"
-#include "core/owned_gdi_object.h"
-
-namespace {
-
-constexpr int FirstEntryIcon = 108;
-constexpr int EntryIconCount = 9;
-constexpr int NoteImage = 3;
-constexpr int RecurringImage = 6;
-constexpr int ExceptionImage = 7;
-constexpr int PrivateImage = 8;
-
-// The nine entry images, icons 108 to 116, in the same order as the agenda's: the marker of an
-// entry indexes them. An icon that cannot be loaded leaves an empty slot so the later ones keep
-// their indexes.
-HIMAGELIST makeEntryImageList() {
-    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR, EntryIconCount, 2);
-    if (images == nullptr)
-        return nullptr;
-    for (int id = FirstEntryIcon; id < FirstEntryIcon + EntryIconCount; ++id) {
-        auto icon = static_cast<HICON>(
-            LoadImageW(winlib::module().resourceInstance(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
-        if (icon != nullptr) {
-            ImageList_AddIcon(images, icon);
-            DestroyIcon(icon);
-            continue;
-        }
-        OwnedGdiObject<HBITMAP> blank(CreateBitmap(16, 16, 1, 32, nullptr));
-        OwnedGdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, nullptr));
-        ImageList_Add(images, blank.get(), mask.get());
-    }
-    return images;
-}
-
-SYSTEMTIME shownDay(DateNavigator* navigator) {
-    SYSTEMTIME day{};
-    if (navigator == nullptr || !navigator->currentDate(&day))
-        localNow(day);
-    return day;
-}
-
-} // namespace
+#include "views/appointment_status_icons.h"
+#include "views/row_background.h"
 
 winlib::WindowClass& DayList::windowClass() {
     static winlib::WindowClass c{{.name = u"DWDAYLIST", .superclassOf = WC_LISTVIEWW}};
@@ -62,13 +19,10 @@ winlib::WindowClass& DayList::windowClass() {
 
 bool DayList::processMessage(winlib::Message& message) {
     static constexpr winlib::MessageMap map{
+        winlib::chain<AppointmentListBase>(),
         winlib::onReflectedNotify(NM_CUSTOMDRAW, &DayList::onCustomDraw),
-        winlib::onReflectedNotify(GN_CONTEXTMENU, &DayList::onContextMenu),
         winlib::onReflectedNotify(NM_CLICK, &DayList::onClick),
         winlib::onReflectedNotify(NM_DBLCLK, &DayList::onClick),
-        winlib::onReflectedNotify(LVN_DELETEITEM, &DayList::onDeleteItem),
-        winlib::onCommand(ID_ITEM_DELETE, &DayList::onDelete),
-        winlib::onCommand(ID_ITEM_NEW_APPOINTMENT, &DayList::onNewAppointment),
         winlib::on(WM_DESTROY, &DayList::onDestroy),
         winlib::defaultReflection(),
     };
@@ -78,7 +32,7 @@ bool DayList::processMessage(winlib::Message& message) {
 void DayList::setUp(COLORREF background, int width) {
     send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
-    send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(makeEntryImageList()));
+    send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(makeEntryImages().release()));
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = width;
@@ -90,7 +44,7 @@ void DayList::reload(const SYSTEMTIME& day) {
     send(LVM_DELETEALLITEMS);
     EntryList<AppointmentEntry> entries;
     SYSTEMTIME queried = day;
-    session_.queryDay(queried, entries);
+    session().queryDay(queried, entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         LVITEMW item{};
         item.mask = LVIF_PARAM;
@@ -136,7 +90,7 @@ LRESULT DayList::onCustomDraw(int, NMHDR* header, bool& handled) {
 }
 
 void DayList::drawRow(HDC dc, int row, UINT state, const AppointmentEntry& shown) {
-    const int saved = SaveDC(dc);
+    SavedDC saved(dc);
     RECT r{};
     r.left = LVIR_BOUNDS;
     send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
@@ -147,16 +101,8 @@ void DayList::drawRow(HDC dc, int row, UINT state, const AppointmentEntry& shown
         bk = GetSysColor(COLOR_BTNFACE);
         fg = contrastTextColour(bk);
     }
-    if (state & CDIS_SELECTED) {
-        bk = GetSysColor(COLOR_HIGHLIGHT);
-        fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-        if (state & CDIS_FOCUS)
-            DrawFocusRect(dc, &r);
-    } else {
-        OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(bk));
-        FillRect(dc, &r, brush.get());
-    }
+    const RowColours colours = paintRowBackground(dc, r, (state & CDIS_SELECTED) != 0,
+                                                  (state & CDIS_FOCUS) != 0, RowColours{bk, fg});
 
     r.left += 2;
     r.right -= 2;
@@ -165,42 +111,16 @@ void DayList::drawRow(HDC dc, int row, UINT state, const AppointmentEntry& shown
     // The marker is 16 bits taken as unsigned: -1 names no image and draws nothing.
     ImageList_Draw(images, static_cast<WORD>(shown.marker), dc, r.left, r.top + 1, ILD_TRANSPARENT);
 
-    int x = r.right;
-    const int y = r.top + 1;
-    auto statusIcon = [&](int image) {
-        x -= icon;
-        ImageList_Draw(images, image, dc, x, y, ILD_TRANSPARENT);
-    };
-    const DWORD flags = settings_.Flags;
-    if ((flags & AppSettings::NoteIcon) && shown.hasNote)
-        statusIcon(NoteImage);
-    if ((flags & AppSettings::RecurIcon) && shown.recurring)
-        statusIcon(shown.exceptionInstance ? ExceptionImage : RecurringImage);
-    if ((flags & AppSettings::PrivateIcon) && shown.isPrivate)
-        statusIcon(PrivateImage);
+    const int x = drawAppointmentStatusIcons(dc, images, shown, settings_.Flags, r.right, r.top + 1);
 
     RECT text = r;
     text.left += icon + 2;
     text.right = x;
-    SetTextColor(dc, fg);
-    SetBkColor(dc, bk);
+    SetTextColor(dc, colours.text);
+    SetBkColor(dc, colours.background);
     const std::u16string fitted = fitTextToWidth(dc, shown.text, text.right - text.left);
     DrawTextW(dc, fitted.c_str(), static_cast<int>(fitted.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    RestoreDC(dc, saved);
-}
-
-LRESULT DayList::onContextMenu(int, NMHDR* header) {
-    const auto* gesture = reinterpret_cast<const NMRGINFO*>(header);
-    POINT point = gesture->ptAction;
-    ScreenToClient(window(), &point);
-    const LVHITTESTINFO hit = hitTest(window(), point);
-    const AppointmentEntry* held = entry(hit.iItem);
-    if (held == nullptr)
-        return 0;
-    focusRow(window(), hit.iItem);
-    menu_.showAppointmentMenu(window(), gesture->ptAction, held->oid, hit.iItem, false);
-    return 1;
 }
 
 LRESULT DayList::onClick(int, NMHDR*) {
@@ -208,13 +128,8 @@ LRESULT DayList::onClick(int, NMHDR*) {
     const AppointmentEntry* tapped = entry(row);
     if (tapped == nullptr)
         return 0;
-    session_.openAppointment(tapped->oid);
+    session().openAppointment(tapped->oid);
     setRowState(window(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    return 0;
-}
-
-LRESULT DayList::onDeleteItem(int, NMHDR* header) {
-    delete deletedEntry<AppointmentEntry>(header);
     return 0;
 }
 
@@ -223,15 +138,5 @@ LRESULT DayList::onDestroy(UINT, WPARAM, LPARAM, bool& handled) {
     // is freed with its row whatever the control does with rows left at its destruction.
     send(LVM_DELETEALLITEMS);
     handled = false;
-    return 0;
-}
-
-LRESULT DayList::onDelete(WORD, WORD, HWND) {
-    deleteMenuAppointment(window(), session_, menu_, navigator_);
-    return 0;
-}
-
-LRESULT DayList::onNewAppointment(WORD, WORD, HWND) {
-    session_.newAppointment(shownDay(navigator_));
     return 0;
 }

@@ -8,24 +8,18 @@
 #include <windows.h>
 #include <winlib/window.h>
 
-#include "views/item_menu.h"
+#include "views/appointment_list_base.h"
 
-class DateNavigator;
-class PimSession;
 struct AppSettings;
 struct AppointmentEntry;
 
-class DayList : public winlib::WindowImpl<DayList> {
+class DayList : public winlib::WindowImpl<DayList, AppointmentListBase> {
 public:
     static winlib::WindowClass& windowClass();
 
     // Both must outlive the list.
     DayList(PimSession& session, const AppSettings& settings)
-        : session_(session), settings_(settings), menu_(session) {}
-
-    // Set before the window is created.
-    void setNavigator(DateNavigator* navigator) { navigator_ = navigator; }
-    const ItemMenu& menu() const { return menu_; }
+        : WindowImpl(session, false), settings_(settings) {}
 
     // Gives the list its images (owned by the list), its background and one column of `width`.
     void setUp(COLORREF background, int width);
@@ -39,17 +33,10 @@ public:
 
 private:
     LRESULT onCustomDraw(int, NMHDR* header, bool& handled);
-    LRESULT onContextMenu(int, NMHDR* header);
     LRESULT onClick(int, NMHDR*);
-    LRESULT onDeleteItem(int, NMHDR* header);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled);
-    LRESULT onDelete(WORD, WORD, HWND);
-    LRESULT onNewAppointment(WORD, WORD, HWND);
 
     void drawRow(HDC dc, int row, UINT state, const AppointmentEntry& entry);
 
-    PimSession& session_;
     const AppSettings& settings_;
-    ItemMenu menu_;
-    DateNavigator* navigator_ = nullptr;
 };
