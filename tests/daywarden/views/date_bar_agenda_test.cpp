@@ -8,23 +8,8 @@
 namespace date_bar_test {
 namespace {
 
-class AgendaBar : public DateBarTest {
+class AgendaBar : public BarTest<AgendaDateBar> {
 protected:
-    void SetUp() override {
-        DateBarTest::SetUp();
-        bar.setNavigator(&navigator);
-        ASSERT_NE(bar.create(parent.window(), RECT{0, 0, 240, AgendaDateBar::Height}, nullptr,
-                             WS_CHILD | WS_VISIBLE),
-                  nullptr);
-        SendMessageW(bar.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        paint();
-    }
-    void TearDown() override {
-        if (bar.window() != nullptr) {
-            bar.destroy();
-        }
-        DateBarTest::TearDown();
-    }
     HWND calendar() { return bar.calendar().window(); }
     // A point of the bar that is neither tap target.
     POINT betweenTitleAndDayName() {
@@ -36,8 +21,6 @@ protected:
         SendMessageW(calendar(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&s));
         return s;
     }
-
-    AgendaDateBar bar;
 };
 
 TEST_F(AgendaBar, ButtonsSitAtTheRightAndStepTheNavigator) {

@@ -13,13 +13,12 @@
 
 #include <commctrl.h>
 #include <windows.h>
-#include <winlib/message_map.h>
 #include <winlib/module.h>
-#include <winlib/window.h>
 
 #include "app/date_navigator.h"
 #include "core/dates.h"
 #include "support/temp_device.h"
+#include "test_frame.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 
@@ -53,20 +52,6 @@ private:
     }
 };
 
-// Stands in for the main frame: reflects what it does not handle back to the child.
-class ReflectingParent : public winlib::WindowImpl<ReflectingParent> {
-public:
-    static winlib::WindowClass& windowClass() {
-        static winlib::WindowClass c{
-            {.name = u"DWTESTPARENT", .background = winlib::systemColour(COLOR_WINDOW)}};
-        return c;
-    }
-    bool processMessage(winlib::Message& message) override {
-        static constexpr winlib::MessageMap map{winlib::reflectNotifications()};
-        return map.dispatch(*this, message);
-    }
-};
-
 class DateBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,11 +63,7 @@ protected:
         navigator.date.wDayOfWeek = 3;
         ASSERT_NE(parent.create(nullptr, RECT{0, 26, 240, 294}, u"parent", WS_VISIBLE | WS_CLIPCHILDREN),
                   nullptr);
-        LOGFONTW lf{};
-        lf.lfHeight = -11;
-        lf.lfWeight = FW_BOLD;
-        std::char_traits<char16_t>::copy(lf.lfFaceName, u"Tahoma", 7);
-        font = CreateFontIndirectW(&lf);
+        font = createFrameFont();
     }
     void TearDown() override {
         if (parent.window() != nullptr) {
@@ -152,8 +133,29 @@ protected:
 
     support::TempDevice device;
     RecordingNavigator navigator;
-    ReflectingParent parent;
+    TestFrame parent;
     HFONT font = nullptr;
+};
+
+// A bar of the type `Bar` across the top of the parent, with the navigator and the frame's font.
+template <class Bar> class BarTest : public DateBarTest {
+protected:
+    void SetUp() override {
+        DateBarTest::SetUp();
+        bar.setNavigator(&navigator);
+        ASSERT_NE(bar.create(parent.window(), RECT{0, 0, 240, Bar::Height}, nullptr, WS_CHILD | WS_VISIBLE),
+                  nullptr);
+        SendMessageW(bar.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        paint();
+    }
+    void TearDown() override {
+        if (bar.window() != nullptr) {
+            bar.destroy();
+        }
+        DateBarTest::TearDown();
+    }
+
+    Bar bar;
 };
 
 } // namespace date_bar_test

@@ -5,25 +5,7 @@
 namespace date_bar_test {
 namespace {
 
-class MonthBar : public DateBarTest {
-protected:
-    void SetUp() override {
-        DateBarTest::SetUp();
-        bar.setNavigator(&navigator);
-        ASSERT_NE(bar.create(parent.window(), RECT{0, 0, 240, MonthDateBar::Height}, nullptr,
-                             WS_CHILD | WS_VISIBLE),
-                  nullptr);
-        SendMessageW(bar.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        paint();
-    }
-    void TearDown() override {
-        if (bar.window() != nullptr) {
-            bar.destroy();
-        }
-        DateBarTest::TearDown();
-    }
-    MonthDateBar bar;
-};
+using MonthBar = BarTest<MonthDateBar>;
 
 std::u16string itemText(HMENU menu, int position) {
     WCHAR text[32] = {};

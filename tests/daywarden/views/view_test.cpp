@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <commctrl.h>
-#include <winlib/message_map.h>
 #include <winlib/module.h>
 
 #include "core/dates.h"
@@ -34,44 +33,6 @@ HRESULT recordingEditor(poom::ItemKind, IUnknown* item, HWND) {
 }
 
 } // namespace
-
-winlib::WindowClass& ViewTestFrame::windowClass() {
-    static winlib::WindowClass c{
-        {.name = u"VIEWTESTFRAME", .background = winlib::systemColour(COLOR_WINDOW)}};
-    return c;
-}
-
-bool ViewTestFrame::processMessage(winlib::Message& m) {
-    if (m.message == WM_PAINT && paint) {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(window(), &ps);
-        paint(dc);
-        EndPaint(window(), &ps);
-        m.result = 0;
-        return true;
-    }
-    if (m.message == WM_DBNOTIFICATION) {
-        auto* change = reinterpret_cast<CENOTIFICATION*>(m.lParam);
-        if (storeChanged)
-            storeChanged(change);
-        ++changesSeen;
-        CeFreeNotification(nullptr, change);
-        m.result = 0;
-        return true;
-    }
-    if (m.message == WM_NOTIFY && notified)
-        notified(*reinterpret_cast<const NMHDR*>(m.lParam));
-    static constexpr winlib::MessageMap map{winlib::reflectNotifications()};
-    return map.dispatch(*this, m);
-}
-
-HFONT createFrameFont() {
-    LOGFONTW font{};
-    font.lfHeight = -11;
-    font.lfWeight = FW_BOLD;
-    lstrcpyW(font.lfFaceName, u"Tahoma");
-    return CreateFontIndirectW(&font);
-}
 
 ViewTest::ViewTest(const SYSTEMTIME& clock, std::string storeFile, support::Reminders reminders,
                    DWORD controls)

@@ -1,36 +1,17 @@
-// A view of the program in a small frame window of the suite, over a store filled through the
-// object model (see support/program/store_test.h). The frame stands in for the main frame: it hands
-// its children's notifications back to them, and lets the test paint on it, watch the store's
-// change notifications and see each notification before it is reflected. The test's thread is the
-// user-interface thread; taps and keys come from a driver thread through the automation interface
-// while this thread pumps messages.
+// A view of the program in the suite's frame window (test_frame.h), over a store filled through the
+// object model (support/program/store_test.h). The test's thread is the user-interface thread; taps
+// and keys come from a driver thread through the automation interface while this thread pumps
+// messages.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include <windbase.h>
 #include <windows.h>
-#include <winlib/window.h>
 
 #include "support/program/store_test.h"
-
-class ViewTestFrame : public winlib::WindowImpl<ViewTestFrame> {
-public:
-    static winlib::WindowClass& windowClass();
-    bool processMessage(winlib::Message& m) override;
-
-    // Each called when set; the frame frees the store's notification after its handler.
-    std::function<void(HDC)> paint;
-    std::function<void(CENOTIFICATION*)> storeChanged;
-    std::function<void(const NMHDR&)> notified;
-    // How many store notifications the frame has handled.
-    int changesSeen = 0;
-};
-
-// The frame's font: Tahoma 8 point bold, as the main frame gives its views.
-HFONT createFrameFont();
+#include "test_frame.h"
 
 // One item the store's editor was asked to show (the editor closes at once).
 struct EditedItem {
@@ -66,7 +47,7 @@ protected:
     // What the store's editor was asked to show, in order.
     static std::vector<EditedItem>& edited();
 
-    ViewTestFrame frameWindow;
+    TestFrame frameWindow;
     HWND frame = nullptr;
     HFONT frameFont = nullptr;
 
