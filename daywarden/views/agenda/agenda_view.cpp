@@ -57,9 +57,7 @@ void appendRow(HWND list, UINT mask, const WCHAR* text, int image, LPARAM data) 
 
 AgendaView::AgendaView(AppSettings& settings, PimSession& session)
     : session_(session), settings_(settings), tasks_(session, settings), appointments_(session, settings),
-      allDay_(session) {
-    localNow(date_);
-}
+      allDay_(session) {}
 
 AgendaView::~AgendaView() {
     for (HWND window : {dateBar_.window(), allDay_.window(), appointments_.window(), tasks_.window()}) {
@@ -172,7 +170,7 @@ void AgendaView::reloadAppointments() {
     SendMessageW(band, LVM_DELETEALLITEMS, 0, 0);
 
     EntryList<AppointmentEntry> entries;
-    session_.queryDay(date_, entries);
+    session_.queryDay(date(), entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         AppointmentEntry* entry = entries[i];
         if (entry->allDay) {
@@ -213,7 +211,7 @@ void AgendaView::reloadTasks() {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     DATE day = 0;
-    SystemTimeToVariantTime(&date_, &day);
+    SystemTimeToVariantTime(&date(), &day);
     EntryList<TaskEntry> entries;
     session_.queryTasks(std::floor(day), entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -226,43 +224,15 @@ void AgendaView::reloadTasks() {
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
-int AgendaView::getDate(SYSTEMTIME* destination) {
-    return copyDate(date_, destination);
-}
-
-void AgendaView::setDate(const SYSTEMTIME& date) {
-    assignDate(date_, date);
-}
-
-void AgendaView::previous() {
-    addDays(date_, -1);
-    refresh(RefreshAll);
-}
-
-void AgendaView::next() {
-    addDays(date_, 1);
-    refresh(RefreshAll);
-}
-
-void AgendaView::today() {
-    localNow(date_);
-    refresh(RefreshAll);
-}
-
-void AgendaView::goToDate(const SYSTEMTIME& date) {
-    setDate(date);
-    refresh(RefreshAll);
-}
-
 std::u16string AgendaView::dateTitle() {
-    return agendaTitle(date_);
+    return agendaTitle(date());
 }
 
-int AgendaView::currentDate(SYSTEMTIME* destination) {
-    return copyDate(date_, destination);
+void AgendaView::step(int direction) {
+    addDays(date(), direction);
 }
 
 void AgendaView::moveBy(int days) {
-    addDays(date_, days);
-    refresh(RefreshAll);
+    addDays(date(), days);
+    showDate();
 }

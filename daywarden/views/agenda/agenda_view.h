@@ -7,19 +7,18 @@
 
 #include <windows.h>
 
-#include "app/calendar_view.h"
-#include "app/date_navigator.h"
 #include "views/agenda/agenda_images.h"
 #include "views/agenda/agenda_layout.h"
 #include "views/agenda/all_day_list.h"
 #include "views/agenda/appointment_list.h"
 #include "views/agenda/task_pane.h"
 #include "views/agenda_date_bar.h"
+#include "views/dated_view.h"
 
 class PimSession;
 struct AppSettings;
 
-class AgendaView : public CalendarView, public DateNavigator {
+class AgendaView : public DatedView {
 public:
     // The date is the local date and time now; no window exists until create. The session and the
     // settings outlive the view.
@@ -30,17 +29,11 @@ public:
     void paintSeparator(HDC frameDC) override;
     int create(HWND parent, HFONT font) override;
     void refresh(RefreshKind kind) override;
-    int getDate(SYSTEMTIME* destination) override;
-    void setDate(const SYSTEMTIME& date) override;
     void reload(RefreshKind kind, const CENOTIFICATION* cause) override;
 
     // DateNavigator
-    void previous() override;
-    void next() override;
-    void today() override;
-    void goToDate(const SYSTEMTIME& date) override;
     std::u16string dateTitle() override;
-    int currentDate(SYSTEMTIME* destination) override;
+    // A step is a day; the weekday commands move by any number of them.
     void moveBy(int days) override;
 
     // Where the last appointment reload put the lists.
@@ -51,6 +44,7 @@ public:
     HWND dateBarWindow() const { return dateBar_.window(); }
 
 private:
+    void step(int direction) override;
     void reloadAppointments();
     void reloadTasks();
     void layOut();
@@ -63,7 +57,6 @@ private:
     AppointmentList appointments_;
     OwnedImageList entryImages_;
     AllDayList allDay_;
-    SYSTEMTIME date_{};
     AgendaDateBar dateBar_;
     HWND parent_ = nullptr;
     AgendaLayout layout_;

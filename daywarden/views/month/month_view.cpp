@@ -15,9 +15,7 @@ MonthView::MonthView(const AppSettings& settings, PimSession& session)
       calendar_(
           [this, &session](const SYSTEMTIME& day) { return session.dayHasAppointments(day, scanFilter_); },
           [this] { scanFilter_ = settings_.AFilter; }),
-      dayList_(session, settings) {
-    localNow(date_);
-}
+      dayList_(session, settings) {}
 
 MonthView::~MonthView() {
     if (dateBar_.window() != nullptr)
@@ -75,7 +73,7 @@ int MonthView::create(HWND parent, HFONT font) {
         SetWindowPos(calendar_.window(), nullptr, 0, 0, minimum.right - minimum.left,
                      minimum.bottom - minimum.top, SWP_NOMOVE | SWP_NOZORDER);
         calendar_.send(MCM_SETCOLOR, MCSC_MONTHBK, static_cast<LPARAM>(settings_.backgroundColour()));
-        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date_));
+        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date()));
     }
 
     dateBar_.setNavigator(this);
@@ -109,15 +107,7 @@ void MonthView::refresh(RefreshKind) {
     if (dateBar_.window() != nullptr)
         InvalidateRect(dateBar_.window(), nullptr, TRUE);
     if (dayList_.window() != nullptr)
-        dayList_.reload(date_);
-}
-
-int MonthView::getDate(SYSTEMTIME* destination) {
-    return copyDate(date_, destination);
-}
-
-void MonthView::setDate(const SYSTEMTIME& date) {
-    assignDate(date_, date);
+        dayList_.reload(date());
 }
 
 void MonthView::reload(RefreshKind, const CENOTIFICATION*) {
@@ -128,38 +118,14 @@ void MonthView::reload(RefreshKind, const CENOTIFICATION*) {
 
 void MonthView::showDate() {
     if (calendar_.window() != nullptr)
-        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date_));
+        calendar_.send(MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date()));
     refresh(RefreshAll);
 }
 
-void MonthView::previous() {
-    stepMonth(date_, -1);
-    showDate();
-}
-
-void MonthView::next() {
-    stepMonth(date_, 1);
-    showDate();
-}
-
-void MonthView::today() {
-    localNow(date_);
-    showDate();
-}
-
-void MonthView::goToDate(const SYSTEMTIME& date) {
-    assignDate(date_, date);
-    showDate();
+void MonthView::step(int direction) {
+    stepMonth(date(), direction);
 }
 
 std::u16string MonthView::dateTitle() {
-    return yearMonthTitle(date_);
-}
-
-int MonthView::currentDate(SYSTEMTIME* destination) {
-    return copyDate(date_, destination);
-}
-
-void MonthView::moveBy(int) {
-    // Only the agenda's weekday commands move by days; the month view moves by whole months.
+    return yearMonthTitle(date());
 }

@@ -4,17 +4,16 @@
 // bold, found by the calendar's busy-day worker.
 #pragma once
 
-#include "app/calendar_view.h"
-#include "app/date_navigator.h"
+#include "core/owned_gdi_object.h"
+#include "views/dated_view.h"
 #include "views/month/day_list.h"
 #include "views/month/month_calendar_window.h"
 #include "views/month_date_bar.h"
-#include "core/owned_gdi_object.h"
 
 struct AppSettings;
 class PimSession;
 
-class MonthView : public CalendarView, public DateNavigator {
+class MonthView : public DatedView {
 public:
     // The calendar's first width and height before it is shrunk to its minimum size.
     static constexpr int CalendarWidth = 168;
@@ -24,25 +23,15 @@ public:
     MonthView(const AppSettings& settings, PimSession& session);
     // Destroys the windows, then stops the busy-day worker and waits for its thread.
     ~MonthView() override;
-    MonthView(const MonthView&) = delete;
-    MonthView& operator=(const MonthView&) = delete;
 
     // CalendarView
     void paintSeparator(HDC frameDC) override;
     int create(HWND parent, HFONT font) override;
     void refresh(RefreshKind kind) override;
-    int getDate(SYSTEMTIME* destination) override;
-    void setDate(const SYSTEMTIME& date) override;
     void reload(RefreshKind kind, const CENOTIFICATION* cause) override;
 
     // DateNavigator
-    void previous() override;
-    void next() override;
-    void today() override;
-    void goToDate(const SYSTEMTIME& date) override;
     std::u16string dateTitle() override;
-    int currentDate(SYSTEMTIME* destination) override;
-    void moveBy(int days) override;
 
     MonthDateBar& dateBar() { return dateBar_; }
     MonthCalendarWindow& calendar() { return calendar_; }
@@ -51,8 +40,10 @@ public:
 private:
     // The calendar's minimum height, asked of the control each time (0 without a calendar).
     int calendarHeight() const;
+    // A step is a month.
+    void step(int direction) override;
     // The calendar's selection set to the date, then everything reloaded.
-    void showDate();
+    void showDate() override;
 
     const AppSettings& settings_;
     // The appointment filter as the running scan reads it: copied from the settings on this thread
@@ -61,7 +52,6 @@ private:
     MonthDateBar dateBar_;
     HWND parent_ = nullptr;
     OwnedGdiObject<HFONT> calendarFont_;
-    SYSTEMTIME date_{};
     MonthCalendarWindow calendar_;
     DayList dayList_;
     OwnedGdiObject<HFONT> listFont_;

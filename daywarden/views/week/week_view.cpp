@@ -9,7 +9,7 @@
 WeekView::WeekView(const AppSettings& settings, PimSession& session)
     : settings_(settings), grid_(settings, session), dateBar_(settings) {
     SYSTEMTIME now;
-    assignDates(localNow(now));
+    WeekView::setDate(localNow(now));
 }
 
 WeekView::~WeekView() {
@@ -49,34 +49,14 @@ void WeekView::refresh(RefreshKind) {
         SetFocus(grid_.window());
 }
 
-int WeekView::getDate(SYSTEMTIME* destination) {
-    return copyDate(selectedDate_, destination);
-}
-
 void WeekView::setDate(const SYSTEMTIME& date) {
-    assignDates(date);
+    DatedView::setDate(date);
+    assignDate(weekStart_, date);
+    const bool startsMonday = (settings_.Flags & AppSettings::WeekStartsMonday) != 0;
+    addDays(weekStart_, week::weekStartOffset(weekStart_.wDayOfWeek, startsMonday));
 }
 
 void WeekView::reload(RefreshKind, const CENOTIFICATION*) {
-    refresh(RefreshAll);
-}
-
-void WeekView::previous() {
-    step(-7);
-}
-
-void WeekView::next() {
-    step(7);
-}
-
-void WeekView::today() {
-    SYSTEMTIME now;
-    assignDates(localNow(now));
-    refresh(RefreshAll);
-}
-
-void WeekView::goToDate(const SYSTEMTIME& date) {
-    assignDates(date);
     refresh(RefreshAll);
 }
 
@@ -89,19 +69,7 @@ int WeekView::currentDate(SYSTEMTIME* destination) {
     return copyDate(weekStart_, destination);
 }
 
-void WeekView::moveBy(int) {
-    // Only the agenda's weekday commands move by days; the week view moves by whole weeks.
-}
-
-void WeekView::assignDates(const SYSTEMTIME& date) {
-    assignDate(weekStart_, date);
-    assignDate(selectedDate_, date);
-    const bool startsMonday = (settings_.Flags & AppSettings::WeekStartsMonday) != 0;
-    addDays(weekStart_, week::weekStartOffset(weekStart_.wDayOfWeek, startsMonday));
-}
-
-void WeekView::step(int days) {
-    addDays(weekStart_, days);
-    addDays(selectedDate_, days);
-    refresh(RefreshAll);
+void WeekView::step(int direction) {
+    addDays(weekStart_, 7 * direction);
+    addDays(date(), 7 * direction);
 }
