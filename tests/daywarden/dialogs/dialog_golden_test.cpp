@@ -35,11 +35,6 @@ protected:
         });
         EXPECT_EQ(failure, "");
     }
-    static HWND page(HWND sheet, int index) {
-        SendMessageW(sheet, PSM_SETCURSEL, index, 0);
-        host::automation::idle();
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
 };
 
 TEST_F(DialogGoldenTest, AboutBox) {
@@ -69,10 +64,10 @@ TEST_F(DialogGoldenTest, OptionsPagesWithTheColourListOpen) {
     shoot([this] { return OptionsSheet(settings, [] { return std::u16string(); }).show(nullptr); },
           [](HWND sheet, std::string& failure) {
               expectScreen("options_general.png", failure);
-              tapControl(page(sheet, 0), IDC_BACKGROUND_COLOUR);
+              tapControl(showPage(sheet, 0), IDC_BACKGROUND_COLOUR);
               expectScreen("options_colour_list.png", failure);
-              tapControl(page(sheet, 0), IDC_BACKGROUND_COLOUR);
-              page(sheet, 1);
+              tapControl(showPage(sheet, 0), IDC_BACKGROUND_COLOUR);
+              showPage(sheet, 1);
               expectScreen("options_appointment.png", failure);
           });
 }
@@ -84,7 +79,7 @@ TEST_F(DialogGoldenTest, FilterPages) {
     shoot([this] { return TaskFilterSheet(settings).show(nullptr); },
           [](HWND sheet, std::string& failure) {
               expectScreen("task_filter_general.png", failure);
-              page(sheet, 1);
+              showPage(sheet, 1);
               expectScreen("task_filter_categories.png", failure);
           });
 }

@@ -44,6 +44,17 @@ INT_PTR DialogTest::whileModal(const std::function<INT_PTR()>& modal, const std:
     return result;
 }
 
+INT_PTR DialogTest::runModal(const std::function<INT_PTR()>& modal,
+                             const std::function<void(HWND dialog)>& script) {
+    return whileModal(modal, [&] {
+        HWND dialog = shownDialog();
+        ASSERT_NE(dialog, nullptr);
+        script(dialog);
+        host::automation::idle();
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
 void DialogTest::act(const std::function<void()>& action) {
     support::driveWhilePumping(action, keysTo);
 }
@@ -77,6 +88,16 @@ void DialogTest::tapWindow(HWND window) {
 
 void DialogTest::tapControl(HWND dialog, int id) {
     tapWindow(GetDlgItem(dialog, id));
+}
+
+HWND DialogTest::page(HWND sheet) {
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+HWND DialogTest::showPage(HWND sheet, int index) {
+    SendMessageW(sheet, PSM_SETCURSEL, index, 0);
+    host::automation::idle();
+    return page(sheet);
 }
 
 std::vector<StoredTask> DialogTest::tasks() {

@@ -33,10 +33,17 @@ protected:
     void act(const std::function<void()>& action);
     void settle();
 
+    // Runs `modal` while the driver waits for the dialog it shows, runs `script` on it and presses
+    // OK (Done on a sheet); returns what `modal` returned.
+    INT_PTR runModal(const std::function<INT_PTR()>& modal, const std::function<void(HWND dialog)>& script);
+
     // Driver-side helpers: the dialog the program shows, a tap on the centre of a control.
     static HWND shownDialog();
     static void tapControl(HWND dialog, int id);
     static void tapWindow(HWND window);
+    // A property sheet's current page, and the page `index` made current.
+    static HWND page(HWND sheet);
+    static HWND showPage(HWND sheet, int index);
 
     // The store's tasks in the store's own order.
     std::vector<StoredTask> tasks();

@@ -35,14 +35,7 @@ protected:
     }
 
     INT_PTR runDialog(const std::function<void(HWND dialog)>& script) {
-        return whileModal([this] { return FastTaskEntry(session).run(nullptr); },
-                          [&] {
-                              HWND dialog = shownDialog();
-                              ASSERT_NE(dialog, nullptr);
-                              script(dialog);
-                              host::automation::idle();
-                              PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-                          });
+        return runModal([this] { return FastTaskEntry(session).run(nullptr); }, script);
     }
 };
 

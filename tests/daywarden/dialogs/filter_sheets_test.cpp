@@ -15,21 +15,7 @@ class FilterSheetTest : public DialogTest {
 protected:
     // Runs the sheet with the script on the driver thread, then presses Done.
     template <class Sheet> void runSheet(const std::function<void(HWND sheet)>& script) {
-        whileModal([this] { return Sheet(settings).show(nullptr); },
-                   [&] {
-                       HWND sheet = shownDialog();
-                       ASSERT_NE(sheet, nullptr);
-                       script(sheet);
-                       host::automation::idle();
-                       PostMessageW(sheet, WM_COMMAND, IDOK, 0);
-                   });
-    }
-    static HWND page(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
-    static void showTab(HWND sheet, int index) {
-        SendMessageW(sheet, PSM_SETCURSEL, index, 0);
-        host::automation::idle();
+        runModal([this] { return Sheet(settings).show(nullptr); }, script);
     }
     static std::vector<std::pair<std::u16string, bool>> rows(HWND page) {
         HWND list = GetDlgItem(page, IDC_LIST);
@@ -176,7 +162,7 @@ TEST_F(FilterSheetTest, NoCategoriesGiveAnEmptyPageWhoseApplyStoresTheEmptyFilte
     settings.TFilter = u"Business";
     std::size_t shown = 99;
     runSheet<TaskFilterSheet>([&](HWND sheet) {
-        showTab(sheet, 1);
+        showPage(sheet, 1);
         shown = rows(page(sheet)).size();
     });
     EXPECT_EQ(shown, 0u);

@@ -71,22 +71,13 @@ protected:
 
     // Sends the command to the frame while the driver works the dialog it opens, then Done.
     void command(UINT id, const std::function<void(HWND dialog)>& script) {
-        whileModal(
+        runModal(
             [&] {
                 SendMessageW(frame->window(), WM_COMMAND, id, 0);
                 return INT_PTR{0};
             },
-            [&] {
-                HWND dialog = shownDialog();
-                ASSERT_NE(dialog, nullptr);
-                script(dialog);
-                host::automation::idle();
-                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            });
+            script);
         settle();
-    }
-    static HWND page(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     }
     static DWORD stored(const char16_t* name) {
         RegKey key;

@@ -12,7 +12,7 @@ namespace {
 class OptionsSheetTest : public DialogTest {
 protected:
     void runSheet(const std::function<void(HWND sheet)>& script) {
-        whileModal(
+        runModal(
             [this] {
                 return OptionsSheet(settings,
                                     [this] {
@@ -21,22 +21,9 @@ protected:
                                     })
                     .show(nullptr);
             },
-            [&] {
-                HWND sheet = shownDialog();
-                ASSERT_NE(sheet, nullptr);
-                script(sheet);
-                host::automation::idle();
-                PostMessageW(sheet, WM_COMMAND, IDOK, 0);
-            });
+            script);
     }
-    static HWND page(HWND sheet) {
-        return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-    }
-    static HWND appointmentPage(HWND sheet) {
-        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
-        host::automation::idle();
-        return page(sheet);
-    }
+    static HWND appointmentPage(HWND sheet) { return showPage(sheet, 1); }
 
     int searches = 0;
     std::u16string found = u"\\Program Files\\Peopledex.exe";
