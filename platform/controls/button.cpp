@@ -11,7 +11,7 @@ POINT pointOf(LPARAM lParam) {
 }
 } // namespace
 
-Button::Button(HWND window, const CREATESTRUCTW&) : Control(window) {}
+Button::Button(HWND window, const CREATESTRUCTW&) : TextControl(window) {}
 
 bool Button::isCheckable() const {
     switch (type()) {
@@ -172,7 +172,7 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
     }
 }
 
-void Button::paint(HDC dc) {
+void Button::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
@@ -189,7 +189,7 @@ void Button::paint(HDC dc) {
         SendMessageW(GetParent(window()), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
         return;
     }
-    SelectObject(dc, fontOr(font_));
+    SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
     const std::u16string text = label();
     if (type() == BS_GROUPBOX) {
@@ -210,24 +210,10 @@ void Button::paint(HDC dc) {
 }
 
 LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc());
-        }
-        return 0;
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
+    switch (message) {
     case WM_SETTEXT:
     case WM_ENABLE: {
         const LRESULT result = byDefault(message, wParam, lParam);

@@ -2,11 +2,11 @@
 // push buttons, check boxes, radio buttons with their groups, group boxes and owner-drawn buttons.
 #pragma once
 
-#include "controls/control.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class Button : public Control {
+class Button : public TextControl {
 public:
     Button(HWND window, const CREATESTRUCTW& create);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -20,7 +20,7 @@ private:
     void setCheck(UINT check);
     void click();
     void uncheckGroupSiblings();
-    void paint(HDC dc);
+    void paint(HDC dc, const RECT& area) override;
     void paintPush(HDC dc, const RECT& client, const std::u16string& label);
     void paintCheck(HDC dc, const RECT& client, const std::u16string& label);
     std::u16string label() const;
@@ -29,7 +29,6 @@ private:
     bool pushed_ = false;
     bool focused_ = false;
     bool tracking_ = false;
-    HFONT font_ = nullptr;
 };
 
 void registerButtons();

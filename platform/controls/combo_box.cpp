@@ -17,22 +17,16 @@ POINT pointOf(LPARAM lParam) {
 }
 
 // The drop-down list: it draws the combo box's strings and hands a tap back to the combo box.
-class ComboList : public Control {
+class ComboList : public PaintedControl {
 public:
     ComboList(HWND window, const CREATESTRUCTW& create)
-        : Control(window), owner_(static_cast<ComboBox*>(create.lpCreateParams)) {}
+        : PaintedControl(window), owner_(static_cast<ComboBox*>(create.lpCreateParams)) {}
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
-        switch (message) {
-        case WM_PAINT: {
-            PaintScope scope(window());
-            if (scope.dc() != nullptr) {
-                paint(scope.dc());
-            }
-            return 0;
+        if (const auto painted = handlePainting(message)) {
+            return *painted;
         }
-        case WM_ERASEBKGND:
-            return 1;
+        switch (message) {
         case WM_MOUSEACTIVATE:
             // A tap on the open list leaves the combo box's window active and the combo box focused.
             return MA_NOACTIVATE;
@@ -59,7 +53,7 @@ public:
     }
 
 private:
-    void paint(HDC dc) {
+    void paint(HDC dc, const RECT&) override {
         SavedDC saved(dc);
         RECT client{};
         GetClientRect(window(), &client);
@@ -88,7 +82,8 @@ private:
 
 } // namespace
 
-ComboBox::ComboBox(HWND window, const CREATESTRUCTW& create) : Control(window), droppedHeight_(create.cy) {}
+ComboBox::ComboBox(HWND window, const CREATESTRUCTW& create)
+    : TextControl(window), droppedHeight_(create.cy) {}
 
 ComboBox::~ComboBox() {
     if (list_ != nullptr && IsWindow(list_)) {
@@ -99,7 +94,7 @@ ComboBox::~ComboBox() {
 int ComboBox::itemHeight() const {
     int height = 13;
     if (const HDC dc = GetDC(window())) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
         height = textHeight(dc);
         SelectObject(dc, old);
         ReleaseDC(window(), dc);
@@ -180,7 +175,7 @@ void ComboBox::changeSelection(int index) {
     command(CBN_SELCHANGE);
 }
 
-void ComboBox::paint(HDC dc) {
+void ComboBox::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
@@ -192,7 +187,7 @@ void ComboBox::paint(HDC dc) {
     drawArrow(dc, arrow, 0,
               IsWindowEnabled(window()) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     RECT field{client.left + 1, client.top + 1, arrow.left, client.bottom - 1};
-    SelectObject(dc, fontOr(font_));
+    SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
     if (focused_) {
         RECT highlight = field;
@@ -209,6 +204,9 @@ void ComboBox::paint(HDC dc) {
 }
 
 LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
+    }
     switch (message) {
     case WM_CREATE: {
         // The window keeps the field's height; the height it was created with is the open list's reach.
@@ -218,23 +216,6 @@ LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc());
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:

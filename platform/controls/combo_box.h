@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/control.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class ComboBox : public Control {
+class ComboBox : public TextControl {
 public:
     ComboBox(HWND window, const CREATESTRUCTW& create);
     ~ComboBox() override;
@@ -22,7 +22,6 @@ public:
     const std::u16string& text(int index) const { return items_[static_cast<size_t>(index)].text; }
     int selection() const { return selection_; }
     int itemHeight() const;
-    HFONT font() const { return font_; }
     void choose(int index); // from the list: select, close, notify
 
 private:
@@ -34,11 +33,10 @@ private:
     int insert(int index, std::u16string text);
     void showList(bool show);
     void changeSelection(int index); // a user's change: CBN_SELCHANGE
-    void paint(HDC dc);
+    void paint(HDC dc, const RECT& area) override;
 
     std::vector<Item> items_;
     int selection_ = -1;
-    HFONT font_ = nullptr;
     HWND list_ = nullptr;
     int droppedHeight_ = 0;
     bool focused_ = false;

@@ -18,7 +18,7 @@ bool shiftDown() {
 }
 } // namespace
 
-Edit::Edit(HWND window, const CREATESTRUCTW& create) : Control(window) {
+Edit::Edit(HWND window, const CREATESTRUCTW& create) : TextControl(window) {
     if (create.lpszName != nullptr) {
         buffer_.setText(create.lpszName);
         buffer_.moveTo(0, false);
@@ -35,7 +35,7 @@ std::vector<Edit::Line> Edit::lines() const {
         GetClientRect(window(), &client);
         width = static_cast<int>(client.right) - 2 * kPadding;
         dc = GetDC(window());
-        old = SelectObject(dc, fontOr(font_));
+        old = SelectObject(dc, fontOr(font()));
     }
     const std::u16string shown =
         (style() & ES_PASSWORD) != 0 ? std::u16string(buffer_.text().size(), u'*') : buffer_.text();
@@ -50,7 +50,7 @@ std::vector<Edit::Line> Edit::lines() const {
 
 size_t Edit::positionAt(POINT point) {
     const HDC dc = GetDC(window());
-    const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+    const HGDIOBJ old = SelectObject(dc, fontOr(font()));
     const int height = textHeight(dc);
     const std::vector<Line> all = lines();
     const int row = std::clamp(firstLine_ + (static_cast<int>(point.y) - kPadding) / std::max(1, height), 0,
@@ -177,13 +177,13 @@ void Edit::onKeyDown(UINT key) {
     InvalidateRect(window(), nullptr, TRUE);
 }
 
-void Edit::paint(HDC dc) {
+void Edit::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const bool readOnly = (style() & ES_READONLY) != 0 || !IsWindowEnabled(window());
     fillSolid(dc, client, readOnly ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
-    SelectObject(dc, fontOr(font_));
+    SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
     const int height = textHeight(dc);
     const std::vector<Line> all = lines();
@@ -253,24 +253,10 @@ void Edit::paint(HDC dc) {
 }
 
 LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc());
-        }
-        return 0;
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
+    switch (message) {
     case WM_SETTEXT: {
         const auto* text = reinterpret_cast<LPCWSTR>(lParam);
         buffer_.setText(text == nullptr ? std::u16string() : std::u16string(text));

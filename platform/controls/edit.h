@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "controls/control.h"
 #include "controls/edit_buffer.h"
 #include "controls/edit_lines.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class Edit : public Control {
+class Edit : public TextControl {
 public:
     Edit(HWND window, const CREATESTRUCTW& create);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -23,10 +23,9 @@ private:
     void userEdit(bool changed);
     void onChar(WCHAR c);
     void onKeyDown(UINT key);
-    void paint(HDC dc);
+    void paint(HDC dc, const RECT& area) override;
 
     EditBuffer buffer_;
-    HFONT font_ = nullptr;
     bool focused_ = false;
     bool modified_ = false;
     bool selecting_ = false;

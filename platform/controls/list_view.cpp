@@ -38,7 +38,7 @@ std::u16string textOf(LPCWSTR text) {
 } // namespace
 
 ListView::ListView(HWND window, const CREATESTRUCTW&)
-    : Control(window), background_(GetSysColor(COLOR_WINDOW)), text_(GetSysColor(COLOR_WINDOWTEXT)),
+    : TextControl(window), background_(GetSysColor(COLOR_WINDOW)), text_(GetSysColor(COLOR_WINDOWTEXT)),
       textBack_(GetSysColor(COLOR_WINDOW)) {}
 
 ListView::~ListView() {
@@ -68,7 +68,7 @@ ListGeometry ListView::geometry() {
 
     int fontHeight = 13;
     if (const HDC dc = GetDC(window())) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
         fontHeight = textHeight(dc);
         SelectObject(dc, old);
         ReleaseDC(window(), dc);
@@ -528,6 +528,9 @@ void ListView::onScroll(WORD code) {
 }
 
 LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
+    }
     switch (message) {
     case WM_DESTROY:
         // The rows go with the window, and the parent hears of them as for LVM_DELETEALLITEMS, so
@@ -536,24 +539,6 @@ LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             deleteAll();
         }
         return byDefault(message, wParam, lParam);
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc(), scope.area());
-        }
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1; // painting fills the whole client area
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        measured_ = false;
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
     case WM_SETREDRAW:
         redraw_ = wParam != 0;
         byDefault(message, wParam, lParam);

@@ -3,14 +3,14 @@
 // custom drawing, its own vertical scroll bar, keys, and the taps and holds it reports.
 #pragma once
 
-#include "controls/control.h"
 #include "controls/list_scroll_bar.h"
 #include "controls/list_view_layout.h"
 #include "controls/list_view_model.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class ListView : public Control {
+class ListView : public TextControl {
 public:
     ListView(HWND window, const CREATESTRUCTW& create);
     ~ListView() override;
@@ -49,7 +49,8 @@ private:
     LRESULT onKeyDown(UINT key);
     void onScroll(WORD code);
 
-    void paint(HDC dc, const RECT& area);
+    void paint(HDC dc, const RECT& area) override;
+    void fontChanged() override { measured_ = false; }
     void paintHeader(HDC dc, const ListGeometry& g);
     void paintRow(HDC dc, const ListGeometry& g, int index, COLORREF text, COLORREF textBack);
     void paintCheckBox(HDC dc, const RECT& where, bool checked);
@@ -64,7 +65,6 @@ private:
     HIMAGELIST small_ = nullptr;
     HIMAGELIST state_ = nullptr;
     HIMAGELIST normal_ = nullptr;
-    HFONT font_ = nullptr;
     int topIndex_ = 0;
     int ownerRowHeight_ = 0; // from WM_MEASUREITEM, asked once for LVS_OWNERDRAWFIXED
     bool measured_ = false;

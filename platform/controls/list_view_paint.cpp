@@ -43,8 +43,7 @@ void ListView::paint(HDC dc, const RECT&) {
     RECT client{};
     GetClientRect(window(), &client);
     const ListGeometry g = geometry();
-    const HFONT font = fontOr(font_);
-    SelectObject(dc, font);
+    SelectObject(dc, fontOr(font()));
 
     const LRESULT answer = customDraw(dc, CDDS_PREPAINT, client, -1, nullptr, nullptr);
     fillSolid(dc, client, background_);

@@ -36,7 +36,7 @@ Day localToday() {
 
 } // namespace
 
-MonthCalendar::MonthCalendar(HWND window, const CREATESTRUCTW&) : Control(window) {
+MonthCalendar::MonthCalendar(HWND window, const CREATESTRUCTW&) : TextControl(window) {
     today_ = localToday();
     selection_ = today_;
     year_ = today_.year;
@@ -53,7 +53,7 @@ MonthMetrics MonthCalendar::metrics() const {
     MonthMetrics m;
     const HDC dc = GetDC(window());
     if (dc != nullptr) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font_));
+        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
         m.textHeight = textHeight(dc);
         m.digitsWidth = textWidth(dc, u"00");
         SelectObject(dc, old);
@@ -197,7 +197,7 @@ void MonthCalendar::onPaint() {
     {
         PaintScope scope(window());
         if (scope.dc() != nullptr) {
-            paint(scope.dc());
+            paint(scope.dc(), scope.area());
         }
     }
     // The months in view have not been asked about yet (the first paint after creation).
@@ -206,13 +206,13 @@ void MonthCalendar::onPaint() {
     }
 }
 
-void MonthCalendar::paint(HDC dc) {
+void MonthCalendar::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const MonthLayout lay = layout();
     const MonthGrid view = grid();
-    const HFONT font = fontOr(font_);
+    const HFONT font = fontOr(this->font());
     if (boldFont_.get() == nullptr) {
         boldFont_ = Font(createBoldVariant(font));
     }
@@ -295,21 +295,15 @@ void MonthCalendar::paint(HDC dc) {
 }
 
 LRESULT MonthCalendar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT:
+    if (message == WM_PAINT) {
+        // After the paint, the months it showed may still need their day states asked for.
         onPaint();
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        boldFont_.reset();
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
+    }
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
+    }
+    switch (message) {
     case WM_SIZE:
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -5,13 +5,13 @@
 
 #include <array>
 
-#include "controls/control.h"
 #include "controls/month_grid.h"
 #include "controls/paint_tools.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class MonthCalendar : public Control {
+class MonthCalendar : public TextControl {
 public:
     MonthCalendar(HWND window, const CREATESTRUCTW& create);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -32,7 +32,8 @@ private:
     void notifySelection(UINT code);
 
     void onPaint();
-    void paint(HDC dc);
+    void paint(HDC dc, const RECT& area) override;
+    void fontChanged() override { boldFont_.reset(); }
     void onButtonDown(POINT point);
     void onButtonUp(POINT point);
     LRESULT onKeyDown(UINT key);
@@ -44,7 +45,6 @@ private:
     int month_ = 0;
     int firstDayOfWeek_ = -1; // -1: the locale's
     std::array<COLORREF, 6> colours_{};
-    HFONT font_ = nullptr;
     Font boldFont_;
     std::array<MONTHDAYSTATE, kMonthsInView> dayStates_{};
     Day requestedFor_{}; // the first day in view when the day states were last asked for

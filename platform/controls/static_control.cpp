@@ -5,7 +5,7 @@
 
 namespace controls {
 
-StaticControl::StaticControl(HWND window, const CREATESTRUCTW& create) : Control(window) {
+StaticControl::StaticControl(HWND window, const CREATESTRUCTW& create) : TextControl(window) {
     // In a template an icon or bitmap static names its resource in its text.
     const DWORD type = static_cast<DWORD>(create.style) & SS_TYPEMASK;
     if (create.lpszName != nullptr && (type == SS_ICON || type == SS_BITMAP)) {
@@ -18,7 +18,7 @@ StaticControl::StaticControl(HWND window, const CREATESTRUCTW& create) : Control
     }
 }
 
-void StaticControl::paint(HDC dc) {
+void StaticControl::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
@@ -73,7 +73,7 @@ void StaticControl::paint(HDC dc) {
     }
     WCHAR text[512] = {};
     const int length = GetWindowTextW(window(), text, 512);
-    SelectObject(dc, fontOr(font_));
+    SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_WORDBREAK | DT_EXPANDTABS;
     if (type == SS_CENTER) {
@@ -93,24 +93,10 @@ void StaticControl::paint(HDC dc) {
 }
 
 LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc());
-        }
-        return 0;
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
+    switch (message) {
     case WM_SETTEXT: {
         const LRESULT result = byDefault(message, wParam, lParam);
         InvalidateRect(window(), nullptr, TRUE);

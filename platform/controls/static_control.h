@@ -2,18 +2,17 @@
 // line), and the plain rectangles and frames.
 #pragma once
 
-#include "controls/control.h"
+#include "controls/text_control.h"
 
 namespace controls {
 
-class StaticControl : public Control {
+class StaticControl : public TextControl {
 public:
     StaticControl(HWND window, const CREATESTRUCTW& create);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc);
-    HFONT font_ = nullptr;
+    void paint(HDC dc, const RECT& area) override;
     HANDLE image_ = nullptr; // an icon or a bitmap, not owned
 };
 

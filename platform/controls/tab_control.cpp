@@ -31,11 +31,11 @@ TabLayout layoutTabs(const std::vector<int>& widths, const RECT& client, bool bo
     return out;
 }
 
-TabControl::TabControl(HWND window, const CREATESTRUCTW&) : Control(window) {}
+TabControl::TabControl(HWND window, const CREATESTRUCTW&) : TextControl(window) {}
 
 void TabControl::layOut() {
     HDC dc = GetDC(window());
-    HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : user::shellFont());
+    HGDIOBJ old = SelectObject(dc, font() != nullptr ? font() : user::shellFont());
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     textHeight_ = tm.tmHeight;
@@ -97,7 +97,7 @@ LRESULT TabControl::insert(int index, const TCITEMW& item) {
     return at;
 }
 
-void TabControl::paint(HDC dc) const {
+void TabControl::paint(HDC dc, const RECT&) {
     SavedDC saved(dc);
     RECT client;
     GetClientRect(window(), &client);
@@ -106,7 +106,7 @@ void TabControl::paint(HDC dc) const {
     // The line between the pages and the tab row; the selected tab opens it.
     int edge = low ? layout_.display.bottom : layout_.display.top - 1;
     drawLine(dc, client.left, edge, client.right, edge, GetSysColor(COLOR_WINDOWFRAME));
-    SelectObject(dc, font_ != nullptr ? font_ : user::shellFont());
+    SelectObject(dc, font() != nullptr ? font() : user::shellFont());
     SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         RECT r = layout_.tabs[i];
@@ -162,24 +162,14 @@ void TabControl::dump(std::u16string& out) const {
 }
 
 LRESULT TabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PaintScope scope(window());
-        paint(scope.dc());
-        return 0;
+    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
+        return *drawn;
     }
-    case WM_ERASEBKGND:
-        return 1;
+    switch (message) {
     case WM_SIZE:
     case WM_STYLECHANGED:
         layOut();
         return 0;
-    case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        layOut();
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {

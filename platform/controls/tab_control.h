@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/control.h"
+#include "controls/text_control.h"
 #include "winuser_shell.h"
 
 namespace controls {
@@ -24,7 +24,7 @@ int tabHeight(int textHeight);
 // The tabs of the given text widths in the client rectangle, and the area left for the pages.
 TabLayout layoutTabs(const std::vector<int>& textWidths, const RECT& client, bool bottom, int textHeight);
 
-class TabControl : public Control {
+class TabControl : public TextControl {
 public:
     TabControl(HWND window, const CREATESTRUCTW& create);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -37,7 +37,8 @@ private:
         LPARAM param = 0;
     };
     void layOut();
-    void paint(HDC dc) const;
+    void paint(HDC dc, const RECT& area) override;
+    void fontChanged() override { layOut(); }
     // Asks the parent, then selects; false when the parent refused.
     bool choose(int index);
     int hitTest(POINT client) const;
@@ -46,7 +47,6 @@ private:
 
     std::vector<Item> items_;
     int selected_ = -1;
-    HFONT font_ = nullptr;
     int textHeight_ = 13;
     TabLayout layout_;
 };

@@ -1,0 +1,28 @@
+// A painted control that draws its text in the font its parent gives it: WM_SETFONT keeps the
+// font (not owned) and redraws the control when asked to, WM_GETFONT answers it. Without a font
+// the control draws in the system font (fontOr).
+#pragma once
+
+#include <optional>
+
+#include "controls/painted_control.h"
+
+namespace controls {
+
+class TextControl : public PaintedControl {
+public:
+    using PaintedControl::PaintedControl;
+
+    HFONT font() const { return font_; }
+
+protected:
+    // The answer to WM_PAINT, WM_ERASEBKGND, WM_SETFONT or WM_GETFONT; none for any other message.
+    std::optional<LRESULT> handleDrawing(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs when WM_SETFONT has kept a new font, before the redraw it may ask for.
+    virtual void fontChanged() {}
+
+private:
+    HFONT font_ = nullptr;
+};
+
+} // namespace controls
