@@ -9,15 +9,11 @@
 
 #include "core/dates.h"
 #include "pim_store.h"
+#include "support/files.h"
 
 namespace {
 
 using Texts = std::vector<std::u16string>;
-
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class PimSessionTest : public PimStoreTest {};
 
@@ -117,11 +113,11 @@ TEST_F(PimSessionTest, BeamingSendsTheItem) {
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names, (std::vector<std::string>{"Call Bob.vcs", "Dentist.vcs"}));
 
-    const std::string appointment = contents(outbox / "Dentist.vcs");
+    const std::string appointment = support::readFile(outbox / "Dentist.vcs");
     for (const char* line : {"BEGIN:VEVENT\r\n", "SUMMARY:Dentist\r\n", "DTSTART:20240313T090000\r\n",
                              "DTEND:20240313T094500\r\n"})
         EXPECT_NE(appointment.find(line), std::string::npos) << line << " in\n" << appointment;
-    const std::string task = contents(outbox / "Call Bob.vcs");
+    const std::string task = support::readFile(outbox / "Call Bob.vcs");
     for (const char* line : {"BEGIN:VTODO\r\n", "SUMMARY:Call Bob\r\n", "DUE:20240314"})
         EXPECT_NE(task.find(line), std::string::npos) << line << " in\n" << task;
 

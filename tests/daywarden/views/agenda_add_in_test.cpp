@@ -9,42 +9,28 @@
 
 #include "agenda_test_fixture.h"
 #include "kernel/file_system.h"
+#include "support/files.h"
 #include "views/item_menu.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The C compiler the build used, from the build's cache; "cc" when the cache names none.
-std::string cCompiler() {
-    std::ifstream cache(fs::path(DW_BINARY_DIR) / "CMakeCache.txt");
-    std::string line;
-    const std::string key = "CMAKE_C_COMPILER:";
-    while (std::getline(cache, line))
-        if (line.rfind(key, 0) == 0)
-            return line.substr(line.find('=') + 1);
-    return "cc";
-}
-
 // An add-in that writes its five arguments to `record`: whether the owner is a window, the kind,
 // the count, the first oid and whether the reserved pointer is null.
 void buildAddIn(const fs::path& target, const fs::path& record) {
-    fs::create_directories(target.parent_path());
-    const fs::path source = target.string() + ".c";
-    std::ofstream(source)
-        << "#include <stdio.h>\n"
-           "long CePimCommand(void* owner, int kind, unsigned count, unsigned* oids,\n"
-           "                  void* reserved) {\n"
-           "    FILE* f = fopen(\""
-        << record.string()
-        << "\", \"w\");\n"
-           "    fprintf(f, \"%d %d %u %u %d\", owner != 0, kind, count, oids[0], reserved == 0);\n"
-           "    fclose(f);\n"
-           "    return 0;\n"
-           "}\n";
-    const std::string command =
-        cCompiler() + " -shared -fPIC -o '" + target.string() + "' '" + source.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    support::buildSharedObject(
+        "#include <stdio.h>\n"
+        "long CePimCommand(void* owner, int kind, unsigned count, unsigned* oids,\n"
+        "                  void* reserved) {\n"
+        "    FILE* f = fopen(\"" +
+            record.string() +
+            "\", \"w\");\n"
+            "    fprintf(f, \"%d %d %u %u %d\", owner != 0, kind, count, oids[0], reserved == 0);\n"
+            "    fclose(f);\n"
+            "    return 0;\n"
+            "}\n",
+        target);
 }
 
 void registerAddIn(const std::u16string& name, const char16_t* menu, const char16_t* library) {
@@ -56,13 +42,6 @@ void registerAddIn(const std::u16string& name, const char16_t* menu, const char1
         RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                        static_cast<DWORD>((std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t)));
     RegCloseKey(key);
-}
-
-std::string contents(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST_F(AgendaViewTest, RegisteredAddInsAreShownInOrderAndCalledWithTheItem) {
@@ -88,7 +67,7 @@ TEST_F(AgendaViewTest, RegisteredAddInsAreShownInOrderAndCalledWithTheItem) {
     ASSERT_NE(second, std::string::npos) << menu;
     EXPECT_LT(menu.find("New Appointment..."), first);
     EXPECT_LT(second, menu.find("Move Appointment By")) << "the add-ins stand above the moves";
-    EXPECT_EQ(contents(secondRecord), "1 1 1 " + std::to_string(oid) + " 1");
+    EXPECT_EQ(support::readFile(secondRecord), "1 1 1 " + std::to_string(oid) + " 1");
     EXPECT_FALSE(fs::exists(firstRecord)) << "only the chosen add-in is called";
 
     // A library that does not load leaves the menu and the store as they were.

@@ -9,6 +9,7 @@
 #include "device/host_locale.h"
 #include "registry/registry_store.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_device.h"
 #include "winbase.h"
 #include "winreg.h"
@@ -29,16 +30,11 @@ std::u16string readString(HKEY root, const char16_t* path, const char16_t* name)
     return text;
 }
 
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Every file below `dir` with its contents, to show that nothing was written.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-        files[entry.path().string()] = entry.is_regular_file() ? readAll(entry.path()) : "<dir>";
+        files[entry.path().string()] = entry.is_regular_file() ? support::readFile(entry.path()) : "<dir>";
     return files;
 }
 
@@ -120,7 +116,7 @@ TEST(DeviceCreate, ANewDeviceHasThePlatformDefaults) {
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"Explorer\\Database", u"TasksDatabase"), u"Tasks Database");
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"System\\Locale", u"User"), u"de_DE");
     EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, u"System\\Locale", u"System"), u"de_DE");
-    EXPECT_NE(readAll(layout->formatFile()).find("daywarden-device 1"), std::string::npos);
+    EXPECT_NE(support::readFile(layout->formatFile()).find("daywarden-device 1"), std::string::npos);
     // Nothing is left over from building it.
     for (const auto& entry : std::filesystem::directory_iterator(device.path().parent_path()))
         EXPECT_EQ(entry.path().filename(), "device");

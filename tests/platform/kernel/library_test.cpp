@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/file_system.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "winbase.h"
 
@@ -12,27 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The C compiler the build used, from the build's cache; "cc" when the cache names none.
-std::string cCompiler() {
-    std::ifstream cache(fs::path(DW_BINARY_DIR) / "CMakeCache.txt");
-    std::string line;
-    const std::string key = "CMAKE_C_COMPILER:";
-    while (std::getline(cache, line)) {
-        if (line.rfind(key, 0) == 0)
-            return line.substr(line.find('=') + 1);
-    }
-    return "cc";
-}
-
-// Compiles C source into a shared object at `target`.
-void buildSharedObject(const std::string& source, const fs::path& target) {
-    fs::create_directories(target.parent_path());
-    const fs::path file = target.string() + ".c";
-    std::ofstream(file) << source;
-    const std::string command =
-        cCompiler() + " -shared -fPIC -o '" + target.string() + "' '" + file.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
+using support::buildSharedObject;
 
 class Libraries : public ::testing::Test {
 protected:

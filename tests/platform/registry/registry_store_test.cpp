@@ -5,15 +5,11 @@
 #include <sqlite3.h>
 
 #include "registry/registry_store.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "winreg.h"
 
 namespace {
-
-std::string readAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -78,7 +74,7 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
         {dir.path() / "missing.db", registry::IfMissing::Fail, "missing"},
     };
     for (const Case& c : cases) {
-        std::string before = std::filesystem::is_regular_file(c.path) ? readAll(c.path) : "";
+        std::string before = std::filesystem::is_regular_file(c.path) ? support::readFile(c.path) : "";
         auto listing = entries(dir.path());
         std::optional<std::string> error = registry::attach(c.path, c.ifMissing);
         ASSERT_TRUE(error.has_value()) << c.path;
@@ -86,7 +82,7 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
         EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
         EXPECT_FALSE(registry::isAttached());
         if (std::filesystem::is_regular_file(c.path)) {
-            EXPECT_EQ(readAll(c.path), before) << c.path;
+            EXPECT_EQ(support::readFile(c.path), before) << c.path;
         }
         EXPECT_EQ(entries(dir.path()), listing) << c.path;
     }

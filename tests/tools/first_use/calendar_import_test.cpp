@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "tool_paths.h"
 
@@ -35,11 +36,6 @@ protected:
 
     support::TempDir dir;
 };
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The "rows N" a dump gives under the first window of `windowClass`; -1 when it has none.
 int rowsOf(const std::string& dump, const std::string& windowClass) {
@@ -109,16 +105,16 @@ TEST_F(ExportedCalendarTest, ShowsInTheAgendaAndTheMonth) {
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
 
     // The 22nd: the run, the review and the moved class; the open todo (the completed one is hidden).
-    const std::string agendaDump = readFile(agenda);
+    const std::string agendaDump = support::readFile(agenda);
     EXPECT_EQ(rowsOf(agendaDump, "DWAPPOINTMENTLIST"), 3) << agendaDump;
     EXPECT_EQ(rowsOf(agendaDump, "DWALLDAYLIST"), 0) << agendaDump;
     EXPECT_EQ(rowsOf(agendaDump, "DWTASKPANE"), 1) << agendaDump;
     // The 21st: the solstice in the all-day line, the run.
-    const std::string solsticeDump = readFile(solstice);
+    const std::string solsticeDump = support::readFile(solstice);
     EXPECT_EQ(rowsOf(solsticeDump, "DWALLDAYLIST"), 1) << solsticeDump;
     EXPECT_EQ(rowsOf(solsticeDump, "DWAPPOINTMENTLIST"), 1) << solsticeDump;
     // The month on the 21st, the day the agenda was left on.
-    const std::string monthDump = readFile(month);
+    const std::string monthDump = support::readFile(month);
     EXPECT_EQ(rowsOf(monthDump, "DWDAYLIST"), 2) << monthDump;
 }
 

@@ -6,17 +6,13 @@
 #include <iterator>
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "tool_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class FirstRunTest : public ::testing::Test {
 protected:
@@ -69,9 +65,9 @@ TEST_F(FirstRunTest, TheFirstStartShowsTheDemoWeekInAWindow) {
         support::run({first_use::cedevPath(), "--device", defaultDevice().string(), "day", "2026-12-22"});
     EXPECT_NE(day.out.find("Team meeting"), std::string::npos) << day.out << day.err;
     // The week view in a window: the picture of a screen with text and bars, not one colour.
-    EXPECT_NE(readFile(dump).find("DWWEEKCAL id=0 text=\"\" rect=(0,48)-(240,294) visible"),
+    EXPECT_NE(support::readFile(dump).find("DWWEEKCAL id=0 text=\"\" rect=(0,48)-(240,294) visible"),
               std::string::npos)
-        << readFile(dump);
+        << support::readFile(dump);
     EXPECT_GT(fs::file_size(shot), 2000u);
 
     // A second start keeps the device as it is.

@@ -8,17 +8,13 @@
 #include <sstream>
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "tool_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The keys of the [Desktop Entry] group.
 std::map<std::string, std::string> desktopEntry(const std::string& text) {
@@ -62,7 +58,7 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 2000u);
 
-    auto entry = desktopEntry(readFile(prefix.path() / "share/applications/daywarden.desktop"));
+    auto entry = desktopEntry(support::readFile(prefix.path() / "share/applications/daywarden.desktop"));
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "Daywarden");
     EXPECT_EQ(entry["Exec"], (prefix.path() / "bin/daywarden").string());
@@ -71,8 +67,8 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
 
     for (unsigned size : {48u, 128u}) {
         const std::string side = std::to_string(size);
-        const std::string png =
-            readFile(prefix.path() / "share/icons/hicolor" / (side + "x" + side) / "apps/daywarden.png");
+        const std::string png = support::readFile(prefix.path() / "share/icons/hicolor" /
+                                                  (side + "x" + side) / "apps/daywarden.png");
         ASSERT_GT(png.size(), 33u) << side;
         EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
         // IHDR's width and height, big-endian, right after the chunk's length and type.

@@ -5,17 +5,13 @@
 #include <iterator>
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "tool_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(ScreenshotsTest, ASecondRunGivesTheSamePictures) {
     ASSERT_TRUE(fs::exists(first_use::daywardenPath())) << first_use::daywardenPath() << " is not built";
@@ -28,10 +24,10 @@ TEST(ScreenshotsTest, ASecondRunGivesTheSamePictures) {
     }
     for (const char* picture :
          {"agenda.png", "week.png", "month.png", "fast-task-entry.png", "options.png"}) {
-        const std::string a = readFile(first.path() / picture);
+        const std::string a = support::readFile(first.path() / picture);
         // A 240 x 320 screen of one colour compresses to well under a kilobyte.
         EXPECT_GT(a.size(), 2000u) << picture;
-        EXPECT_TRUE(a == readFile(second.path() / picture)) << picture << " differs between runs";
+        EXPECT_TRUE(a == support::readFile(second.path() / picture)) << picture << " differs between runs";
     }
 }
 
