@@ -16,8 +16,7 @@ class MenuTrack : public ::testing::Test {
 protected:
     void SetUp() override {
         messageLog().clear();
-        owner = CreateWindowExW(0, logClass(), u"owner", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr,
-                                nullptr, nullptr);
+        owner = createOwner();
         ASSERT_NE(owner, nullptr);
         sub = CreatePopupMenu();
         AppendMenuW(sub, MF_STRING, 2110, u"High");

@@ -16,8 +16,7 @@ namespace {
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner = CreateWindowExW(0, testing_user::logClass(), u"owner", WS_VISIBLE, 0, 26, 240, 268, nullptr,
-                                nullptr, nullptr, nullptr);
+        owner = testing_user::createOwner();
         testing_user::pump();
     }
     void TearDown() override {

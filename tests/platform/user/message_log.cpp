@@ -42,6 +42,11 @@ const WCHAR* logClass() {
     return u"LogWnd";
 }
 
+HWND createOwner() {
+    return CreateWindowExW(0, logClass(), u"owner", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
 std::vector<UINT> messagesOf(HWND window, const std::vector<UINT>& interesting) {
     std::vector<UINT> out;
     for (const auto& m : messageLog()) {
