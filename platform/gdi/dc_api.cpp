@@ -1,5 +1,6 @@
 // Device contexts and objects: creating, selecting, deleting, describing, saving and restoring.
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "gdi/api_support.h"
@@ -8,6 +9,28 @@
 #include "gdi/surface.h"
 
 using namespace gdi;
+
+namespace {
+
+// One field of the context's current state, set to `value` when `valid` (else the last error is
+// ERROR_INVALID_PARAMETER); answers the value it had, or `failure` when nothing was set.
+template <class T>
+T exchangeState(HDC dc, T DcState::*field, std::type_identity_t<T> value, std::type_identity_t<T> failure,
+                bool valid = true) {
+    return withDC(dc, failure, [&](DeviceContext& context) {
+        if (!valid) {
+            failWith(ERROR_INVALID_PARAMETER);
+            return failure;
+        }
+        return std::exchange(context.state().*field, value);
+    });
+}
+
+template <class T> T readState(HDC dc, T DcState::*field, std::type_identity_t<T> failure) {
+    return withDC(dc, failure, [&](DeviceContext& context) { return context.state().*field; });
+}
+
+} // namespace
 
 HDC CreateCompatibleDC(HDC dc) {
     auto lock = lockGdi();
@@ -18,17 +41,14 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 BOOL DeleteDC(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    // Contexts on a surface come from the window layer and go back to it (ReleaseDC, EndPaint).
-    if (!context->isMemory()) {
-        failWith(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    return HandleTable::instance().remove(dc) ? TRUE : FALSE;
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        // Contexts on a surface come from the window layer and go back to it (ReleaseDC, EndPaint).
+        if (!context.isMemory()) {
+            failWith(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        return HandleTable::instance().remove(dc) ? TRUE : FALSE;
+    });
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
@@ -173,170 +193,116 @@ DWORD GetObjectType(HGDIOBJ handle) {
 }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return nullptr;
-    }
-    const DcState& state = context->state();
-    switch (type) {
-    case OBJ_PEN:
-        return handleOf<void*>(state.pen.get());
-    case OBJ_BRUSH:
-        return handleOf<void*>(state.brush.get());
-    case OBJ_FONT:
-        return handleOf<void*>(state.font.get());
-    case OBJ_BITMAP:
-        return state.bitmap ? handleOf<void*>(state.bitmap.get()) : nullptr;
-    default:
-        failWith(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    return withDC(dc, HGDIOBJ{}, [&](DeviceContext& context) -> HGDIOBJ {
+        const DcState& state = context.state();
+        switch (type) {
+        case OBJ_PEN:
+            return handleOf<void*>(state.pen.get());
+        case OBJ_BRUSH:
+            return handleOf<void*>(state.brush.get());
+        case OBJ_FONT:
+            return handleOf<void*>(state.font.get());
+        case OBJ_BITMAP:
+            return state.bitmap ? handleOf<void*>(state.bitmap.get()) : nullptr;
+        default:
+            failWith(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    });
 }
 
 int SaveDC(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->save() : 0;
+    return withDC(dc, 0, [](DeviceContext& context) { return context.save(); });
 }
 
 BOOL RestoreDC(HDC dc, int savedDC) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    if (!context->restore(savedDC)) {
-        failWith(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return TRUE;
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        if (!context.restore(savedDC)) {
+            failWith(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 int GetDeviceCaps(HDC dc, int index) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return 0;
-    }
-    const bool mono = context->monochrome();
-    switch (index) {
-    case DRIVERVERSION:
-        return 0x0300;
-    case TECHNOLOGY:
-        return DT_RASDISPLAY;
-    case HORZSIZE:
-        return kScreenWidth * 254 / (kScreenDpi * 10); // millimetres
-    case VERTSIZE:
-        return kScreenHeight * 254 / (kScreenDpi * 10);
-    case HORZRES:
-        return kScreenWidth;
-    case VERTRES:
-        return kScreenHeight;
-    case BITSPIXEL:
-        return mono ? 1 : 32;
-    case PLANES:
-        return 1;
-    case NUMBRUSHES:
-    case NUMPENS:
-    case NUMCOLORS:
-        return -1;
-    case NUMFONTS:
-        return 0;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_STRETCHBLT;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-        return kScreenDpi;
-    case SIZEPALETTE:
-    case NUMRESERVED:
-        return 0;
-    case COLORRES:
-        return 24;
-    default:
-        return 0;
-    }
+    return withDC(dc, 0, [&](DeviceContext& context) {
+        const bool mono = context.monochrome();
+        switch (index) {
+        case DRIVERVERSION:
+            return 0x0300;
+        case TECHNOLOGY:
+            return DT_RASDISPLAY;
+        case HORZSIZE:
+            return kScreenWidth * 254 / (kScreenDpi * 10); // millimetres
+        case VERTSIZE:
+            return kScreenHeight * 254 / (kScreenDpi * 10);
+        case HORZRES:
+            return kScreenWidth;
+        case VERTRES:
+            return kScreenHeight;
+        case BITSPIXEL:
+            return mono ? 1 : 32;
+        case PLANES:
+            return 1;
+        case NUMBRUSHES:
+        case NUMPENS:
+        case NUMCOLORS:
+            return -1;
+        case NUMFONTS:
+            return 0;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_STRETCHBLT;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return kScreenDpi;
+        case SIZEPALETTE:
+        case NUMRESERVED:
+            return 0;
+        case COLORRES:
+            return 24;
+        default:
+            return 0;
+        }
+    });
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return CLR_INVALID;
-    }
-    return std::exchange(context->state().textColour, colour & 0xFFFFFF);
+    return exchangeState(dc, &DcState::textColour, colour & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->state().textColour : CLR_INVALID;
+    return readState(dc, &DcState::textColour, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return CLR_INVALID;
-    }
-    return std::exchange(context->state().bkColour, colour & 0xFFFFFF);
+    return exchangeState(dc, &DcState::bkColour, colour & 0xFFFFFF, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->state().bkColour : CLR_INVALID;
+    return readState(dc, &DcState::bkColour, CLR_INVALID);
 }
 
 int SetBkMode(HDC dc, int mode) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return 0;
-    }
-    if (mode != OPAQUE && mode != TRANSPARENT) {
-        failWith(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return std::exchange(context->state().bkMode, mode);
+    return exchangeState(dc, &DcState::bkMode, mode, 0, mode == OPAQUE || mode == TRANSPARENT);
 }
 
 int GetBkMode(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->state().bkMode : 0;
+    return readState(dc, &DcState::bkMode, 0);
 }
 
 int SetROP2(HDC dc, int mode) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return 0;
-    }
-    if (mode < R2_BLACK || mode > R2_WHITE) {
-        failWith(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return std::exchange(context->state().rop2, mode);
+    return exchangeState(dc, &DcState::rop2, mode, 0, mode >= R2_BLACK && mode <= R2_WHITE);
 }
 
 int GetROP2(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->state().rop2 : 0;
+    return readState(dc, &DcState::rop2, 0);
 }
 
 UINT SetTextAlign(HDC dc, UINT align) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return GDI_ERROR;
-    }
-    return std::exchange(context->state().textAlign, align);
+    return exchangeState(dc, &DcState::textAlign, align, GDI_ERROR);
 }
 
 UINT GetTextAlign(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    return context ? context->state().textAlign : GDI_ERROR;
+    return readState(dc, &DcState::textAlign, GDI_ERROR);
 }

@@ -49,187 +49,167 @@ std::shared_ptr<Brush> brushFrom(HBRUSH handle) {
     return lookup<Brush>(handle, ObjectKind::Brush);
 }
 
+// The fills of a rectangle with a brush (a system colour brush too): under the GDI lock, `fill`
+// runs with the context, the brush and the rectangle; 0 when any of them is missing.
+template <class F> int withBrush(HDC dc, HBRUSH handle, const RECT* rect, F&& fill) {
+    auto lock = lockGdi();
+    auto context = lookupDC(dc);
+    auto brush = brushFrom(handle);
+    if (!context || !brush || !rect) {
+        return 0;
+    }
+    return fill(*context, *brush, *rect);
+}
+
+// The lines through at least two points, drawn by `draw` with a painter on the context.
+template <class F> BOOL withPoints(HDC dc, const POINT* points, int count, F&& draw) {
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        if (!points || count < 2) {
+            failWith(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Painter painter(context);
+        draw(context, painter);
+        return TRUE;
+    });
+}
+
+// The normalized rectangle with its corners rounded by an ellipse of cornerW x cornerH, outlined
+// in the pen and filled with the brush.
+BOOL roundedShape(HDC dc, const RECT& r, int cornerW, int cornerH) {
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        Painter painter(context);
+        painter.shape(r.top, roundedRows(r, cornerW, cornerH), *context.state().pen, *context.state().brush);
+        return TRUE;
+    });
+}
+
 } // namespace
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return static_cast<COLORREF>(-1);
-    }
-    Painter painter(*context);
-    const POINT o = painter.origin();
-    if (!painter.clip().contains(x + o.x, y + o.y)) {
-        return static_cast<COLORREF>(-1);
-    }
-    painter.plot(x, y, painter.colourInk(colour).colour, R2_COPYPEN);
-    return toColorref(painter.surface().pixel(x + o.x, y + o.y));
+    return withDC(dc, static_cast<COLORREF>(-1), [&](DeviceContext& context) {
+        Painter painter(context);
+        const POINT o = painter.origin();
+        if (!painter.clip().contains(x + o.x, y + o.y)) {
+            return static_cast<COLORREF>(-1);
+        }
+        painter.plot(x, y, painter.colourInk(colour).colour, R2_COPYPEN);
+        return toColorref(painter.surface().pixel(x + o.x, y + o.y));
+    });
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return CLR_INVALID;
-    }
-    const POINT o = context->origin();
-    if (!context->effectiveClip().contains(x + o.x, y + o.y)) {
-        return CLR_INVALID;
-    }
-    return toColorref(context->target().pixel(x + o.x, y + o.y));
+    return withDC(dc, CLR_INVALID, [&](DeviceContext& context) {
+        const POINT o = context.origin();
+        if (!context.effectiveClip().contains(x + o.x, y + o.y)) {
+            return CLR_INVALID;
+        }
+        return toColorref(context.target().pixel(x + o.x, y + o.y));
+    });
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    if (previous) {
-        *previous = context->state().position;
-    }
-    context->state().position = POINT{x, y};
-    return TRUE;
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        if (previous) {
+            *previous = context.state().position;
+        }
+        context.state().position = POINT{x, y};
+        return TRUE;
+    });
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    Painter painter(*context);
-    int phase = 0;
-    painter.line(context->state().position, POINT{x, y}, *context->state().pen, phase);
-    context->state().position = POINT{x, y};
-    return TRUE;
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        Painter painter(context);
+        int phase = 0;
+        painter.line(context.state().position, POINT{x, y}, *context.state().pen, phase);
+        context.state().position = POINT{x, y};
+        return TRUE;
+    });
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    if (!points || count < 2) {
-        failWith(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Painter painter(*context);
-    int phase = 0;
-    for (int i = 0; i + 1 < count; ++i) {
-        painter.line(points[i], points[i + 1], *context->state().pen, phase);
-    }
-    return TRUE;
+    return withPoints(dc, points, count, [&](DeviceContext& context, Painter& painter) {
+        int phase = 0;
+        for (int i = 0; i + 1 < count; ++i) {
+            painter.line(points[i], points[i + 1], *context.state().pen, phase);
+        }
+    });
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    if (!points || count < 2) {
-        failWith(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Painter painter(*context);
-    if (auto ink = painter.brushInk()) {
-        painter.polygon(std::vector<POINT>(points, points + count), *ink);
-    }
-    int phase = 0;
-    for (int i = 0; i < count; ++i) {
-        painter.line(points[i], points[(i + 1) % count], *context->state().pen, phase);
-    }
-    return TRUE;
+    return withPoints(dc, points, count, [&](DeviceContext& context, Painter& painter) {
+        if (auto ink = painter.brushInk()) {
+            painter.polygon(std::vector<POINT>(points, points + count), *ink);
+        }
+        int phase = 0;
+        for (int i = 0; i < count; ++i) {
+            painter.line(points[i], points[(i + 1) % count], *context.state().pen, phase);
+        }
+    });
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    Painter painter(*context);
-    const RECT r = normalized(RECT{left, top, right, bottom});
-    const Pen& pen = *context->state().pen;
-    const int rop2 = context->state().rop2;
-    if (pen.isNull()) {
-        // Without an outline the filled area is one pixel smaller each way.
-        if (auto ink = painter.brushInk()) {
-            painter.fillRect(RECT{r.left, r.top, r.right - 1, r.bottom - 1}, *ink, rop2);
+    return withDC(dc, FALSE, [&](DeviceContext& context) {
+        Painter painter(context);
+        const RECT r = normalized(RECT{left, top, right, bottom});
+        const Pen& pen = *context.state().pen;
+        const int rop2 = context.state().rop2;
+        if (pen.isNull()) {
+            // Without an outline the filled area is one pixel smaller each way.
+            if (auto ink = painter.brushInk()) {
+                painter.fillRect(RECT{r.left, r.top, r.right - 1, r.bottom - 1}, *ink, rop2);
+            }
+            return TRUE;
         }
+        const int w = std::min({pen.width(), std::max(width(r) / 2, 1), std::max(height(r) / 2, 1)});
+        if (auto ink = painter.brushInk()) {
+            painter.fillRect(RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, *ink, rop2);
+        }
+        const Ink outline = painter.colourInk(pen.colour());
+        painter.fillRect(RECT{r.left, r.top, r.right, r.top + w}, outline, rop2);
+        painter.fillRect(RECT{r.left, r.bottom - w, r.right, r.bottom}, outline, rop2);
+        painter.fillRect(RECT{r.left, r.top + w, r.left + w, r.bottom - w}, outline, rop2);
+        painter.fillRect(RECT{r.right - w, r.top + w, r.right, r.bottom - w}, outline, rop2);
         return TRUE;
-    }
-    const int w = std::min({pen.width(), std::max(width(r) / 2, 1), std::max(height(r) / 2, 1)});
-    if (auto ink = painter.brushInk()) {
-        painter.fillRect(RECT{r.left + w, r.top + w, r.right - w, r.bottom - w}, *ink, rop2);
-    }
-    const Ink outline = painter.colourInk(pen.colour());
-    painter.fillRect(RECT{r.left, r.top, r.right, r.top + w}, outline, rop2);
-    painter.fillRect(RECT{r.left, r.bottom - w, r.right, r.bottom}, outline, rop2);
-    painter.fillRect(RECT{r.left, r.top + w, r.left + w, r.bottom - w}, outline, rop2);
-    painter.fillRect(RECT{r.right - w, r.top + w, r.right, r.bottom - w}, outline, rop2);
-    return TRUE;
+    });
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerW, int cornerH) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    Painter painter(*context);
     const RECT r = normalized(RECT{left, top, right, bottom});
-    painter.shape(r.top, roundedRows(r, cornerW, cornerH), *context->state().pen, *context->state().brush);
-    return TRUE;
+    return roundedShape(dc, r, cornerW, cornerH);
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context) {
-        return FALSE;
-    }
-    Painter painter(*context);
+    // An ellipse is the rectangle whose corners are rounded by the whole of it.
     const RECT r = normalized(RECT{left, top, right, bottom});
-    painter.shape(r.top, roundedRows(r, width(r), height(r)), *context->state().pen, *context->state().brush);
-    return TRUE;
+    return roundedShape(dc, r, width(r), height(r));
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH handle) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    auto brush = brushFrom(handle);
-    if (!context || !brush || !rect) {
-        return 0;
-    }
-    Painter painter(*context);
-    if (auto ink = painter.brushInk(*brush)) {
-        painter.fillRect(*rect, *ink, R2_COPYPEN);
-    }
-    return 1;
+    return withBrush(dc, handle, rect, [](DeviceContext& context, const Brush& brush, const RECT& r) {
+        Painter painter(context);
+        if (auto ink = painter.brushInk(brush)) {
+            painter.fillRect(r, *ink, R2_COPYPEN);
+        }
+        return 1;
+    });
 }
 
 int FrameRect(HDC dc, const RECT* rect, HBRUSH handle) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    auto brush = brushFrom(handle);
-    if (!context || !brush || !rect) {
-        return 0;
-    }
-    const RECT r = *rect;
-    if (isEmpty(r)) {
+    return withBrush(dc, handle, rect, [](DeviceContext& context, const Brush& brush, const RECT& r) {
+        if (isEmpty(r)) {
+            return 1;
+        }
+        Painter painter(context);
+        if (auto ink = painter.brushInk(brush)) {
+            painter.fillRect(RECT{r.left, r.top, r.right, r.top + 1}, *ink, R2_COPYPEN);
+            painter.fillRect(RECT{r.left, r.bottom - 1, r.right, r.bottom}, *ink, R2_COPYPEN);
+            painter.fillRect(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, *ink, R2_COPYPEN);
+            painter.fillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, *ink, R2_COPYPEN);
+        }
         return 1;
-    }
-    Painter painter(*context);
-    if (auto ink = painter.brushInk(*brush)) {
-        painter.fillRect(RECT{r.left, r.top, r.right, r.top + 1}, *ink, R2_COPYPEN);
-        painter.fillRect(RECT{r.left, r.bottom - 1, r.right, r.bottom}, *ink, R2_COPYPEN);
-        painter.fillRect(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, *ink, R2_COPYPEN);
-        painter.fillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, *ink, R2_COPYPEN);
-    }
-    return 1;
+    });
 }
 
 BOOL InvertRect(HDC dc, const RECT* rect) {
