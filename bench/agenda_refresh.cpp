@@ -5,11 +5,7 @@
 #include <commctrl.h>
 #include <pimstore.h>
 #include <windows.h>
-#include <winlib/module.h>
 
-#include "core/app_settings.h"
-#include "pim/pim_session.h"
-#include "user/resource_module.h"
 #include "view_store.h"
 #include "views/agenda/agenda_view.h"
 
@@ -23,17 +19,11 @@ void AgendaRefresh(benchmark::State& state) {
     store.addAppointments(count, true);
     store.addTasks(count / 10);
 
-    AppSettings settings;
-    PimSession session(settings);
-    session.open(nullptr);
-    winlib::module().init(user::resources::executableInstance());
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES};
-    InitCommonControlsEx(&controls);
-    HWND frame = bench::createFrame(u"AGENDABENCHFRAME");
+    bench::ViewHost host(u"AGENDABENCHFRAME", ICC_LISTVIEW_CLASSES | ICC_DATE_CLASSES);
     {
-        AgendaView view(settings, session);
+        AgendaView view(host.settings, host.session);
         view.setDate(support::makeTime(2004, 3, 3));
-        view.create(frame, nullptr);
+        view.create(host.frame, nullptr);
         for (auto _ : state) {
             view.refresh(RefreshAll);
             UpdateWindow(view.allDayWindow());
@@ -45,8 +35,6 @@ void AgendaRefresh(benchmark::State& state) {
                                 SendMessageW(view.allDayWindow(), LVM_GETITEMCOUNT, 0, 0) +
                                 SendMessageW(view.taskWindow(), LVM_GETITEMCOUNT, 0, 0));
     }
-    DestroyWindow(frame);
-    winlib::module().term();
 }
 
 BENCHMARK(AgendaRefresh)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -1,20 +1,25 @@
 // The views' refresh benchmarks: a temporary device whose store is filled with a year of
-// appointments through the object model, and a bare frame window for the view.
+// appointments through the object model, and the view's surroundings as the main frame gives them.
 #pragma once
 
 #include <string>
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <pimstore.h>
 #include <windows.h>
+#include <winlib/module.h>
 
+#include "core/app_settings.h"
 #include "core/dates.h"
 #include "objstore/store.h"
-#include "pim/bstr.h"
 #include "pim/com_ptr.h"
+#include "pim/pim_session.h"
 #include "poom/server.h"
 #include "store_calendar.h"
+#include "support/program/store_items.h"
 #include "support/temp_device.h"
+#include "user/resource_module.h"
 
 namespace bench {
 
@@ -23,9 +28,9 @@ namespace bench {
 class ViewStore {
 public:
     ViewStore() {
-        poom::registerServer();
         if (!device_.isOpen())
             fail("no temporary device");
+        poom::registerServer();
         std::string error;
         if (!objstore::Store::isAttached() &&
             !objstore::Store::attach(device_.path() / "bench-store.db", error))
@@ -49,31 +54,21 @@ public:
     // series of 20; with `allDayEvents`, every fiftieth an all-day event.
     void addAppointments(int count, bool allDayEvents) {
         for (int i = 0; i < count; ++i) {
-            ComPtr<IUnknown> item;
-            if (FAILED(app_->CreateItem(olAppointmentItem, item.put())))
-                return;
-            ComPtr<IAppointment> a = queryInterface<IAppointment>(item.get(), IID_IAppointment);
+            ComPtr<IAppointment> a =
+                support::createItem<IAppointment>(app_.get(), olAppointmentItem, IID_IAppointment);
+            if (!a)
+                fail("the store makes no appointment");
             SYSTEMTIME start = support::makeTime(2003, 9, 1, static_cast<WORD>(8 + i % 10), 0);
             addDays(start, i * 365 / count);
-            Bstr subject(u"Meeting");
-            a->put_Subject(subject.get());
+            support::setSubject(a.get(), u"Meeting");
             if (allDayEvents && i % 50 == 0) {
-                clearTimeOfDay(start);
-                a->put_AllDayEvent(VARIANT_TRUE);
-                a->put_Start(toOleDate(start));
-                addDays(start, 1);
-                a->put_End(toOleDate(start));
+                support::setAllDay(a.get(), start);
             } else {
                 a->put_Start(toOleDate(start));
                 a->put_Duration(45);
             }
-            if (i % 10 == 0) {
-                ComPtr<IRecurrencePattern> pattern;
-                a->GetRecurrencePattern(pattern.put());
-                pattern->put_RecurrenceType(olRecursDaily);
-                pattern->put_Interval(1);
-                pattern->put_Occurrences(20);
-            }
+            if (i % 10 == 0)
+                support::setDaily(a.get(), 20);
             a->Save();
         }
     }
@@ -81,12 +76,10 @@ public:
     // `count` tasks due on the 60 days from 1 February 2004, a third of them done.
     void addTasks(int count) {
         for (int i = 0; i < count; ++i) {
-            ComPtr<IUnknown> item;
-            if (FAILED(app_->CreateItem(olTaskItem, item.put())))
-                return;
-            ComPtr<ITask> t = queryInterface<ITask>(item.get(), IID_ITask);
-            Bstr subject(u"Follow up");
-            t->put_Subject(subject.get());
+            ComPtr<ITask> t = support::createItem<ITask>(app_.get(), olTaskItem, IID_ITask);
+            if (!t)
+                fail("the store makes no task");
+            support::setSubject(t.get(), u"Follow up");
             SYSTEMTIME due = support::makeTime(2004, 2, 1);
             addDays(due, i % 60);
             t->put_DueDate(toOleDate(due));
@@ -100,14 +93,39 @@ private:
     ComPtr<IPOutlookApp> app_;
 };
 
-// A visible top-level window of a class of its own, where the main frame's client area lies.
-inline HWND createFrame(const char16_t* className) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, className, u"", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
-                           nullptr);
-}
+// The settings, the session over the store, the window library with the common controls
+// `controls`, and a bare visible frame window of the class `frameClass` where the main frame's
+// client area lies. Make it after the store is filled.
+class ViewHost {
+public:
+    ViewHost(const char16_t* frameClass, DWORD controls) {
+        if (!session.open(nullptr))
+            fail("the session cannot open the store");
+        if (!winlib::module().init(user::resources::executableInstance()))
+            fail("the window library cannot start");
+        if (controls != 0) {
+            INITCOMMONCONTROLSEX classes{sizeof classes, controls};
+            InitCommonControlsEx(&classes);
+        }
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = frameClass;
+        RegisterClassW(&wc);
+        frame = CreateWindowExW(0, frameClass, u"", WS_VISIBLE, 0, 26, 240, 268, nullptr, nullptr, nullptr,
+                                nullptr);
+        if (frame == nullptr)
+            fail("no frame window");
+    }
+    ~ViewHost() {
+        DestroyWindow(frame);
+        winlib::module().term();
+    }
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+
+    AppSettings settings;
+    PimSession session{settings};
+    HWND frame = nullptr;
+};
 
 } // namespace bench

@@ -4,11 +4,7 @@
 #include <commctrl.h>
 #include <pimstore.h>
 #include <windows.h>
-#include <winlib/module.h>
 
-#include "core/app_settings.h"
-#include "pim/pim_session.h"
-#include "user/resource_module.h"
 #include "view_store.h"
 #include "views/week/week_view.h"
 
@@ -19,22 +15,16 @@ void WeekRefresh(benchmark::State& state) {
     bench::ViewStore store;
     store.addAppointments(static_cast<int>(state.range(0)), false);
 
-    AppSettings settings;
-    PimSession session(settings);
-    session.open(nullptr);
-    winlib::module().init(user::resources::executableInstance());
-    HWND frame = bench::createFrame(u"WEEKBENCHFRAME");
+    bench::ViewHost host(u"WEEKBENCHFRAME", 0);
     {
-        WeekView view(settings, session);
+        WeekView view(host.settings, host.session);
         view.setDate(support::makeTime(2004, 3, 3));
-        view.create(frame, nullptr);
+        view.create(host.frame, nullptr);
         for (auto _ : state) {
             view.refresh(RefreshAll);
             UpdateWindow(view.grid().window());
         }
     }
-    DestroyWindow(frame);
-    winlib::module().term();
 }
 
 BENCHMARK(WeekRefresh)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -9,8 +9,22 @@
 #include "pim/bstr.h"
 #include "poom/category_list.h"
 #include "poom/server.h"
+#include "support/program/store_items.h"
 
 namespace support {
+
+namespace {
+
+// Saves the new item; its oid, 0 when it was not saved.
+template <typename Item> LONG saved(Item* item) {
+    EXPECT_TRUE(SUCCEEDED(item->Save()));
+    LONG oid = 0;
+    item->get_Oid(&oid);
+    EXPECT_NE(oid, 0);
+    return oid;
+}
+
+} // namespace
 
 void setDeviceLocale(const char16_t* locale) {
     HKEY key = nullptr;
@@ -53,22 +67,14 @@ void StoreTest::TearDown() {
 }
 
 LONG StoreTest::addAppointment(const AppointmentSpec& spec) {
-    ComPtr<IUnknown> item;
-    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olAppointmentItem, item.put())));
-    ComPtr<IAppointment> created = queryInterface<IAppointment>(item.get(), IID_IAppointment);
+    ComPtr<IAppointment> created = createItem<IAppointment>(app.get(), olAppointmentItem, IID_IAppointment);
     if (!created) {
         ADD_FAILURE() << "no appointment created";
         return 0;
     }
-    Bstr subject(spec.subject);
-    created->put_Subject(subject.get());
+    setSubject(created.get(), spec.subject);
     if (spec.allDay) {
-        SYSTEMTIME midnight = spec.start;
-        clearTimeOfDay(midnight);
-        created->put_AllDayEvent(VARIANT_TRUE);
-        created->put_Start(toOleDate(midnight));
-        addDays(midnight, 1);
-        created->put_End(toOleDate(midnight));
+        setAllDay(created.get(), spec.start);
     } else {
         created->put_Start(toOleDate(spec.start));
         created->put_Duration(spec.minutes);
@@ -85,21 +91,13 @@ LONG StoreTest::addAppointment(const AppointmentSpec& spec) {
         const BYTE ink[] = {1, 2, 3, 4};
         created->put_BodyInk(sizeof ink, ink);
     }
-    EXPECT_TRUE(SUCCEEDED(created->Save()));
-    LONG oid = 0;
-    created->get_Oid(&oid);
-    EXPECT_NE(oid, 0);
-    return oid;
+    return saved(created.get());
 }
 
 void StoreTest::makeDaily(LONG oid, LONG count) {
     ComPtr<IAppointment> series = appointment(oid);
     ASSERT_TRUE(series) << "no appointment " << oid;
-    ComPtr<IRecurrencePattern> pattern;
-    ASSERT_TRUE(SUCCEEDED(series->GetRecurrencePattern(pattern.put())));
-    pattern->put_RecurrenceType(olRecursDaily);
-    pattern->put_Interval(1);
-    pattern->put_Occurrences(count);
+    ASSERT_TRUE(setDaily(series.get(), count));
     ASSERT_TRUE(SUCCEEDED(series->Save()));
 }
 
@@ -111,15 +109,12 @@ ComPtr<IAppointment> StoreTest::appointment(LONG oid) {
 }
 
 LONG StoreTest::addTask(const TaskSpec& spec) {
-    ComPtr<IUnknown> item;
-    EXPECT_TRUE(SUCCEEDED(app->CreateItem(olTaskItem, item.put())));
-    ComPtr<ITask> created = queryInterface<ITask>(item.get(), IID_ITask);
+    ComPtr<ITask> created = createItem<ITask>(app.get(), olTaskItem, IID_ITask);
     if (!created) {
         ADD_FAILURE() << "no task created";
         return 0;
     }
-    Bstr subject(spec.subject);
-    created->put_Subject(subject.get());
+    setSubject(created.get(), spec.subject);
     if (spec.start)
         created->put_StartDate(toOleDate(*spec.start));
     if (spec.due)
@@ -130,11 +125,7 @@ LONG StoreTest::addTask(const TaskSpec& spec) {
         Bstr categories(spec.categories);
         created->put_Categories(categories.get());
     }
-    EXPECT_TRUE(SUCCEEDED(created->Save()));
-    LONG oid = 0;
-    created->get_Oid(&oid);
-    EXPECT_NE(oid, 0);
-    return oid;
+    return saved(created.get());
 }
 
 ComPtr<ITask> StoreTest::task(LONG oid) {
