@@ -117,25 +117,6 @@ HWND topLevelOf(HWND w) {
     return w;
 }
 
-bool returnsDirectly(UINT message) {
-    switch (message) {
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_INITDIALOG:
-        return true;
-    default:
-        return false;
-    }
-}
-
 LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND: {
@@ -212,6 +193,25 @@ LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, 
 }
 
 } // namespace
+
+bool answersDirectly(UINT message) {
+    switch (message) {
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void registerDialogClass() {
     static const bool done = [] {
@@ -552,7 +552,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             LONG_PTR result = GetWindowLongW(dialog, DWL_MSGRESULT);
             // A BOOL cannot carry a brush on this host: a procedure may answer through
             // DWL_MSGRESULT instead.
-            if (returnsDirectly(message) && result == 0) {
+            if (answersDirectly(message) && result == 0) {
                 return handled;
             }
             return result;

@@ -21,6 +21,9 @@ bool endDialog(HWND dialog, INT_PTR result);
 // The dialog's base units (its font's), or those of 8-point Tahoma for a window that is no dialog.
 SIZE baseUnitsOf(HWND dialog);
 bool isDialogMessage(HWND dialog, MSG& message);
+// The messages a dialog procedure answers with the result itself (WM_INITDIALOG, the control
+// colours, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM) rather than through DWL_MSGRESULT.
+bool answersDirectly(UINT message);
 
 // Tab order and groups over the dialog's controls, descending into WS_EX_CONTROLPARENT children.
 HWND nextTabItem(HWND dialog, HWND from, bool previous);

@@ -1,3 +1,4 @@
+#include "user/dialog_manager.h"
 #include "winbase.h"
 #include "winlib/dialog.h"
 #include "winlib/module.h"
@@ -10,26 +11,6 @@ namespace {
 // The dialog procedure of an object that is gone: the dialog manager's defaults for everything.
 LRESULT declineMessage(HWND, UINT, WPARAM, LPARAM) {
     return FALSE;
-}
-
-// The messages whose dialog-procedure answer is the result itself rather than TRUE.
-bool answersDirectly(UINT message) {
-    switch (message) {
-    case WM_INITDIALOG:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -133,7 +114,7 @@ LRESULT DialogBase::route(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     ++depth_;
     LRESULT answer = FALSE;
     if (processMessage(m)) {
-        if (answersDirectly(message)) {
+        if (user::answersDirectly(message)) {
             answer = m.result;
         } else {
             SetWindowLongW(window, DWL_MSGRESULT, m.result);
