@@ -15,6 +15,20 @@ void setSubject(ITask* task, const char16_t* subject) {
     task->put_Subject(text.get());
 }
 
+void setCategories(IAppointment* appointment, const char16_t* categories) {
+    if (categories == nullptr)
+        return;
+    Bstr text(categories);
+    appointment->put_Categories(text.get());
+}
+
+void setCategories(ITask* task, const char16_t* categories) {
+    if (categories == nullptr)
+        return;
+    Bstr text(categories);
+    task->put_Categories(text.get());
+}
+
 void setAllDay(IAppointment* appointment, const SYSTEMTIME& day) {
     SYSTEMTIME midnight = day;
     clearTimeOfDay(midnight);

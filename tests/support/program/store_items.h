@@ -19,6 +19,9 @@ template <typename Interface> ComPtr<Interface> createItem(IPOutlookApp* app, in
 
 void setSubject(IAppointment* appointment, const char16_t* subject);
 void setSubject(ITask* task, const char16_t* subject);
+// "Work, Home"; null leaves the item without categories.
+void setCategories(IAppointment* appointment, const char16_t* categories);
+void setCategories(ITask* task, const char16_t* categories);
 // An all-day event of the day of `day`: from its midnight to the next.
 void setAllDay(IAppointment* appointment, const SYSTEMTIME& day);
 // A daily series of `count` occurrences from the appointment's start; false when the appointment

@@ -6,7 +6,6 @@
 #include "core/dates.h"
 #include "objstore/store.h"
 #include "objstore/store_location.h"
-#include "pim/bstr.h"
 #include "poom/category_list.h"
 #include "poom/server.h"
 #include "support/program/store_items.h"
@@ -14,6 +13,18 @@
 namespace support {
 
 namespace {
+
+// A new item with its subject; fails the test when the store makes none.
+template <typename Interface>
+ComPtr<Interface> newItem(IPOutlookApp* app, int type, REFIID iid, const char16_t* subject) {
+    ComPtr<Interface> item = createItem<Interface>(app, type, iid);
+    if (!item) {
+        ADD_FAILURE() << "the store made no item of type " << type;
+        return {};
+    }
+    setSubject(item.get(), subject);
+    return item;
+}
 
 // Saves the new item; its oid, 0 when it was not saved.
 template <typename Item> LONG saved(Item* item) {
@@ -67,22 +78,17 @@ void StoreTest::TearDown() {
 }
 
 LONG StoreTest::addAppointment(const AppointmentSpec& spec) {
-    ComPtr<IAppointment> created = createItem<IAppointment>(app.get(), olAppointmentItem, IID_IAppointment);
-    if (!created) {
-        ADD_FAILURE() << "no appointment created";
+    ComPtr<IAppointment> created =
+        newItem<IAppointment>(app.get(), olAppointmentItem, IID_IAppointment, spec.subject);
+    if (!created)
         return 0;
-    }
-    setSubject(created.get(), spec.subject);
     if (spec.allDay) {
         setAllDay(created.get(), spec.start);
     } else {
         created->put_Start(toOleDate(spec.start));
         created->put_Duration(spec.minutes);
     }
-    if (spec.categories != nullptr) {
-        Bstr categories(spec.categories);
-        created->put_Categories(categories.get());
-    }
+    setCategories(created.get(), spec.categories);
     if (spec.reminder || reminders_ == Reminders::OnlyWhenAsked)
         created->put_ReminderSet(spec.reminder.value_or(false) ? VARIANT_TRUE : VARIANT_FALSE);
     if (spec.isPrivate)
@@ -109,22 +115,16 @@ ComPtr<IAppointment> StoreTest::appointment(LONG oid) {
 }
 
 LONG StoreTest::addTask(const TaskSpec& spec) {
-    ComPtr<ITask> created = createItem<ITask>(app.get(), olTaskItem, IID_ITask);
-    if (!created) {
-        ADD_FAILURE() << "no task created";
+    ComPtr<ITask> created = newItem<ITask>(app.get(), olTaskItem, IID_ITask, spec.subject);
+    if (!created)
         return 0;
-    }
-    setSubject(created.get(), spec.subject);
     if (spec.start)
         created->put_StartDate(toOleDate(*spec.start));
     if (spec.due)
         created->put_DueDate(toOleDate(*spec.due));
     created->put_Complete(spec.complete ? VARIANT_TRUE : VARIANT_FALSE);
     created->put_Importance(spec.importance);
-    if (spec.categories != nullptr) {
-        Bstr categories(spec.categories);
-        created->put_Categories(categories.get());
-    }
+    setCategories(created.get(), spec.categories);
     return saved(created.get());
 }
 
