@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "core/list_column.h"
 #include "dialogs/category_names.h"
 #include "dialogs/full_screen_dialog.h"
 #include "pim/category_filter.h"
@@ -59,10 +60,7 @@ void CategoriesPage::load() {
     SendMessageW(rows, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = work.right - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(rows, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    addListColumn(rows, work.right - GetSystemMetrics(SM_CXVSCROLL));
 
     // An empty setting means no filtering; on the page that is every row unchecked, so the filter
     // starts from a name no category carries rather than from one that matches everything.

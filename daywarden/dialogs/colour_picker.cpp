@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include "dialogs/colour_swatch.h"
+#include "core/list_column.h"
 #include "core/owned_gdi_object.h"
 #include "core/saved_dc.h"
+#include "dialogs/colour_swatch.h"
 
 namespace {
 
@@ -67,12 +68,7 @@ bool ColourPicker::attach(HWND button) {
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL,
                  reinterpret_cast<LPARAM>(ImageList_Create(16, 16, ILC_MASK, 0, 1)));
 
-    RECT client{};
-    GetClientRect(list, &client);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    addListColumn(list, widthBesideScrollBar(list));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <winlib/module.h>
 
+#include "core/list_column.h"
 #include "core/wait_cursor.h"
 #include "dialogs/full_screen_dialog.h"
 #include "pim/pim_session.h"
@@ -68,12 +69,7 @@ LRESULT FastTaskEntry::onInitDialog(UINT, WPARAM, LPARAM) {
         }
     }
     SendMessageW(pending_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
-    RECT client{};
-    GetClientRect(pending_, &client);
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageW(pending_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    addListColumn(pending_, widthBesideScrollBar(pending_));
     SendMessageW(pending_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
 
     HWND priority = GetDlgItem(window(), IDC_TASK_PRIORITY);

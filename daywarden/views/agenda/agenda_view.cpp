@@ -9,6 +9,7 @@
 #include "core/contrast_text_colour.h"
 #include "core/dates.h"
 #include "core/fonts.h"
+#include "core/list_column.h"
 #include "core/wait_cursor.h"
 #include "pim/entry_list.h"
 #include "pim/pim_session.h"
@@ -30,17 +31,10 @@ void setColours(HWND list, COLORREF background, COLORREF text) {
     SendMessageW(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(text));
 }
 
-void addColumn(HWND list, int width) {
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = width;
-    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-}
-
 void setupList(HWND list, DWORD extendedStyles, HFONT font, int columnWidth) {
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extendedStyles, extendedStyles);
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    addColumn(list, columnWidth);
+    addListColumn(list, columnWidth);
 }
 
 void appendRow(HWND list, UINT mask, const WCHAR* text, int image, LPARAM data) {

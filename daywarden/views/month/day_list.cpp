@@ -5,6 +5,7 @@
 #include "core/app_settings.h"
 #include "core/contrast_text_colour.h"
 #include "core/fit_text_to_width.h"
+#include "core/list_column.h"
 #include "core/saved_dc.h"
 #include "pim/pim_session.h"
 #include "views/agenda/agenda_images.h"
@@ -33,10 +34,7 @@ void DayList::setUp(COLORREF background, int width) {
     send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     send(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(background));
     send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(makeEntryImages().release()));
-    LVCOLUMNW column{};
-    column.mask = LVCF_WIDTH;
-    column.cx = width;
-    send(LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    addListColumn(window(), width);
 }
 
 void DayList::reload(const SYSTEMTIME& day) {
