@@ -217,11 +217,15 @@ LRESULT MainFrame::onSortCommand(WORD, WORD id, HWND) {
     return 0;
 }
 
-LRESULT MainFrame::onOptions(WORD, WORD, HWND) {
-    if (parts_.options) {
-        parts_.options(GetActiveWindow());
+void MainFrame::runSettingsPart(const std::function<INT_PTR(HWND owner)>& part) {
+    if (part) {
+        part(GetActiveWindow());
     }
     settings_.save();
+}
+
+LRESULT MainFrame::onOptions(WORD, WORD, HWND) {
+    runSettingsPart(parts_.options);
     switchView(static_cast<int>(settings_.View));
     return 0;
 }
@@ -247,10 +251,7 @@ LRESULT MainFrame::onNewContact(WORD, WORD, HWND) {
 }
 
 LRESULT MainFrame::onTaskFilter(WORD, WORD, HWND) {
-    if (parts_.taskFilter) {
-        parts_.taskFilter(GetActiveWindow());
-    }
-    settings_.save();
+    runSettingsPart(parts_.taskFilter);
     if (currentView_) {
         currentView_->refresh(RefreshTasks);
     }
@@ -258,10 +259,7 @@ LRESULT MainFrame::onTaskFilter(WORD, WORD, HWND) {
 }
 
 LRESULT MainFrame::onAppointmentFilter(WORD, WORD, HWND) {
-    if (parts_.appointmentFilter) {
-        parts_.appointmentFilter(GetActiveWindow());
-    }
-    settings_.save();
+    runSettingsPart(parts_.appointmentFilter);
     if (currentView_) {
         currentView_->refresh(RefreshAll);
     }

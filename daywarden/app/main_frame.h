@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,9 @@ private:
     LRESULT onAppointmentFilter(WORD, WORD, HWND);
     LRESULT onViewContacts(WORD, WORD, HWND);
     LRESULT onFastTaskEntry(WORD, WORD, HWND);
+    // Runs a part that may change the settings (Options, a filter sheet) over the active window,
+    // if the program has it, then stores the settings.
+    void runSettingsPart(const std::function<INT_PTR(HWND owner)>& part);
 
     AppSettings& settings_;
     PimSession& session_;

@@ -67,17 +67,6 @@ UINT minutesOf(HMENU menu, UINT command) {
     return static_cast<UINT>(item.dwItemData);
 }
 
-void appendSubMenu(HMENU menu, OwnedMenu& subMenu, UINT text) {
-    const std::u16string title = loadViewString(text);
-    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(subMenu.release()), title.c_str());
-}
-
-void appendTail(HMENU menu) {
-    appendText(menu, ID_ITEM_DELETE, loadViewString(IDS_DELETE_ITEM));
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    appendText(menu, ID_ITEM_BEAM, loadViewString(IDS_BEAM_ITEM));
-}
-
 } // namespace
 
 void ItemMenu::appendAddIns(HMENU menu, const WCHAR* key) {
@@ -123,9 +112,31 @@ void ItemMenu::callAddIn(HWND owner, UINT command, int kind) {
     FreeLibrary(library);
 }
 
-UINT ItemMenu::track(HMENU menu, HWND owner, POINT screenPoint) {
-    return static_cast<UINT>(
+UINT ItemMenu::trackItemMenu(HMENU menu, HWND owner, POINT screenPoint, int kind, HMENU subMenu,
+                             UINT subTitle) {
+    const bool appointments = kind == AppointmentItems;
+    appendText(menu, appointments ? ID_ITEM_NEW_APPOINTMENT : ID_ITEM_NEW_TASK,
+               loadViewString(appointments ? IDS_NEW_APPOINTMENT_ITEM : IDS_NEW_TASK_ITEM));
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    appendAddIns(menu, appointments ? CalendarAddInsKey : TasksAddInsKey);
+    const std::u16string title = loadViewString(subTitle);
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(subMenu), title.c_str());
+    appendText(menu, ID_ITEM_DELETE, loadViewString(IDS_DELETE_ITEM));
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    appendText(menu, ID_ITEM_BEAM, loadViewString(IDS_BEAM_ITEM));
+
+    const UINT command = static_cast<UINT>(
         TrackPopupMenuEx(menu, TPM_RETURNCMD, screenPoint.x, screenPoint.y, owner, nullptr));
+    if (command >= ID_ITEM_ADDIN_FIRST && command <= ID_ITEM_ADDIN_LAST) {
+        callAddIn(owner, command, kind);
+        return 0;
+    }
+    return command;
+}
+
+void ItemMenu::giveBack(HWND owner, UINT command) {
+    if (command != 0)
+        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 void ItemMenu::showAppointmentMenu(HWND owner, POINT screenPoint, DWORD oid, int rowIndex, bool allDay) {
@@ -142,24 +153,16 @@ void ItemMenu::showAppointmentMenu(HWND owner, POINT screenPoint, DWORD oid, int
         appendMove(moves.get(), id++, move);
     HMENU moveMenu = moves.get();
 
+    // The menu, and with it the moves' item data, lasts until the choice is carried out.
     OwnedMenu menu;
-    appendText(menu.get(), ID_ITEM_NEW_APPOINTMENT, loadViewString(IDS_NEW_APPOINTMENT_ITEM));
-    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    appendAddIns(menu.get(), CalendarAddInsKey);
-    appendSubMenu(menu.get(), moves, IDS_MOVE_APPOINTMENT_BY);
-    appendTail(menu.get());
-
-    const UINT command = track(menu.get(), owner, screenPoint);
-    if (command == 0)
-        return;
-    if (command >= ID_ITEM_ADDIN_FIRST && command <= ID_ITEM_ADDIN_LAST)
-        callAddIn(owner, command, AppointmentItems);
-    else if (command == ID_ITEM_BEAM)
+    const UINT command = trackItemMenu(menu.get(), owner, screenPoint, AppointmentItems, moves.release(),
+                                       IDS_MOVE_APPOINTMENT_BY);
+    if (command == ID_ITEM_BEAM)
         session_.beamAppointment(itemOid_);
     else if (command >= ID_ITEM_MOVE_FIRST && command <= ID_ITEM_MOVE_LAST)
         session_.moveAppointment(itemOid_, minutesOf(moveMenu, command));
     else
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        giveBack(owner, command);
 }
 
 void ItemMenu::showTaskMenu(HWND owner, POINT screenPoint, DWORD oid, int rowIndex, const TaskEntry& task) {
@@ -176,21 +179,12 @@ void ItemMenu::showTaskMenu(HWND owner, POINT screenPoint, DWORD oid, int rowInd
     CheckMenuRadioItem(priorities.get(), ID_ITEM_PRIORITY_HIGH, ID_ITEM_PRIORITY_LOW, marked, MF_BYCOMMAND);
 
     OwnedMenu menu;
-    appendText(menu.get(), ID_ITEM_NEW_TASK, loadViewString(IDS_NEW_TASK_ITEM));
-    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    appendAddIns(menu.get(), TasksAddInsKey);
-    appendSubMenu(menu.get(), priorities, IDS_PRIORITY);
-    appendTail(menu.get());
-
-    const UINT command = track(menu.get(), owner, screenPoint);
-    if (command == 0)
-        return;
-    if (command >= ID_ITEM_ADDIN_FIRST && command <= ID_ITEM_ADDIN_LAST)
-        callAddIn(owner, command, TaskItems);
-    else if (command == ID_ITEM_BEAM)
+    const UINT command =
+        trackItemMenu(menu.get(), owner, screenPoint, TaskItems, priorities.release(), IDS_PRIORITY);
+    if (command == ID_ITEM_BEAM)
         session_.beamTask(itemOid_);
     else if (command >= ID_ITEM_PRIORITY_HIGH && command <= ID_ITEM_PRIORITY_LOW)
         session_.setTaskImportance(itemOid_, static_cast<LONG>(ID_ITEM_PRIORITY_LOW - command));
     else
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        giveBack(owner, command);
 }

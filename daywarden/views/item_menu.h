@@ -66,8 +66,12 @@ private:
     // Appends one entry per add-in registered under the key, numbered from ID_ITEM_ADDIN_FIRST.
     void appendAddIns(HMENU menu, const WCHAR* key);
     void callAddIn(HWND owner, UINT command, int kind);
-    // Tracks the menu; what it does not carry out itself is posted to the owner.
-    UINT track(HMENU menu, HWND owner, POINT screenPoint);
+    // Fills the menu of an item of `kind` around its sub-menu (which the menu takes over): New,
+    // the add-ins, the sub-menu under its title, Delete and Beam; tracks it and calls an add-in
+    // chosen. Returns any other command chosen, or 0.
+    UINT trackItemMenu(HMENU menu, HWND owner, POINT screenPoint, int kind, HMENU subMenu, UINT subTitle);
+    // Posts a command the menu does not carry out itself (New, Delete) to the owner.
+    void giveBack(HWND owner, UINT command);
 
     PimSession& session_;
     std::vector<std::u16string> addInLibraries_;
