@@ -49,8 +49,9 @@ std::string describe(const std::filesystem::path& path, const std::string& what)
 }
 
 // Looks at the file before SQLite does: SQLite would take an empty file for an empty database and
-// write to it, and a foreign file is best refused without handing it to a library at all.
-bool checkFile(const std::filesystem::path& path, bool create, bool& exists, std::string& error) {
+// write to it, and a foreign file is best refused without handing it to a library at all. `wal`
+// tells whether the header says the database is in WAL mode already.
+bool checkFile(const std::filesystem::path& path, bool create, bool& exists, bool& wal, std::string& error) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
     if (ec && status.type() != std::filesystem::file_type::not_found) {
@@ -72,28 +73,24 @@ bool checkFile(const std::filesystem::path& path, bool create, bool& exists, std
         error = describe(path, std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
-    char header[16] = {};
+    // The magic text, then at offsets 18 and 19 the write and read versions: 2 for WAL.
+    char header[20] = {};
     in.read(header, sizeof header);
     if (in.gcount() == 0) {
         error = describe(path, "the file is empty, not a registry database");
         return false;
     }
-    if (in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
         error = describe(path, "not an SQLite database");
         return false;
     }
+    wal = in.gcount() == sizeof header && header[18] == 2 && header[19] == 2;
     return true;
 }
 
-// Reads the schema tag through a read-only connection, so that a database of someone else's is
-// looked at and never changed.
-bool checkSchema(const std::filesystem::path& path, std::string& error) {
-    std::string openError;
-    Database db = Database::open(path, Database::Mode::ReadOnly, openError);
-    if (!db.isOpen()) {
-        error = describe(path, "cannot be opened: " + openError);
-        return false;
-    }
+// Reads the schema tag before anything is written through `db`, so that a database of someone
+// else's is looked at and never changed.
+bool checkSchema(const std::filesystem::path& path, Database& db, std::string& error) {
     Statement tag(db.handle(), "SELECT (SELECT value FROM registry_format WHERE name = 'schema'),"
                                "       (SELECT value FROM registry_format WHERE name = 'version')");
     if (!tag.isValid()) {
@@ -123,6 +120,12 @@ bool checkSchema(const std::filesystem::path& path, std::string& error) {
     return true;
 }
 
+// A rollback journal beside the file: a registry, in WAL mode from its creation, never has one.
+bool hasRollbackJournal(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path.string() + "-journal", ec) || ec;
+}
+
 // FILETIME ticks of the device clock, which a test may have frozen.
 std::uint64_t fileTimeNow() {
     SYSTEMTIME now = kernel::clock::now();
@@ -135,21 +138,37 @@ std::uint64_t fileTimeNow() {
 } // namespace
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool create, std::string& error) {
-    bool exists = false;
-    if (!checkFile(path, create, exists, error))
+    bool exists = false, wal = false;
+    if (!checkFile(path, create, exists, wal, error))
         return nullptr;
-    if (exists && !checkSchema(path, error))
-        return nullptr;
-
     std::string openError;
+    if (exists && hasRollbackJournal(path)) {
+        // A writable connection's first read would roll the journal back into the file: the tag
+        // is read through a read-only one first, which leaves a database of someone else's as it is.
+        Database look = Database::open(path, Database::Mode::ReadOnly, openError);
+        if (!look.isOpen()) {
+            error = describe(path, "cannot be opened: " + openError);
+            return nullptr;
+        }
+        if (!checkSchema(path, look, error))
+            return nullptr;
+    }
+
     Database db =
         Database::open(path, exists ? Database::Mode::ReadWrite : Database::Mode::Create, openError);
     if (!db.isOpen()) {
         error = describe(path, "cannot be opened: " + openError);
         return nullptr;
     }
+    // Reading writes nothing, so the one connection that the store keeps checks the tag too.
+    if (exists && !checkSchema(path, db, error))
+        return nullptr;
     std::string why;
-    if (!db.exec("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", why)) {
+    // Setting WAL mode reads the file's header under a lock; a registry made here is in it already.
+    const char* setup =
+        wal ? "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL"
+            : "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
+    if (!db.exec(setup, why)) {
         error = describe(path, "cannot be set up: " + why);
         return nullptr;
     }
