@@ -1,5 +1,7 @@
 #include "locale/locale_data.h"
 
+#include <cstring>
+
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
@@ -17,14 +19,18 @@ std::u16string toU16(const icu::UnicodeString& text) {
     return std::u16string(text.getBuffer(), static_cast<std::size_t>(text.length()));
 }
 
+std::u16string patternOf(const icu::SimpleDateFormat& format) {
+    icu::UnicodeString pattern;
+    format.toPattern(pattern);
+    return toU16(pattern);
+}
+
 std::optional<std::u16string> patternOf(icu::DateFormat* format) {
     std::unique_ptr<icu::DateFormat> owned(format);
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(owned.get());
     if (simple == nullptr)
         return std::nullopt;
-    icu::UnicodeString pattern;
-    simple->toPattern(pattern);
-    return toU16(pattern);
+    return patternOf(*simple);
 }
 
 bool isPictureLetter(char16_t c) {
@@ -118,10 +124,25 @@ std::unique_ptr<const LocaleData> LocaleData::load(const std::string& icuId) {
     icu::Locale locale(icuId.c_str());
     if (locale.isBogus() || *locale.getLanguage() == '\0')
         return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status))
+    // Building a formatter is most of the cost of a locale, and the short date's formatter holds
+    // the names and the week rules already: they are taken from it rather than built again.
+    std::unique_ptr<icu::DateFormat> shortFormat(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
+    auto* shortSimple = dynamic_cast<icu::SimpleDateFormat*>(shortFormat.get());
+    if (shortSimple == nullptr || shortSimple->getCalendar() == nullptr)
         return nullptr;
+    // The device counts in the Gregorian calendar; a locale that counts in another one by default
+    // (Buddhist, Islamic) has its formatter's names in that calendar, so Gregorian ones are read.
+    UErrorCode status = U_ZERO_ERROR;
+    std::optional<icu::DateFormatSymbols> gregorianSymbols;
+    const icu::DateFormatSymbols* symbolsOfLocale = shortSimple->getDateFormatSymbols();
+    if (symbolsOfLocale == nullptr || std::strcmp(shortSimple->getCalendar()->getType(), "gregorian") != 0) {
+        gregorianSymbols.emplace(locale, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        symbolsOfLocale = &*gregorianSymbols;
+    }
+    const icu::DateFormatSymbols& symbols = *symbolsOfLocale;
     icu::Locale actual = symbols.getLocale(ULOC_ACTUAL_LOCALE, status);
     if (U_FAILURE(status) || std::string(actual.getLanguage()) != locale.getLanguage())
         return nullptr;
@@ -130,12 +151,12 @@ std::unique_ptr<const LocaleData> LocaleData::load(const std::string& icuId) {
     data->icuId_ = locale.getName();
     data->lcid_ = uloc_getLCID(data->icuId_.c_str());
 
-    auto shortPattern = patternOf(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, locale));
+    auto shortPattern = patternOf(*shortSimple);
     auto timePattern = patternOf(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
-    if (!shortPattern || !timePattern)
+    if (!timePattern)
         return nullptr;
 
-    data->shortDate_ = widenYear(pictureFromIcuPattern(*shortPattern));
+    data->shortDate_ = widenYear(pictureFromIcuPattern(shortPattern));
     data->timeFormat_ = pictureFromIcuPattern(*timePattern);
     data->dateSeparator_ = firstSeparator(data->shortDate_, u"/");
     data->timeSeparator_ = firstSeparator(data->timeFormat_, u":");
@@ -168,9 +189,7 @@ std::unique_ptr<const LocaleData> LocaleData::load(const std::string& icuId) {
     if (count >= 2)
         data->era_ = toU16(eras[1]);
 
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
-    if (U_FAILURE(status))
-        return nullptr;
+    const icu::Calendar* calendar = shortSimple->getCalendar();
     UCalendarDaysOfWeek first = calendar->getFirstDayOfWeek(status);
     if (U_FAILURE(status))
         return nullptr;

@@ -103,4 +103,11 @@ TEST(GetLocaleInfo, MapsFurtherLcidsToTheirLocales) {
     EXPECT_EQ(info(0x10407, LOCALE_SDAYNAME1), "Montag");   // a sort id does not change the language
 }
 
+// Saudi Arabia and Iran count in the Islamic and the Persian calendar by default; the device counts
+// in the Gregorian one, and its month names must be the ones its dates are in.
+TEST(GetLocaleInfo, NamesGregorianMonthsWhereTheLocaleCountsInAnotherCalendar) {
+    EXPECT_EQ(info(0x0401, LOCALE_SMONTHNAME1), "يناير");  // ar-SA
+    EXPECT_EQ(info(0x0429, LOCALE_SMONTHNAME1), "ژانویه"); // fa-IR
+}
+
 } // namespace
