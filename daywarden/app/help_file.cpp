@@ -1,29 +1,25 @@
 #include "app/help_file.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
+#include "core/owned_handle.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr const WCHAR* HelpFilePath = u"\\Windows\\Daywarden.htm";
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
+using FileHandle = OwnedHandle<CloseHandle>;
 
-FileHandle openFile(DWORD access, DWORD creation) {
-    HANDLE h = CreateFileW(HelpFilePath, access, 0, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return FileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+HANDLE openFile(DWORD access, DWORD creation) {
+    return CreateFileW(HelpFilePath, access, 0, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Whether the file on the device holds exactly these bytes.
 bool sameAsInstalled(const BYTE* guide, DWORD size) {
-    FileHandle file = openFile(GENERIC_READ, OPEN_EXISTING);
-    if (!file || GetFileSize(file.get(), nullptr) != size) {
+    FileHandle file(openFile(GENERIC_READ, OPEN_EXISTING));
+    if (!file.valid() || GetFileSize(file.get(), nullptr) != size) {
         return false;
     }
     std::vector<BYTE> installed(size);
@@ -46,8 +42,8 @@ bool installHelpFile(HINSTANCE instance) {
     if (sameAsInstalled(guide, size)) {
         return true;
     }
-    FileHandle file = openFile(GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file) {
+    FileHandle file(openFile(GENERIC_WRITE, CREATE_ALWAYS));
+    if (!file.valid()) {
         return false;
     }
     DWORD written = 0;

@@ -3,27 +3,14 @@
 #include <windbase.h>
 #include <windows.h>
 
+#include "core/owned_handle.h"
+
 namespace {
 
 // The categories database is sorted on its first property, the name (a string).
 constexpr CEPROPID CategoryNameSort = 0x4001001F;
 
-class DatabaseHandle {
-public:
-    explicit DatabaseHandle(HANDLE handle) : handle_(handle) {}
-    ~DatabaseHandle() {
-        if (valid()) {
-            CloseHandle(handle_);
-        }
-    }
-    DatabaseHandle(const DatabaseHandle&) = delete;
-    DatabaseHandle& operator=(const DatabaseHandle&) = delete;
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using DatabaseHandle = OwnedHandle<CloseHandle>;
 
 } // namespace
 

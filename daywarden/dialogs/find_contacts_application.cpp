@@ -2,6 +2,8 @@
 
 #include <aygshell.h>
 
+#include "core/owned_handle.h"
+
 namespace {
 
 bool sameName(LPCWSTR a, LPCWSTR b) {
@@ -14,22 +16,7 @@ bool isDotEntry(LPCWSTR name) {
     return name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0));
 }
 
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    ~FindHandle() {
-        if (valid()) {
-            FindClose(handle_);
-        }
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using FindHandle = OwnedHandle<FindClose>;
 
 std::u16string joinPath(const std::u16string& folder, LPCWSTR name) {
     WCHAR path[MAX_PATH * 2];
