@@ -99,6 +99,14 @@ std::u16string Statement::text(int column) const {
     return out;
 }
 
+std::string_view Statement::utf8(int column) const {
+    const unsigned char* chars = sqlite3_column_text(stmt_.get(), column);
+    if (!chars)
+        return {};
+    return {reinterpret_cast<const char*>(chars),
+            static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column))};
+}
+
 std::span<const std::uint8_t> Statement::blob(int column) const {
     auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_.get(), column));
     return {bytes, bytes ? static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)) : 0};
@@ -117,7 +125,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, std::strin
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     // Reading the mode touches the file: a file that is not a database fails here, unchanged.
-    if (!connection->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;",
+    if (!connection->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;",
                           error))
         return nullptr;
     return connection;

@@ -39,6 +39,8 @@ public:
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::u16string text(int column) const;
+    // The text as the file keeps it (UTF-8), valid until the next step or reset.
+    std::string_view utf8(int column) const;
     std::span<const std::uint8_t> blob(int column) const;
 
 private:

@@ -224,6 +224,26 @@ LocalePictures LocalePictures::systemDefault() {
     return pictures;
 }
 
+std::shared_ptr<const LocalePictures> LocalePictures::current() {
+    struct Kept {
+        LCID locale = 0;
+        std::u16string shortDate, time;
+        std::shared_ptr<const LocalePictures> pictures;
+    };
+    thread_local Kept kept;
+    // The month names and designators follow the locale; the pictures can be set on their own.
+    LCID locale = GetSystemDefaultLCID();
+    std::u16string shortDate = localeText(LOCALE_SSHORTDATE, u"M/d/yyyy");
+    std::u16string time = localeText(LOCALE_STIMEFORMAT, u"h:mm:ss tt");
+    if (!kept.pictures || kept.locale != locale || kept.shortDate != shortDate || kept.time != time) {
+        kept.pictures = std::make_shared<const LocalePictures>(systemDefault());
+        kept.locale = locale;
+        kept.shortDate = std::move(shortDate);
+        kept.time = std::move(time);
+    }
+    return kept.pictures;
+}
+
 std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures) {
     while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
         text.remove_prefix(1);

@@ -4,6 +4,7 @@
 // (midnight). An ISO text "YYYY-MM-DD[ HH:MM[:SS]]" is read in every locale.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct LocalePictures {
 
     // The system default locale's, read through GetLocaleInfoW.
     static LocalePictures systemDefault();
+    // The same, kept for the calling thread while the locale and its date and time pictures stay
+    // the same (every search parses the dates of its restriction with them).
+    static std::shared_ptr<const LocalePictures> current();
 };
 
 std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures);

@@ -15,8 +15,7 @@ namespace poom {
 namespace {
 
 DateTextParser localeParser() {
-    auto pictures = std::make_shared<LocalePictures>(LocalePictures::systemDefault());
-    return [pictures](std::u16string_view text) { return parseDateTimeText(text, *pictures); };
+    return [](std::u16string_view text) { return parseDateTimeText(text, *LocalePictures::current()); };
 }
 
 // The property of a sort text: "[Start]" or plain "Start".
@@ -125,7 +124,7 @@ STDMETHODIMP ItemCollection::Find(BSTR restriction, IUnknown** item) {
 void ItemCollection::prepare(std::vector<FoundItem>& list, std::size_t index) {
     if (query_.kind != ItemKind::Appointment || index >= list.size() || list[index].appointment)
         return;
-    std::span<FoundItem> rest(list.data() + index, index == 0 ? 1 : list.size() - index);
+    std::span<FoundItem> rest(list.data() + index, list.size() - index);
     std::string error;
     if (!readFound(rest, error))
         std::fprintf(stderr, "object store: %s\n", error.c_str());

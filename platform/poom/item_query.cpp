@@ -150,7 +150,7 @@ std::string fromClause(const std::string& spans, const char* table, const char* 
 
 // The item's own columns after the four the search orders by, so that each found item is built
 // from its row rather than read again.
-std::string appointmentSelect(bool occurrence) {
+std::string buildAppointmentSelect(bool occurrence) {
     std::string text;
     for (const char* name : items::appointmentColumnNames) {
         std::string column = name;
@@ -172,11 +172,116 @@ std::string appointmentSelect(bool occurrence) {
     return text + (occurrence ? ", o.changed" : ", 0");
 }
 
+const std::string& appointmentSelect(bool occurrence) {
+    static const std::string single = buildAppointmentSelect(false), ofSeries = buildAppointmentSelect(true);
+    return occurrence ? ofSeries : single;
+}
+
 std::string taskSelect() {
     std::string text;
     for (const char* name : items::taskColumnNames)
         text += std::string(", t.") + name;
     return text;
+}
+
+// A found row's sort key as SQLite orders it: NULL first, then numbers, then text compared
+// byte by byte with ASCII letters folded (COLLATE NOCASE).
+struct SortValue {
+    int type = 0; // 0 NULL, 1 number, 2 text
+    std::int64_t number = 0;
+    std::string text;
+};
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int d = fold(static_cast<unsigned char>(a[i])) - fold(static_cast<unsigned char>(b[i]));
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int compare(const SortValue& a, const SortValue& b) {
+    if (a.type != b.type)
+        return a.type - b.type;
+    if (a.type == 1)
+        return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    return a.type == 2 ? compareNoCase(a.text, b.text) : 0;
+}
+
+struct SortedRow {
+    SortValue key;
+    std::int64_t start = 0;
+    FoundItem item;
+};
+
+SortValue sortValue(const objstore::sql::Statement& row, int column,
+                    const std::optional<PropertyColumn>& key) {
+    SortValue value;
+    if (!key || row.isNull(column))
+        return value;
+    if (key->kind == ValueKind::Text) {
+        value.type = 2;
+        value.text = row.utf8(column);
+    } else {
+        value.type = 1;
+        value.number = row.integer(column);
+    }
+    return value;
+}
+
+// A search bounded in time reads each found row whole and sorts in memory: the window keeps the
+// rows to a few days' worth, and one statement without SQLite's sorter costs less than a sorted
+// search of keys followed by a read of the rows it named.
+bool runWindowedAppointments(objstore::sql::Connection& connection, const ItemQuery& query,
+                             const std::string& text, const std::vector<BoundValue>& values,
+                             const std::optional<PropertyColumn>& sortKey, std::vector<FoundItem>& found,
+                             std::string& error) {
+    objstore::sql::Statement* statement = connection.cached(text);
+    if (!statement) {
+        error = "cannot search the store: " + connection.lastError();
+        return false;
+    }
+    bindAll(*statement, values);
+    std::vector<SortedRow> rows;
+    for (;;) {
+        auto step = statement->step();
+        if (step == objstore::sql::Statement::Step::Done)
+            break;
+        if (step == objstore::sql::Statement::Step::Error) {
+            error = "cannot search the store: " + connection.lastError();
+            statement->reset();
+            return false;
+        }
+        SortedRow row;
+        row.item.oid = static_cast<CEOID>(statement->integer(0));
+        row.start = statement->integer(1);
+        if (!statement->isNull(2))
+            row.item.original = statement->integer(2);
+        row.key = sortValue(*statement, 3, sortKey);
+        row.item.row = statement->integer(4);
+        auto data = std::make_shared<AppointmentData>();
+        items::readAppointment(*statement, 5, *data);
+        data->oid = row.item.oid;
+        row.item.changed = statement->integer(5 + items::appointmentColumnCount) != 0;
+        row.item.appointment = std::move(data);
+        rows.push_back(std::move(row));
+    }
+    statement->reset();
+    const bool descending = query.descending;
+    std::stable_sort(rows.begin(), rows.end(), [descending](const SortedRow& a, const SortedRow& b) {
+        int order = compare(a.key, b.key);
+        if (order == 0)
+            order = a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
+        if (order == 0)
+            order = a.item.oid < b.item.oid ? -1 : a.item.oid > b.item.oid ? 1 : 0;
+        return descending ? order > 0 : order < 0;
+    });
+    found.reserve(rows.size());
+    for (SortedRow& row : rows)
+        found.push_back(std::move(row.item));
+    return true;
 }
 
 } // namespace
@@ -262,10 +367,13 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     auto keyText = [&](const std::optional<PropertyColumn>& key) {
         return key ? key->sql : std::string("NULL");
     };
+    // A search bounded in time reads its rows whole (see runWindowedAppointments).
+    const bool windowed = query.kind == ItemKind::Appointment && !spans.empty();
     std::string text;
     switch (query.kind) {
     case ItemKind::Appointment:
         text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + ", a.oid" +
+               (windowed ? appointmentSelect(false) : std::string()) +
                fromClause(spans, "appointments", "a", "oid") + " WHERE " +
                (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
         if (query.includeRecurrences) {
@@ -275,11 +383,14 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
                         error))
                 return false;
             text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) + ", o.id" +
+                    (windowed ? appointmentSelect(true) : std::string()) +
                     fromClause(occurrenceSpans, "occurrences", "o", "id") +
                     " JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
                     "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
                     occurrenceWhere;
         }
+        if (windowed)
+            return runWindowedAppointments(*connection, query, text, values, sortKey, found, error);
         break;
     case ItemKind::Task:
         text = "SELECT t.oid, 0, NULL, " + keyText(sortKey) + taskSelect() + " FROM tasks t WHERE 1" + where;

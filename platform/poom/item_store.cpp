@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 
-#include "crt/utf.h"
 #include "objstore/catalog.h"
 #include "objstore/record.h"
 #include "objstore/store.h"
@@ -82,7 +81,7 @@ std::optional<LocalSeconds> optionalAt(const sql::Statement& s, int column) {
 }
 
 std::string utf8Column(const sql::Statement& s, int column) {
-    return crt::toUtf8(s.text(column));
+    return std::string(s.utf8(column));
 }
 
 bool addSpan(sql::Connection& c, const char* table, std::int64_t id, LocalSeconds start, LocalSeconds end) {
