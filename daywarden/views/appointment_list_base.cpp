@@ -41,15 +41,12 @@ LRESULT AppointmentListBase::onStepKey(UINT, WPARAM wParam, LPARAM, bool& handle
 }
 
 LRESULT AppointmentListBase::onContextMenu(int, NMHDR* header) {
-    const auto* gesture = reinterpret_cast<const NMRGINFO*>(header);
-    POINT point = gesture->ptAction;
-    ScreenToClient(window(), &point);
-    const LVHITTESTINFO hit = hitTest(window(), point);
-    const auto* entry = rowEntry<AppointmentEntry>(window(), hit.iItem);
+    const POINT at = reinterpret_cast<const NMRGINFO*>(header)->ptAction;
+    int row = -1;
+    const auto* entry = heldRowEntry<AppointmentEntry>(window(), at, row);
     if (entry == nullptr)
         return 0;
-    focusRow(window(), hit.iItem);
-    menu_.showAppointmentMenu(window(), gesture->ptAction, entry->oid, hit.iItem, allDayRows_);
+    menu_.showAppointmentMenu(window(), at, entry->oid, row, allDayRows_);
     return 1;
 }
 

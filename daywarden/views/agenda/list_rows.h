@@ -48,3 +48,17 @@ inline void focusRow(HWND list, int row) {
     setRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
+
+// The entry of the row a tap-and-hold at a screen point landed on, that row focused as its menu
+// opens and its index in `row`; null, with nothing changed, when the point is on no row.
+template <class Entry> Entry* heldRowEntry(HWND list, POINT screenPoint, int& row) {
+    POINT point = screenPoint;
+    ScreenToClient(list, &point);
+    const LVHITTESTINFO hit = hitTest(list, point);
+    Entry* entry = rowEntry<Entry>(list, hit.iItem);
+    if (entry != nullptr) {
+        focusRow(list, hit.iItem);
+        row = hit.iItem;
+    }
+    return entry;
+}

@@ -134,15 +134,12 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
 }
 
 LRESULT TaskPane::onContextMenu(int, NMHDR* header) {
-    const auto* gesture = reinterpret_cast<const NMRGINFO*>(header);
-    POINT point = gesture->ptAction;
-    ScreenToClient(window(), &point);
-    const LVHITTESTINFO hit = hitTest(window(), point);
-    const auto* task = rowEntry<TaskEntry>(window(), hit.iItem);
+    const POINT at = reinterpret_cast<const NMRGINFO*>(header)->ptAction;
+    int row = -1;
+    const auto* task = heldRowEntry<TaskEntry>(window(), at, row);
     if (task == nullptr)
         return 0;
-    focusRow(window(), hit.iItem);
-    menu_.showTaskMenu(window(), gesture->ptAction, task->oid, hit.iItem, *task);
+    menu_.showTaskMenu(window(), at, task->oid, row, *task);
     return 1;
 }
 
