@@ -1,5 +1,6 @@
 #include "poom/item_collection.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "poom/appointment.h"
@@ -119,12 +120,14 @@ STDMETHODIMP ItemCollection::Find(BSTR restriction, IUnknown** item) {
     return FindNext(item);
 }
 
-// The first item is read alone (a caller that stops there reads no more); at the second, all
-// that follow are read together.
+// Items a search did not read whole (one not bounded in time, or the collection itself) are read
+// when they are reached: the first alone (a caller that stops there reads no more), then those
+// that follow in batches, so that a caller that stops early never reads a whole calendar.
 void ItemCollection::prepare(std::vector<FoundItem>& list, std::size_t index) {
     if (query_.kind != ItemKind::Appointment || index >= list.size() || list[index].appointment)
         return;
-    std::span<FoundItem> rest(list.data() + index, list.size() - index);
+    constexpr std::size_t batch = 64;
+    std::span<FoundItem> rest(list.data() + index, index == 0 ? 1 : std::min(batch, list.size() - index));
     std::string error;
     if (!readFound(rest, error))
         std::fprintf(stderr, "object store: %s\n", error.c_str());

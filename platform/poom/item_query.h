@@ -36,11 +36,10 @@ struct ItemQuery {
 // False with `error` set when the sort property or the restriction does not fit the items.
 bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vector<FoundItem>& found,
               std::string& error);
-// Reads the appointments and occurrences of `items` that have no data yet, with one statement for
-// the single ones and one for the occurrences. The search itself reads only what it sorts by: the
-// month view's busy-day scan stops at the first item shown, and reading every found row whole
-// would cost it more than it saves the day listing. An item removed since the search stays without
-// data.
+// Reads the appointments and occurrences of `items` that have no data yet, in one statement. A
+// search bounded in time reads its rows whole itself; other searches (and a collection's own
+// items, which can be the whole calendar) select only what they sort by, and their items are read
+// here as the caller reaches them. An item removed since the search stays without data.
 bool readFound(std::span<FoundItem> items, std::string& error);
 // Checks a sort property for a kind of item.
 bool isSortable(ItemKind kind, std::u16string_view property);
