@@ -1,7 +1,6 @@
 #include "controls/button.h"
 
 #include "controls/paint_tools.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -341,12 +340,7 @@ std::u16string Button::describe() const {
 
 void registerButtons() {
     for (const WCHAR* name : {u"BUTTON", u"TTBUTTON"}) {
-        WNDCLASSW info{};
-        info.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        info.lpfnWndProc = controlProcedure<Button>;
-        info.cbWndExtra = kControlExtraBytes;
-        info.lpszClassName = name;
-        user::registerClass(info);
+        registerControlClass<Button>(name, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     }
 }
 

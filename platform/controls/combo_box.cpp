@@ -4,7 +4,6 @@
 
 #include "controls/list_view_model.h"
 #include "controls/paint_tools.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -351,18 +350,8 @@ std::u16string ComboBox::describe() const {
 }
 
 void registerComboBox() {
-    WNDCLASSW info{};
-    info.style = CS_GLOBALCLASS;
-    info.lpfnWndProc = controlProcedure<ComboBox>;
-    info.cbWndExtra = kControlExtraBytes;
-    info.lpszClassName = u"COMBOBOX";
-    user::registerClass(info);
-    WNDCLASSW list{};
-    list.style = CS_GLOBALCLASS;
-    list.lpfnWndProc = controlProcedure<ComboList>;
-    list.cbWndExtra = kControlExtraBytes;
-    list.lpszClassName = kListClass;
-    user::registerClass(list);
+    registerControlClass<ComboBox>(u"COMBOBOX", 0);
+    registerControlClass<ComboList>(kListClass, 0);
 }
 
 } // namespace controls

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commctrl.h"
+#include "user/window_class.h"
 #include "winuser.h"
 
 namespace controls {
@@ -73,6 +74,17 @@ template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wP
         return TRUE;
     }
     return control->handle(message, wParam, lParam);
+}
+
+// Registers a global class of this module's controls whose windows are T's, with the class
+// styles beyond CS_GLOBALCLASS.
+template <class T> void registerControlClass(LPCWSTR name, UINT style) {
+    WNDCLASSW info{};
+    info.style = CS_GLOBALCLASS | style;
+    info.lpfnWndProc = controlProcedure<T>;
+    info.cbWndExtra = kControlExtraBytes;
+    info.lpszClassName = name;
+    user::registerClass(info);
 }
 
 // The text of the automation dump's line for a control window; empty for other windows.

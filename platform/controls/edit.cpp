@@ -4,7 +4,6 @@
 
 #include "controls/edit_lines.h"
 #include "controls/paint_tools.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -388,12 +387,7 @@ LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void registerEdit() {
-    WNDCLASSW info{};
-    info.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    info.lpfnWndProc = controlProcedure<Edit>;
-    info.cbWndExtra = kControlExtraBytes;
-    info.lpszClassName = u"EDIT";
-    user::registerClass(info);
+    registerControlClass<Edit>(u"EDIT", CS_DBLCLKS);
 }
 
 } // namespace controls

@@ -5,7 +5,6 @@
 
 #include "controls/common_controls.h"
 #include "controls/paint_tools.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -848,12 +847,7 @@ void ListView::dump(std::u16string& out) const {
 }
 
 void registerListView() {
-    WNDCLASSW info{};
-    info.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    info.lpfnWndProc = controlProcedure<ListView>;
-    info.cbWndExtra = kControlExtraBytes;
-    info.lpszClassName = WC_LISTVIEWW;
-    user::registerClass(info);
+    registerControlClass<ListView>(WC_LISTVIEWW, CS_DBLCLKS);
 }
 
 } // namespace controls

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "user/window_class.h"
 #include "winbase.h"
 #include "winnls.h"
 
@@ -478,13 +477,7 @@ std::u16string MonthCalendar::describe() const {
 }
 
 void registerMonthCalendar() {
-    WNDCLASSW info{};
-    info.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    info.lpfnWndProc = controlProcedure<MonthCalendar>;
-    info.cbWndExtra = kControlExtraBytes;
-    info.hbrBackground = nullptr;
-    info.lpszClassName = MONTHCAL_CLASSW;
-    user::registerClass(info);
+    registerControlClass<MonthCalendar>(MONTHCAL_CLASSW, CS_DBLCLKS);
 }
 
 } // namespace controls

@@ -1,7 +1,6 @@
 #include "controls/static_control.h"
 
 #include "controls/paint_tools.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -125,12 +124,7 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void registerStatic() {
-    WNDCLASSW info{};
-    info.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    info.lpfnWndProc = controlProcedure<StaticControl>;
-    info.cbWndExtra = kControlExtraBytes;
-    info.lpszClassName = u"STATIC";
-    user::registerClass(info);
+    registerControlClass<StaticControl>(u"STATIC", CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace controls

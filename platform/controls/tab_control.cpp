@@ -5,7 +5,6 @@
 
 #include "controls/paint_tools.h"
 #include "user/dialog_font.h"
-#include "user/window_class.h"
 
 namespace controls {
 
@@ -287,14 +286,7 @@ LRESULT TabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void registerTabControl() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSW info{};
-        info.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        info.lpfnWndProc = controlProcedure<TabControl>;
-        info.cbWndExtra = kControlExtraBytes;
-        info.lpszClassName = WC_TABCONTROLW;
-        user::registerClass(info);
-    });
+    std::call_once(once, [] { registerControlClass<TabControl>(WC_TABCONTROLW, CS_HREDRAW | CS_VREDRAW); });
 }
 
 } // namespace controls
