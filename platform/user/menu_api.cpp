@@ -84,6 +84,19 @@ void applyInfo(MenuItem& item, const MENUITEMINFOW& info) {
     }
 }
 
+// Sets the state bits of the item under `mask` to those of `flags` (which also say whether `item`
+// is a position); answers the bits it had, or -1 when there is no such item.
+UINT changeItemState(HMENU menu, UINT item, UINT flags, UINT mask) {
+    MenuSlot slot = locateItem(menu, item, (flags & MF_BYPOSITION) != 0);
+    if (!slot) {
+        return static_cast<UINT>(-1);
+    }
+    UINT& state = slot.item().state;
+    const UINT before = state & mask;
+    state = (state & ~mask) | (flags & mask);
+    return before;
+}
+
 } // namespace
 
 HMENU CreateMenu() {
@@ -233,25 +246,11 @@ BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFOW i
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
-    MenuSlot slot = locateItem(menu, item, (check & MF_BYPOSITION) != 0);
-    if (!slot) {
-        return static_cast<DWORD>(-1);
-    }
-    UINT& state = slot.item().state;
-    DWORD before = state & MF_CHECKED;
-    state = (state & ~MF_CHECKED) | (check & MF_CHECKED);
-    return before;
+    return static_cast<DWORD>(changeItemState(menu, item, check, MF_CHECKED));
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-    MenuSlot slot = locateItem(menu, item, (enable & MF_BYPOSITION) != 0);
-    if (!slot) {
-        return static_cast<BOOL>(-1);
-    }
-    UINT& state = slot.item().state;
-    BOOL before = static_cast<BOOL>(state & (MF_GRAYED | MF_DISABLED));
-    state = (state & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
-    return before;
+    return static_cast<BOOL>(changeItemState(menu, item, enable, MF_GRAYED | MF_DISABLED));
 }
 
 // The items first..last (by command, or positions) of one menu form a group: `check` gets the
