@@ -313,11 +313,7 @@ STDMETHODIMP Appointment::Delete() {
             return items::saveException(connection, data_.oid, exception, changes);
         });
     } else {
-        ok = items::write([&](auto& connection, auto& changes) {
-            return items::remove(connection, ItemKind::Appointment, data_.oid, changes);
-        });
-        if (ok)
-            data_.oid = 0;
+        ok = items::deleteItem(ItemKind::Appointment, data_.oid);
     }
     return ok ? S_OK : E_FAIL;
 }

@@ -119,22 +119,10 @@ STDMETHODIMP Contact::get_Application(IPOutlookApp** app) {
     return giveOut(app_.get(), app);
 }
 STDMETHODIMP Contact::Save() {
-    ContactData saved = data_;
-    bool ok = items::write(
-        [&](auto& connection, auto& changes) { return items::save(connection, saved, changes); });
-    if (ok)
-        data_ = saved;
-    return ok ? S_OK : E_FAIL;
+    return items::saveItem(data_) ? S_OK : E_FAIL;
 }
 STDMETHODIMP Contact::Delete() {
-    if (!data_.oid)
-        return E_FAIL;
-    bool ok = items::write([&](auto& connection, auto& changes) {
-        return items::remove(connection, ItemKind::Contact, data_.oid, changes);
-    });
-    if (ok)
-        data_.oid = 0;
-    return ok ? S_OK : E_FAIL;
+    return items::deleteItem(ItemKind::Contact, data_.oid) ? S_OK : E_FAIL;
 }
 STDMETHODIMP Contact::Copy(IContact** copy) {
     if (!copy)

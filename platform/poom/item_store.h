@@ -72,4 +72,24 @@ template <class Body> bool write(Body&& body) {
     return true;
 }
 
+// Saves an item of its own (not an occurrence) in one transaction; `data` takes the oid a new item
+// was given only once the save committed.
+template <class Data> bool saveItem(Data& data) {
+    Data saved = data;
+    if (!write([&](auto& connection, auto& changes) { return save(connection, saved, changes); }))
+        return false;
+    data = std::move(saved);
+    return true;
+}
+
+// Deletes a saved item in one transaction and forgets its oid; false for an item never saved.
+inline bool deleteItem(ItemKind kind, CEOID& oid) {
+    if (!oid)
+        return false;
+    if (!write([&](auto& connection, auto& changes) { return remove(connection, kind, oid, changes); }))
+        return false;
+    oid = 0;
+    return true;
+}
+
 } // namespace poom::items

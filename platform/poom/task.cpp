@@ -181,22 +181,10 @@ STDMETHODIMP Task::put_ReminderOptions(LONG options) {
     return S_OK;
 }
 STDMETHODIMP Task::Save() {
-    TaskData saved = data_;
-    bool ok = items::write(
-        [&](auto& connection, auto& changes) { return items::save(connection, saved, changes); });
-    if (ok)
-        data_ = saved;
-    return ok ? S_OK : E_FAIL;
+    return items::saveItem(data_) ? S_OK : E_FAIL;
 }
 STDMETHODIMP Task::Delete() {
-    if (!data_.oid)
-        return E_FAIL;
-    bool ok = items::write([&](auto& connection, auto& changes) {
-        return items::remove(connection, ItemKind::Task, data_.oid, changes);
-    });
-    if (ok)
-        data_.oid = 0;
-    return ok ? S_OK : E_FAIL;
+    return items::deleteItem(ItemKind::Task, data_.oid) ? S_OK : E_FAIL;
 }
 STDMETHODIMP Task::SkipRecurrence() {
     return E_NOTIMPL;
