@@ -26,6 +26,34 @@ protected:
         onFreshThread([&] { EXPECT_EQ(app->GetItemFromOid(oid, &found), S_OK); });
         return static_cast<IAppointment*>(found);
     }
+    // The subject the store holds for the item now.
+    std::u16string storedSubject(IAppointment* item) {
+        IAppointment* saved = reread(item);
+        if (saved == nullptr)
+            return u"(not in the store)";
+        std::u16string text = subject(saved);
+        saved->Release();
+        return text;
+    }
+    // Whether the stored item's series has an occurrence at `due` and none at `notDue`, as
+    // another program on the device would find them.
+    void expectOccurrences(IAppointment* item, poom::LocalSeconds due, poom::LocalSeconds notDue) {
+        IAppointment* saved = reread(item);
+        ASSERT_NE(saved, nullptr);
+        IRecurrencePattern* pattern = nullptr;
+        ASSERT_EQ(saved->GetRecurrencePattern(&pattern), S_OK);
+        onFreshThread([&] {
+            IAppointment* occurrence = nullptr;
+            EXPECT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(due), &occurrence), S_OK);
+            if (occurrence) {
+                occurrence->Release();
+                occurrence = nullptr;
+            }
+            EXPECT_NE(pattern->GetOccurrence(poom::dateFromSeconds(notDue), &occurrence), S_OK);
+        });
+        pattern->Release();
+        saved->Release();
+    }
     static std::u16string subject(IAppointment* item) {
         BSTR text = nullptr;
         item->get_Subject(&text);
@@ -99,10 +127,7 @@ TEST_F(AppointmentEditorTest, SavesAfterAnotherProgramChangedTheStoreWhileItWasO
         automation::key("Escape");
     }
     closed();
-    IAppointment* saved = reread(item);
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(subject(saved), u"Lunch with Sam");
-    saved->Release();
+    EXPECT_EQ(storedSubject(item), u"Lunch with Sam");
     item->Release();
 }
 
@@ -155,10 +180,7 @@ TEST_F(AppointmentEditorTest, ABadDateOrTimeNamesTheFieldAndKeepsTheDialogOpen) 
         EXPECT_EQ(messageBoxText(), "");
         automation::key("Escape");
         EXPECT_EQ(closed(), S_OK);
-        IAppointment* saved = reread(item);
-        ASSERT_NE(saved, nullptr);
-        EXPECT_EQ(subject(saved), u"Review");
-        saved->Release();
+        EXPECT_EQ(storedSubject(item), u"Review");
     }
     item->Release();
 }
@@ -233,21 +255,7 @@ TEST_F(AppointmentEditorTest, EachRepeatChoiceGivesItsOccurrences) {
         choose(AppointmentEditor::kOccurs, c.steps);
         tapOk();
         EXPECT_EQ(closed(), S_OK);
-        IAppointment* saved = reread(item);
-        ASSERT_NE(saved, nullptr);
-        IRecurrencePattern* pattern = nullptr;
-        ASSERT_EQ(saved->GetRecurrencePattern(&pattern), S_OK);
-        onFreshThread([&] {
-            IAppointment* occurrence = nullptr;
-            EXPECT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(c.due), &occurrence), S_OK);
-            if (occurrence) {
-                occurrence->Release();
-                occurrence = nullptr;
-            }
-            EXPECT_NE(pattern->GetOccurrence(poom::dateFromSeconds(c.notDue), &occurrence), S_OK);
-        });
-        pattern->Release();
-        saved->Release();
+        expectOccurrences(item, c.due, c.notDue);
         item->Release();
     }
 }
@@ -263,20 +271,7 @@ TEST_F(AppointmentEditorTest, TheRepeatFollowsTheStartDateAsItIsTyped) {
               u"selection \"" + editors::repeatText(editors::Repeat::Weekly, at(2026, 12, 23)) + u"\"");
     tapOk();
     EXPECT_EQ(closed(), S_OK);
-    IAppointment* saved = reread(item);
-    ASSERT_NE(saved, nullptr);
-    IRecurrencePattern* pattern = nullptr;
-    ASSERT_EQ(saved->GetRecurrencePattern(&pattern), S_OK);
-    onFreshThread([&] {
-        IAppointment* occurrence = nullptr;
-        EXPECT_EQ(pattern->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 30, 19, 0)), &occurrence), S_OK);
-        if (occurrence) {
-            occurrence->Release();
-        }
-        EXPECT_NE(pattern->GetOccurrence(poom::dateFromSeconds(at(2026, 12, 29, 19, 0)), &occurrence), S_OK);
-    });
-    pattern->Release();
-    saved->Release();
+    expectOccurrences(item, at(2026, 12, 30, 19, 0), at(2026, 12, 29, 19, 0));
     item->Release();
 }
 
