@@ -1,4 +1,6 @@
-// A device context's whole state saved for the guard's life and restored on every path out.
+// A device context's whole state saved for the guard's life and restored on every path out. An
+// object the guarded code selects is made before the guard, so that it is deleted after the
+// restore has deselected it.
 #pragma once
 
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/fonts.h"
 #include "core/list_column.h"
+#include "core/saved_dc.h"
 #include "core/wait_cursor.h"
 #include "pim/entry_list.h"
 #include "pim/pim_session.h"
@@ -124,11 +125,10 @@ void AgendaView::paintSeparator(HDC frameDC) {
     GetWindowRect(tasks_.window(), &pane);
     MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&pane), 2);
     OffsetRect(&pane, 0, -1);
-    const int saved = SaveDC(frameDC);
+    SavedDC saved(frameDC);
     SelectObject(frameDC, GetStockObject(BLACK_PEN));
     MoveToEx(frameDC, pane.left, pane.top, nullptr);
     LineTo(frameDC, pane.right, pane.top);
-    RestoreDC(frameDC, saved);
 }
 
 void AgendaView::refresh(RefreshKind kind) {

@@ -8,6 +8,7 @@
 #include "core/app_settings.h"
 #include "core/fit_text_to_width.h"
 #include "core/fonts.h"
+#include "core/saved_dc.h"
 #include "pim/compare_tasks.h"
 #include "pim/pim_session.h"
 #include "pim/program_strings.h"
@@ -91,7 +92,7 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
     if (task == nullptr)
         return;
     HDC dc = draw.nmcd.hdc;
-    const int saved = SaveDC(dc);
+    SavedDC saved(dc);
     RECT r{};
     r.left = LVIR_BOUNDS;
     send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
@@ -130,7 +131,6 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
         SelectObject(dc, completedFont_);
     const std::u16string text = fitTextToWidth(dc, task->subject, r.right - r.left);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    RestoreDC(dc, saved);
 }
 
 LRESULT TaskPane::onContextMenu(int, NMHDR* header) {

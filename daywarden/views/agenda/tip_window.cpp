@@ -3,6 +3,7 @@
 #include "core/clear_type.h"
 #include "core/dates.h"
 #include "core/fonts.h"
+#include "core/saved_dc.h"
 #include "pim/task_entry.h"
 #include "views/item_menu_strings.h"
 
@@ -73,17 +74,18 @@ LRESULT TipWindow::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
 LRESULT TipWindow::onPaint(UINT, WPARAM, LPARAM) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window(), &paint);
-    const int saved = SaveDC(dc);
-    SelectObject(dc, tipFont_);
-    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_INFOBK));
-    SelectObject(dc, GetSysColorBrush(COLOR_INFOBK));
-    RECT client{};
-    GetClientRect(window(), &client);
-    Rectangle(dc, client.left, client.top, client.right, client.bottom);
-    InflateRect(&client, -Margin, -Margin);
-    drawContent(dc, client);
-    RestoreDC(dc, saved);
+    {
+        SavedDC saved(dc);
+        SelectObject(dc, tipFont_);
+        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+        SelectObject(dc, GetSysColorBrush(COLOR_INFOBK));
+        RECT client{};
+        GetClientRect(window(), &client);
+        Rectangle(dc, client.left, client.top, client.right, client.bottom);
+        InflateRect(&client, -Margin, -Margin);
+        drawContent(dc, client);
+    }
     EndPaint(window(), &paint);
     return 0;
 }

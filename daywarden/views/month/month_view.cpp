@@ -7,6 +7,7 @@
 #include "core/app_settings.h"
 #include "core/dates.h"
 #include "core/fonts.h"
+#include "core/saved_dc.h"
 #include "core/wait_cursor.h"
 #include "pim/pim_session.h"
 
@@ -42,10 +43,9 @@ void MonthView::paintSeparator(HDC frameDC) {
     RECT client{};
     GetClientRect(parent_, &client);
     const int y = calendarHeight();
-    const int saved = SaveDC(frameDC);
+    SavedDC saved(frameDC);
     MoveToEx(frameDC, client.left, y, nullptr);
     LineTo(frameDC, client.right, y);
-    RestoreDC(frameDC, saved);
 }
 
 int MonthView::create(HWND parent, HFONT font) {
