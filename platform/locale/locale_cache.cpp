@@ -24,11 +24,14 @@ std::shared_ptr<const LocaleData> LocaleCache::defaultLocale(DefaultLocale which
     std::optional<std::string> id;
     {
         std::lock_guard lock(defaultsMutex_);
-        if (watch_.changed()) {
-            userId_ = deviceLocaleId(DefaultLocale::User);
-            systemId_ = deviceLocaleId(DefaultLocale::System);
+        if (watch_.changed())
+            user_.read = system_.read = false;
+        DefaultId& wanted = which == DefaultLocale::User ? user_ : system_;
+        if (!wanted.read) {
+            wanted.id = deviceLocaleId(which);
+            wanted.read = true;
         }
-        id = which == DefaultLocale::User ? userId_ : systemId_;
+        id = wanted.id;
     }
     if (id)
         if (auto data = byId(*id))

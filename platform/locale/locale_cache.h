@@ -28,9 +28,16 @@ public:
     std::shared_ptr<const LocaleData> byId(const std::string& icuId);
 
 private:
+    // A default's registry value as last read; read again on its first use after a change, so a
+    // process that only ever asks for one of them reads only that one.
+    struct DefaultId {
+        bool read = false;
+        std::optional<std::string> id;
+    };
+
     std::mutex defaultsMutex_;
     RegistryChangeWatch watch_;
-    std::optional<std::string> userId_, systemId_; // as the registry last named them
+    DefaultId user_, system_;
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const LocaleData>> locales_;
