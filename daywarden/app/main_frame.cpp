@@ -24,12 +24,6 @@ constexpr int ToolsArrangeTaskBy = 5;
 MainFrame::MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts)
     : settings_(settings), session_(session), parts_(std::move(parts)) {}
 
-MainFrame::~MainFrame() {
-    if (frameFont_ != nullptr) {
-        DeleteObject(frameFont_);
-    }
-}
-
 winlib::WindowClass& MainFrame::windowClass() {
     static winlib::WindowClass c{{.name = u"DAYWARDEN",
                                   .style = CS_HREDRAW | CS_VREDRAW,
@@ -90,7 +84,7 @@ LRESULT MainFrame::onCreate(CREATESTRUCTW*) {
     font.lfWeight = FW_BOLD;
     font.lfQuality = isClearTypeOn() ? CLEARTYPE_QUALITY : 0;
     std::char_traits<WCHAR>::copy(font.lfFaceName, u"Tahoma", 7);
-    frameFont_ = createPointFont(font);
+    frameFont_.reset(createPointFont(font));
 
     CENOTIFYREQUEST request{};
     request.dwSize = sizeof request;
@@ -124,7 +118,7 @@ void MainFrame::switchView(int n) {
         return;
     }
     currentView_->setDate(date);
-    currentView_->create(window(), frameFont_);
+    currentView_->create(window(), frameFont_.get());
     currentView_->refresh(RefreshAll);
 }
 

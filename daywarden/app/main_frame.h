@@ -14,6 +14,7 @@
 #include "app/calendar_view.h"
 #include "app/program_parts.h"
 #include "app/shell_frame.h"
+#include "core/owned_gdi_object.h"
 #include "pim/database_watcher.h"
 
 struct AppSettings;
@@ -23,7 +24,7 @@ class MainFrame : public ShellFrame {
 public:
     MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts);
     // Deletes the frame's font and closes the two watchers; the view is gone with the window.
-    ~MainFrame() override;
+    ~MainFrame() override = default;
 
     static winlib::WindowClass& windowClass();
     // The frame over the work area less the menu bar, titled `title`. Null on failure.
@@ -36,7 +37,7 @@ public:
     void switchView(int n);
 
     CalendarView* currentView() const { return currentView_.get(); }
-    HFONT frameFont() const { return frameFont_; }
+    HFONT frameFont() const { return frameFont_.get(); }
 
 protected:
     LRESULT onCreate(CREATESTRUCTW* creation) override;
@@ -71,5 +72,5 @@ private:
     DatabaseWatcher taskWatcher_{WatchedDatabase::Tasks};
     DatabaseWatcher appointmentWatcher_{WatchedDatabase::Appointments};
     std::unique_ptr<CalendarView> currentView_;
-    HFONT frameFont_ = nullptr;
+    OwnedGdiObject<HFONT> frameFont_;
 };

@@ -61,8 +61,7 @@ AgendaView::~AgendaView() {
     }
     entryImages_.reset();
     checkBoxImages_.reset();
-    if (listFont_ != nullptr)
-        DeleteObject(listFont_);
+    listFont_.reset();
 }
 
 int AgendaView::create(HWND parent, HFONT font) {
@@ -78,7 +77,7 @@ int AgendaView::create(HWND parent, HFONT font) {
                         VisibleChild) != nullptr)
         SendMessageW(dateBar_.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
-    listFont_ = makeViewFont(settings_, false);
+    listFont_.reset(makeViewFont(settings_, false));
 
     const RECT band{a.left, a.top + AgendaLayout::DateBarHeight, a.right, a.top + 56};
     allDay_.setNavigator(this);
@@ -90,7 +89,7 @@ int AgendaView::create(HWND parent, HFONT font) {
     if (allDay_.window() != nullptr) {
         SendMessageW(allDay_.window(), LVM_SETIMAGELIST, LVSIL_SMALL,
                      reinterpret_cast<LPARAM>(entryImages_.get()));
-        setupList(allDay_.window(), LVS_EX_FULLROWSELECT, listFont_, columnWidth);
+        setupList(allDay_.window(), LVS_EX_FULLROWSELECT, listFont_.get(), columnWidth);
     }
 
     const RECT lists{a.left, a.top + 56, a.right, a.bottom};
@@ -102,13 +101,13 @@ int AgendaView::create(HWND parent, HFONT font) {
         HWND list = appointments_.window();
         setColours(list, background, text);
         SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(entryImages_.get()));
-        setupList(list, LVS_EX_FULLROWSELECT, listFont_, columnWidth);
+        setupList(list, LVS_EX_FULLROWSELECT, listFont_.get(), columnWidth);
     }
 
     if (tasks_.create(parent, lists, nullptr, VisibleChild | ListStyles) != nullptr) {
         HWND list = tasks_.window();
         setColours(list, background, text);
-        setupList(list, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES, listFont_, columnWidth);
+        setupList(list, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES, listFont_.get(), columnWidth);
         checkBoxImages_ = makeCheckBoxImages();
         SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(entryImages_.get()));
         SendMessageW(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(checkBoxImages_.get()));

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "core/owned_gdi_object.h"
 #include "views/agenda/agenda_images.h"
 #include "views/agenda/agenda_layout.h"
 #include "views/agenda/all_day_list.h"
@@ -53,7 +54,7 @@ private:
     AppSettings& settings_;
     OwnedImageList checkBoxImages_;
     TaskPane tasks_;
-    HFONT listFont_ = nullptr;
+    OwnedGdiObject<HFONT> listFont_;
     AppointmentList appointments_;
     OwnedImageList entryImages_;
     AllDayList allDay_;

@@ -37,11 +37,6 @@ winlib::WindowClass& TaskPane::windowClass() {
     return c;
 }
 
-TaskPane::~TaskPane() {
-    if (completedFont_ != nullptr)
-        DeleteObject(completedFont_);
-}
-
 bool TaskPane::processMessage(winlib::Message& message) {
     static constexpr winlib::MessageMap map{
         winlib::on(WM_CREATE, &TaskPane::onCreate),
@@ -60,7 +55,7 @@ bool TaskPane::processMessage(winlib::Message& message) {
 LRESULT TaskPane::onCreate(UINT, WPARAM, LPARAM, bool& handled) {
     // The list view's own creation runs too.
     handled = false;
-    completedFont_ = makeViewFont(settings_, true);
+    completedFont_.reset(makeViewFont(settings_, true));
     tip_.create(GetParent(window()), RECT{16, 100, 100, 130}, nullptr, WS_POPUP);
     return 0;
 }
@@ -128,7 +123,7 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
     r.right = right;
 
     if (task->completed)
-        SelectObject(dc, completedFont_);
+        SelectObject(dc, completedFont_.get());
     const std::u16string text = fitTextToWidth(dc, task->subject, r.right - r.left);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }

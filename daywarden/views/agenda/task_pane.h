@@ -5,10 +5,11 @@
 // Each row's item data is a TaskEntry the row owns.
 #pragma once
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 #include <winlib/window.h>
 
+#include "core/owned_gdi_object.h"
 #include "views/agenda/tip_window.h"
 #include "views/item_menu.h"
 
@@ -22,7 +23,6 @@ public:
 
     TaskPane(PimSession& session, const AppSettings& settings)
         : session_(session), settings_(settings), menu_(session) {}
-    ~TaskPane() override;
 
     // Sorts the rows in place by the current TSort order, redraw off meanwhile.
     void sortRows();
@@ -48,7 +48,7 @@ private:
 
     PimSession& session_;
     const AppSettings& settings_;
-    HFONT completedFont_ = nullptr;
+    OwnedGdiObject<HFONT> completedFont_;
     ItemMenu menu_;
     TipWindow tip_;
 };

@@ -39,8 +39,6 @@ winlib::WindowClass& TipWindow::windowClass() {
 TipWindow::~TipWindow() {
     if (window() != nullptr)
         DestroyWindow(window());
-    if (tipFont_ != nullptr)
-        DeleteObject(tipFont_);
 }
 
 bool TipWindow::processMessage(winlib::Message& message) {
@@ -60,7 +58,7 @@ LRESULT TipWindow::onCreate(UINT, WPARAM, LPARAM) {
     font.lfWeight = FW_NORMAL;
     font.lfQuality = isClearTypeOn() ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
     lstrcpyW(font.lfFaceName, u"Tahoma");
-    tipFont_ = createPointFont(font);
+    tipFont_.reset(createPointFont(font));
     return 0;
 }
 
@@ -76,7 +74,7 @@ LRESULT TipWindow::onPaint(UINT, WPARAM, LPARAM) {
     HDC dc = BeginPaint(window(), &paint);
     {
         SavedDC saved(dc);
-        SelectObject(dc, tipFont_);
+        SelectObject(dc, tipFont_.get());
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         SetBkColor(dc, GetSysColor(COLOR_INFOBK));
         SelectObject(dc, GetSysColorBrush(COLOR_INFOBK));
@@ -104,7 +102,7 @@ LRESULT TipWindow::onHide(UINT, WPARAM, LPARAM) {
 void TipWindow::showAt(const std::u16string& text, POINT anchor) {
     SetWindowTextW(window(), text.c_str());
     HDC dc = GetDC(window());
-    HGDIOBJ previous = SelectObject(dc, tipFont_);
+    HGDIOBJ previous = SelectObject(dc, tipFont_.get());
     RECT size{};
     GetClientRect(window(), &size);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size, TipFormat | DT_CALCRECT);

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <winlib/window.h>
 
+#include "core/owned_gdi_object.h"
+
 class TipWindow : public winlib::WindowImpl<TipWindow> {
 public:
     static winlib::WindowClass& windowClass();
@@ -30,7 +32,7 @@ private:
     LRESULT onPaint(UINT, WPARAM, LPARAM);
     LRESULT onHide(UINT, WPARAM, LPARAM);
 
-    HFONT tipFont_ = nullptr;
+    OwnedGdiObject<HFONT> tipFont_;
 };
 
 // The tip's text for a task: "Start Date: ...\r\nDue Date: ..." with each date in the short date
