@@ -6,6 +6,7 @@
 #include "core/app_settings.h"
 #include "core/clear_type.h"
 #include "core/dates.h"
+#include "core/fill_solid.h"
 #include "core/fonts.h"
 #include "core/wait_cursor.h"
 #include "pim/pim_session.h"
@@ -146,9 +147,7 @@ LRESULT MainFrame::onPaint(UINT, WPARAM, LPARAM) {
 LRESULT MainFrame::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
     RECT client{};
     GetClientRect(window(), &client);
-    HBRUSH brush = CreateSolidBrush(settings_.backgroundColour());
-    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-    DeleteObject(brush);
+    fillSolid(reinterpret_cast<HDC>(wParam), client, settings_.backgroundColour());
     return 1;
 }
 

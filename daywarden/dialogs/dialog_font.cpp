@@ -4,12 +4,9 @@
 
 void DialogFont::apply(HWND dialog) {
     reset();
-    font_ = makeDialogFont(dialog);
+    font_.reset(makeDialogFont(dialog));
 }
 
 void DialogFont::reset() {
-    if (font_ != nullptr) {
-        DeleteObject(font_);
-        font_ = nullptr;
-    }
+    font_.reset();
 }

@@ -4,18 +4,19 @@
 
 #include <windows.h>
 
+#include "core/owned_gdi_object.h"
+
 class DialogFont {
 public:
     DialogFont() = default;
-    ~DialogFont() { reset(); }
     DialogFont(const DialogFont&) = delete;
     DialogFont& operator=(const DialogFont&) = delete;
 
     // Makes the font and sets it on every control of the dialog; a font made before is deleted.
     void apply(HWND dialog);
     void reset();
-    HFONT get() const { return font_; }
+    HFONT get() const { return font_.get(); }
 
 private:
-    HFONT font_ = nullptr;
+    OwnedGdiObject<HFONT> font_;
 };

@@ -4,6 +4,8 @@
 
 #include <winlib/module.h>
 
+#include "core/fill_solid.h"
+
 namespace {
 
 constexpr int ButtonSize = 20;
@@ -46,9 +48,7 @@ LRESULT DateBarButton::onDrawItem(UINT, WPARAM, LPARAM lParam) {
         Rectangle(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
         SelectObject(item->hDC, old);
     } else {
-        HBRUSH face = CreateSolidBrush(colour_);
-        FillRect(item->hDC, &item->rcItem, face);
-        DeleteObject(face);
+        fillSolid(item->hDC, item->rcItem, colour_);
     }
     auto icon = static_cast<HICON>(LoadImageW(winlib::module().resourceInstance(), MAKEINTRESOURCEW(iconId_),
                                               IMAGE_ICON, IconSize, IconSize, LR_DEFAULTCOLOR));

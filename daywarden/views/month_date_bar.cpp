@@ -3,6 +3,7 @@
 #include <winlib/module.h>
 
 #include "app/date_navigator.h"
+#include "core/fill_solid.h"
 #include "views/date_bar_commands.h"
 
 winlib::WindowClass& MonthDateBar::windowClass() {
@@ -35,9 +36,7 @@ bool MonthDateBar::processMessage(winlib::Message& message) {
 LRESULT MonthDateBar::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
     RECT client{};
     GetClientRect(window(), &client);
-    HBRUSH brush = CreateSolidBrush(background_);
-    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-    DeleteObject(brush);
+    fillSolid(reinterpret_cast<HDC>(wParam), client, background_);
     return 1;
 }
 

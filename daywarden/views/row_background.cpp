@@ -1,11 +1,10 @@
 #include "views/row_background.h"
 
-#include "core/owned_gdi_object.h"
+#include "core/fill_solid.h"
 
 RowColours paintRowBackground(HDC dc, const RECT& row, bool selected, bool focused, RowColours unselected) {
     if (!selected) {
-        OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(unselected.background));
-        FillRect(dc, &row, brush.get());
+        fillSolid(dc, row, unselected.background);
         return unselected;
     }
     FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));

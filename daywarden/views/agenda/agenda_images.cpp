@@ -2,6 +2,8 @@
 
 #include <winlib/module.h>
 
+#include "core/owned_gdi_object.h"
+
 namespace {
 
 void appendIcon(HIMAGELIST list, int id) {
@@ -12,11 +14,9 @@ void appendIcon(HIMAGELIST list, int id) {
         int width = 16;
         int height = 16;
         ImageList_GetIconSize(list, &width, &height);
-        HBITMAP blank = CreateBitmap(width, height, 1, 32, nullptr);
-        HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-        ImageList_Add(list, blank, mask);
-        DeleteObject(blank);
-        DeleteObject(mask);
+        OwnedGdiObject<HBITMAP> blank(CreateBitmap(width, height, 1, 32, nullptr));
+        OwnedGdiObject<HBITMAP> mask(CreateBitmap(width, height, 1, 1, nullptr));
+        ImageList_Add(list, blank.get(), mask.get());
         return;
     }
     ImageList_AddIcon(list, icon);
