@@ -88,6 +88,44 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
     }
 }
 
+// A database of someone else's that a crashed writer left with a hot rollback journal: opening it
+// for writing would roll the journal back into the file, so it is looked at read-only and refused.
+TEST(RegistryStore, LeavesAForeignDatabaseWithAHotJournalAsItIs) {
+    support::TempDir dir;
+    const auto original = dir.path() / "original.db";
+    const auto copy = dir.path() / "foreign.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(original.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "PRAGMA cache_size = 1; CREATE TABLE notes(text); INSERT INTO notes VALUES ('kept')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    // A write transaction big enough to spill into the file while its journal is live; the copies
+    // taken now are the database and the hot journal a crash would leave.
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                     " INSERT INTO notes SELECT printf('%0500d', i) FROM n",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    std::filesystem::copy_file(original, copy);
+    std::filesystem::copy_file(original.string() + "-journal", copy.string() + "-journal");
+    EXPECT_EQ(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = support::readFile(copy);
+    const std::string journal = support::readFile(copy.string() + "-journal");
+    ASSERT_FALSE(journal.empty());
+
+    std::optional<std::string> error = registry::attach(copy);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(copy.string()), std::string::npos) << *error;
+    EXPECT_FALSE(registry::isAttached());
+    // Compared as a whole, not printed: the bytes of a database say nothing in a failure message.
+    EXPECT_TRUE(support::readFile(copy) == before) << "the database was changed";
+    EXPECT_TRUE(support::readFile(copy.string() + "-journal") == journal)
+        << "the journal was changed or removed";
+}
+
 TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
     support::TempDir dir;
     const auto path = dir.path() / "registry.db";
