@@ -126,6 +126,30 @@ TEST(RegistryStore, LeavesAForeignDatabaseWithAHotJournalAsItIs) {
         << "the journal was changed or removed";
 }
 
+// Opening skips setting WAL mode when the file's header has it; a registry taken out of it (by a
+// tool, or a copy made in another mode) is put back into it, since several processes share it.
+TEST(RegistryStore, ARegistryOutOfWalModeIsPutBackIntoIt) {
+    support::TempDir dir;
+    const auto path = dir.path() / "registry.db";
+    ASSERT_EQ(registry::attach(path), std::nullopt);
+    registry::detach();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    // Offsets 18 and 19 of the header: the file format's write and read versions, 2 in WAL mode.
+    auto walHeader = [&] {
+        std::string header = support::readFile(path).substr(0, 20);
+        return header.size() == 20 && header[18] == 2 && header[19] == 2;
+    };
+    ASSERT_FALSE(walHeader());
+    ASSERT_EQ(registry::attach(path), std::nullopt);
+    registry::detach();
+    EXPECT_TRUE(walHeader());
+}
+
 TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
     support::TempDir dir;
     const auto path = dir.path() / "registry.db";
