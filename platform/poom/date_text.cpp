@@ -244,11 +244,27 @@ std::shared_ptr<const LocalePictures> LocalePictures::current() {
     return kept.pictures;
 }
 
-std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures) {
+namespace {
+
+std::u16string_view trimmed(std::u16string_view text) {
     while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
         text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text) {
+    // An ISO text needs no locale: a caller that writes its dates so never loads one.
+    if (auto iso = parseIso(trimmed(text)))
+        return iso;
+    return parseDateTimeText(text, *LocalePictures::current());
+}
+
+std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures) {
+    text = trimmed(text);
     if (text.size() > 128)
         return std::nullopt;
     if (auto iso = parseIso(text))

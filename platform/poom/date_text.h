@@ -29,5 +29,8 @@ struct LocalePictures {
 };
 
 std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text, const LocalePictures& pictures);
+// The same with the system default locale's pictures (LocalePictures::current), read only when the
+// text is not ISO.
+std::optional<LocalSeconds> parseDateTimeText(std::u16string_view text);
 
 } // namespace poom

@@ -16,7 +16,7 @@ namespace poom {
 namespace {
 
 DateTextParser localeParser() {
-    return [](std::u16string_view text) { return parseDateTimeText(text, *LocalePictures::current()); };
+    return [](std::u16string_view text) { return parseDateTimeText(text); };
 }
 
 // The property of a sort text: "[Start]" or plain "Start".

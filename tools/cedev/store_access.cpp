@@ -78,18 +78,8 @@ std::string formatDateTime(poom::LocalSeconds seconds) {
 }
 
 std::u16string dayRestriction(poom::LocalSeconds day) {
-    SYSTEMTIME date = poom::systemTimeFromSeconds(day);
-    WCHAR dateText[64] = {}, last[32] = {}, first[32] = {};
-    GetDateFormatW(LOCALE_SYSTEM_DEFAULT, DATE_SHORTDATE, &date, nullptr, dateText, 64);
-    SYSTEMTIME t = date;
-    t.wHour = 23;
-    t.wMinute = 59;
-    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS, &t, nullptr, last, 32);
-    t.wHour = 0;
-    t.wMinute = 0;
-    GetTimeFormatW(LOCALE_SYSTEM_DEFAULT, TIME_NOSECONDS, &t, nullptr, first, 32);
-    return u"[Start] <= \"" + std::u16string(dateText) + u" " + last + u"\" AND [End] >= \"" + dateText +
-           u" " + first + u"\"";
+    std::string date = formatDateTime(day).substr(0, 10);
+    return crt::fromUtf8("[Start] <= \"" + date + " 23:59\" AND [End] >= \"" + date + " 00:00\"");
 }
 
 std::string takeText(BSTR text) {

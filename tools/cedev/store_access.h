@@ -33,8 +33,9 @@ std::optional<poom::LocalSeconds> parseDateTime(std::string_view text); // YYYY-
 std::string formatDate(poom::LocalSeconds seconds);
 std::string formatDateTime(poom::LocalSeconds seconds);
 
-// The program's own day restriction: [Start] <= "D 23:59" AND [End] >= "D 00:00", in the system
-// default locale's short date and time formats.
+// The program's day restriction, [Start] <= "D 23:59" AND [End] >= "D 00:00", with the dates in
+// ISO form: the store reads them in every locale, and a listing then never loads the locale's
+// formats, a large part of a short run.
 std::u16string dayRestriction(poom::LocalSeconds day);
 
 // Takes a BSTR that a getter gave out: its text in UTF-8, the string freed.
