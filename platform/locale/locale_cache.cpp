@@ -22,20 +22,31 @@ std::shared_ptr<const LocaleData> LocaleCache::byId(const std::string& icuId) {
 
 std::shared_ptr<const LocaleData> LocaleCache::defaultLocale(DefaultLocale which) {
     std::optional<std::string> id;
+    std::uint64_t resets = 0;
     {
         std::lock_guard lock(defaultsMutex_);
-        if (watch_.changed())
-            user_.read = system_.read = false;
+        if (watch_.changed()) {
+            user_ = system_ = DefaultId{};
+            ++resets_;
+        }
         DefaultId& wanted = which == DefaultLocale::User ? user_ : system_;
+        if (wanted.data)
+            return wanted.data;
         if (!wanted.read) {
             wanted.id = deviceLocaleId(which);
             wanted.read = true;
         }
         id = wanted.id;
+        resets = resets_;
     }
-    if (id)
-        if (auto data = byId(*id))
-            return data;
+    // Loading a locale can take a while: it happens outside the lock, and the registry's choice is
+    // kept only if no change came meanwhile. Without one the host's variables decide, read anew.
+    if (std::shared_ptr<const LocaleData> data = id ? byId(*id) : nullptr) {
+        std::lock_guard lock(defaultsMutex_);
+        if (resets == resets_)
+            (which == DefaultLocale::User ? user_ : system_).data = data;
+        return data;
+    }
     if (auto data = byId(hostLocaleId()))
         return data;
     return byId("en_US");

@@ -3,6 +3,7 @@
 // (RegistryChangeWatch), so a changed value shows at the next call at the cost of one check.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,11 +34,13 @@ private:
     struct DefaultId {
         bool read = false;
         std::optional<std::string> id;
+        std::shared_ptr<const LocaleData> data; // what the id resolved to, kept until a change
     };
 
     std::mutex defaultsMutex_;
     RegistryChangeWatch watch_;
     DefaultId user_, system_;
+    std::uint64_t resets_ = 0; // times the defaults were forgotten after a change
 
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const LocaleData>> locales_;

@@ -1,5 +1,6 @@
 #include "locale/picture_formatter.h"
 
+#include <memory>
 #include <vector>
 
 namespace dw::locale {
@@ -54,6 +55,26 @@ std::vector<Token> tokenize(std::u16string_view picture, std::u16string_view let
     return tokens;
 }
 
+// The same few pictures are formatted again and again (every time of a day's list): each thread
+// keeps the last ones it split.
+std::shared_ptr<const std::vector<Token>> tokenized(std::u16string_view picture,
+                                                    std::u16string_view letters) {
+    struct Split {
+        std::u16string picture, letters;
+        std::shared_ptr<const std::vector<Token>> tokens;
+    };
+    constexpr std::size_t kept = 16;
+    thread_local std::vector<Split> recent;
+    for (const Split& split : recent)
+        if (split.picture == picture && split.letters == letters)
+            return split.tokens;
+    if (recent.size() >= kept)
+        recent.erase(recent.begin());
+    auto tokens = std::make_shared<const std::vector<Token>>(tokenize(picture, letters));
+    recent.push_back(Split{std::u16string(picture), std::u16string(letters), tokens});
+    return tokens;
+}
+
 void appendNumber(std::u16string& out, unsigned value, std::size_t minDigits) {
     char16_t digits[12];
     std::size_t n = 0;
@@ -86,7 +107,8 @@ bool hasDayNumber(const std::vector<Token>& tokens) {
 
 std::u16string formatDatePicture(const LocaleData& locale, const SYSTEMTIME& date,
                                  std::u16string_view picture) {
-    std::vector<Token> tokens = tokenize(picture, u"dMyg");
+    auto split = tokenized(picture, u"dMyg");
+    const std::vector<Token>& tokens = *split;
     bool afterDay = hasDayNumber(tokens);
     std::u16string out;
     for (const Token& token : tokens) {
@@ -126,7 +148,8 @@ std::u16string formatDatePicture(const LocaleData& locale, const SYSTEMTIME& dat
 
 std::u16string formatTimePicture(const LocaleData& locale, const SYSTEMTIME& time,
                                  std::u16string_view picture, DWORD flags) {
-    std::vector<Token> tokens = tokenize(picture, u"hHmst");
+    auto split = tokenized(picture, u"hHmst");
+    const std::vector<Token>& tokens = *split;
     auto dropped = [flags](char16_t letter) {
         if (letter == u't')
             return (flags & TIME_NOTIMEMARKER) != 0;

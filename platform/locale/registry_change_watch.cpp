@@ -11,11 +11,10 @@ bool RegistryChangeWatch::changed() {
     std::lock_guard guard(attached.lock);
     registry::Store* store = attached.store.get();
     auto now = std::chrono::steady_clock::now();
-    bool switched = !seen_ || store != store_ || (store != nullptr && store->path() != path_);
+    bool switched = !seen_ || attached.generation != generation_;
     seen_ = true;
     if (switched) {
-        store_ = store;
-        path_ = store != nullptr ? store->path() : std::filesystem::path();
+        generation_ = attached.generation;
         if (store != nullptr) {
             ownChanges_ = store->ownChanges();
             version_ = store->changeVersion();

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 
 namespace dw::locale {
 
@@ -21,8 +20,7 @@ public:
     bool changed();
 
 private:
-    const void* store_ = nullptr; // identity of the attached store last seen
-    std::filesystem::path path_;
+    std::uint64_t generation_ = 0; // of the attached store last seen
     bool seen_ = false;
     std::uint64_t ownChanges_ = 0;
     std::uint64_t version_ = 0;

@@ -18,6 +18,7 @@ std::optional<std::string> attach(const std::filesystem::path& database, IfMissi
     std::lock_guard guard(attached.lock);
     attached.handles.clear();
     attached.store = std::move(store);
+    ++attached.generation;
     return std::nullopt;
 }
 
@@ -26,6 +27,7 @@ void detach() {
     std::lock_guard guard(attached.lock);
     attached.handles.clear();
     attached.store.reset();
+    ++attached.generation;
 }
 
 bool isAttached() {
