@@ -77,23 +77,23 @@ void StoreTest::TearDown() {
     objstore::Store::detach();
 }
 
-LONG StoreTest::addAppointment(const AppointmentSpec& spec) {
+LONG StoreTest::addAppointment(const AppointmentFields& fields) {
     ComPtr<IAppointment> created =
-        newItem<IAppointment>(app.get(), olAppointmentItem, IID_IAppointment, spec.subject);
+        newItem<IAppointment>(app.get(), olAppointmentItem, IID_IAppointment, fields.subject);
     if (!created)
         return 0;
-    if (spec.allDay) {
-        setAllDay(created.get(), spec.start);
+    if (fields.allDay) {
+        setAllDay(created.get(), fields.start);
     } else {
-        created->put_Start(toOleDate(spec.start));
-        created->put_Duration(spec.minutes);
+        created->put_Start(toOleDate(fields.start));
+        created->put_Duration(fields.minutes);
     }
-    setCategories(created.get(), spec.categories);
-    if (spec.reminder || reminders_ == Reminders::OnlyWhenAsked)
-        created->put_ReminderSet(spec.reminder.value_or(false) ? VARIANT_TRUE : VARIANT_FALSE);
-    if (spec.isPrivate)
+    setCategories(created.get(), fields.categories);
+    if (fields.reminder || reminders_ == Reminders::OnlyWhenAsked)
+        created->put_ReminderSet(fields.reminder.value_or(false) ? VARIANT_TRUE : VARIANT_FALSE);
+    if (fields.isPrivate)
         created->put_Sensitivity(olPrivate);
-    if (spec.note) {
+    if (fields.note) {
         const BYTE ink[] = {1, 2, 3, 4};
         created->put_BodyInk(sizeof ink, ink);
     }
@@ -114,17 +114,17 @@ ComPtr<IAppointment> StoreTest::appointment(LONG oid) {
     return queryInterface<IAppointment>(item.get(), IID_IAppointment);
 }
 
-LONG StoreTest::addTask(const TaskSpec& spec) {
-    ComPtr<ITask> created = newItem<ITask>(app.get(), olTaskItem, IID_ITask, spec.subject);
+LONG StoreTest::addTask(const TaskFields& fields) {
+    ComPtr<ITask> created = newItem<ITask>(app.get(), olTaskItem, IID_ITask, fields.subject);
     if (!created)
         return 0;
-    if (spec.start)
-        created->put_StartDate(toOleDate(*spec.start));
-    if (spec.due)
-        created->put_DueDate(toOleDate(*spec.due));
-    created->put_Complete(spec.complete ? VARIANT_TRUE : VARIANT_FALSE);
-    created->put_Importance(spec.importance);
-    setCategories(created.get(), spec.categories);
+    if (fields.start)
+        created->put_StartDate(toOleDate(*fields.start));
+    if (fields.due)
+        created->put_DueDate(toOleDate(*fields.due));
+    created->put_Complete(fields.complete ? VARIANT_TRUE : VARIANT_FALSE);
+    created->put_Importance(fields.importance);
+    setCategories(created.get(), fields.categories);
     return saved(created.get());
 }
 

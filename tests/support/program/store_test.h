@@ -19,7 +19,7 @@
 
 namespace support {
 
-struct AppointmentSpec {
+struct AppointmentFields {
     const char16_t* subject = u"Meeting";
     SYSTEMTIME start{};
     LONG minutes = 60;
@@ -33,7 +33,7 @@ struct AppointmentSpec {
     bool note = false;
 };
 
-struct TaskSpec {
+struct TaskFields {
     const char16_t* subject = u"Task";
     std::optional<SYSTEMTIME> start = std::nullopt;
     std::optional<SYSTEMTIME> due = std::nullopt;
@@ -56,11 +56,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    LONG addAppointment(const AppointmentSpec& spec);
+    LONG addAppointment(const AppointmentFields& fields);
     // Makes the appointment a daily series of `count` occurrences from its start.
     void makeDaily(LONG oid, LONG count);
     ComPtr<IAppointment> appointment(LONG oid);
-    LONG addTask(const TaskSpec& spec);
+    LONG addTask(const TaskFields& fields);
     ComPtr<ITask> task(LONG oid);
     bool exists(LONG oid);
     // Names added to the store's categories database.
