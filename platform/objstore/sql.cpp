@@ -125,7 +125,8 @@ std::unique_ptr<Connection> Connection::open(const std::string& path, std::strin
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, busyTimeoutMs);
     // Reading the mode touches the file: a file that is not a database fails here, unchanged.
-    if (!connection->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA mmap_size=268435456;",
+    if (!connection->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+                          "PRAGMA mmap_size=268435456;",
                           error))
         return nullptr;
     return connection;

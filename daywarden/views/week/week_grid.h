@@ -10,9 +10,9 @@
 #include <winlib/window.h>
 
 #include "app/date_navigator.h"
+#include "core/owned_gdi_object.h"
 #include "views/item_menu.h"
 #include "views/week/day_row.h"
-#include "core/owned_gdi_object.h"
 
 struct AppSettings;
 class PimSession;
