@@ -1,6 +1,8 @@
 // The device's umbrella header: everything a program of the device usually sees.
 #pragma once
 
+// The basic types and error codes come first, as every other header expects.
+// clang-format off
 #include "windef.h"
 #include "winerror.h"
 #include "wcrt.h"
@@ -12,3 +14,4 @@
 #include "objbase.h"
 #include "windbase.h"
 #include "winuser.h"
+// clang-format on

@@ -62,6 +62,6 @@
 
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
-#define HRESULT_FROM_WIN32(x)                                                                           \
-    (static_cast<HRESULT>(x) <= 0 ? static_cast<HRESULT>(x)                                             \
-                                  : static_cast<HRESULT>(((x) & 0x0000FFFF) | (7 << 16) | 0x80000000))
+#define HRESULT_FROM_WIN32(x)                                                                                \
+    (static_cast<HRESULT>(x) <= 0 ? static_cast<HRESULT>(x)                                                  \
+                                  : static_cast<HRESULT>(((x)&0x0000FFFF) | (7 << 16) | 0x80000000))

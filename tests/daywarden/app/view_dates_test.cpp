@@ -96,7 +96,8 @@ class ViewTitles : public support::DeviceTest {};
 TEST_F(ViewTitles, AgendaAndYearMonthTitlesInUsEnglish) {
     WCHAR pattern[64] = {};
     ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SLONGDATE, pattern, 64), 0);
-    ASSERT_EQ(std::u16string(pattern).substr(0, 4), u"dddd") << "US English starts its long date with the weekday";
+    ASSERT_EQ(std::u16string(pattern).substr(0, 4), u"dddd")
+        << "US English starts its long date with the weekday";
     const SYSTEMTIME d = day(2003, 3, 17);
     EXPECT_EQ(agendaTitle(d), u"Mar 17, 2003");
     EXPECT_EQ(yearMonthTitle(d), u"March 2003");
