@@ -11,6 +11,7 @@
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/screen_frame.h"
+#include "user/sound.h"
 #include "user/window.h"
 #include "windows.h"
 
@@ -177,6 +178,8 @@ std::string dump() {
     for (HWND w : tops) {
         dumpWindow(w, 0, out);
     }
+    // Heard or not, a beep shows here: a script can tell that an action was refused.
+    out += "beeps=" + std::to_string(user::sound::beepCount()) + "\n";
     return out;
 }
 

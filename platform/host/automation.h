@@ -23,7 +23,8 @@ bool key(std::string_view name);
 void type(std::u16string_view text);
 void clock(const SYSTEMTIME& time);
 bool shot(const std::filesystem::path& file);
-// The screen's window tree: one window a line, indented by depth.
+// The screen's window tree: one window a line, indented by depth; then a last line
+// "beeps=N", the number of MessageBeep calls of the process so far.
 std::string dump();
 
 // Controls add their contents to the dump by answering this registered message: lParam points

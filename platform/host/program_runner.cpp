@@ -14,6 +14,7 @@
 #include "editors/editor_install.h"
 #include "host/automation.h"
 #include "host/sdl_screen.h"
+#include "host/sdl_sound.h"
 #include "kernel/clock.h"
 #include "kernel/process.h"
 #include "objstore/window_poster.h"
@@ -21,6 +22,7 @@
 #include "shell/feedback.h"
 #include "user/remote_windows.h"
 #include "user/resource_module.h"
+#include "user/sound.h"
 #include "user/window.h"
 #include "windows.h"
 
@@ -177,6 +179,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         kernel::clock::freeze(*options->clock);
     }
     std::unique_ptr<SdlScreen> screen;
+    std::unique_ptr<SdlSound> sound;
     if (!options->headless) {
         std::string error;
         screen = SdlScreen::open(options->scale, error);
@@ -189,6 +192,9 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
             device::close();
             return 2;
         }
+        // Beeps are heard only with the window; headless they are only counted.
+        sound = std::make_unique<SdlSound>();
+        user::sound::setPlayer([s = sound.get()](UINT type) { s->play(type); });
     }
     shell::feedback::install();
     // The standard controls exist before any program runs, and their holds are the shell's.
@@ -261,6 +267,8 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         kernel::process::waitForBuiltIns(std::chrono::milliseconds(250));
     }
     objstore::setWindowPoster(nullptr);
+    user::sound::setPlayer(nullptr);
+    sound.reset();
     device::close();
     return scriptFailed ? 2 : programResult.load();
 }

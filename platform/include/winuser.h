@@ -788,7 +788,7 @@ SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(LPPOINT point);
 void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, DWORD extraInfo);
 #define KEYEVENTF_KEYUP 0x0002
-void MessageBeep(UINT type);
+BOOL MessageBeep(UINT type);
 
 // Accelerators.
 #define FVIRTKEY TRUE

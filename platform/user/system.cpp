@@ -169,8 +169,6 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* values) {
     return TRUE;
 }
 
-void MessageBeep(UINT) {}
-
 // Rectangles.
 BOOL SetRect(LPRECT r, int left, int top, int right, int bottom) {
     if (r == nullptr) {

@@ -36,6 +36,10 @@ LRESULT CALLBACK panelProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK frameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
+    case WM_LBUTTONDOWN:
+        // Nothing is there: the tap is refused with the error sound.
+        MessageBeep(MB_ICONHAND);
+        return DefWindowProcW(w, m, wp, lp);
     case WM_CREATE:
         CreateWindowExW(0, u"SamplePanel", u"panel", WS_CHILD | WS_VISIBLE, 20, 20, 100, 60, w,
                         reinterpret_cast<HMENU>(kPanelId), nullptr, nullptr);

@@ -3,14 +3,20 @@
 // through its own close path.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "gdi/png_codec.h"
+#include "host/beep_tone.h"
 #include "sample_program.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "winuser.h"
 
 namespace {
 
@@ -21,6 +27,52 @@ std::string read(const fs::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// xvfb-run's path, if it is installed.
+std::optional<std::string> xvfbRun() {
+    auto which = support::run({"/bin/sh", "-c", "command -v xvfb-run"});
+    std::string path = which.out.substr(0, which.out.find('\n'));
+    if (which.exitCode != 0 || path.empty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+// What SDL's disk audio driver wrote: the device's signed 16-bit mono samples, silence included.
+std::vector<std::int16_t> readSamples(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+// The span from the first to the last sample that is clearly not silence, and its pitch.
+struct Sound {
+    double milliseconds = 0;
+    double hertz = 0;
+};
+std::optional<Sound> soundIn(const std::vector<std::int16_t>& samples, int rate) {
+    constexpr int kThreshold = 200;
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) > kThreshold) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first >= last) {
+        return std::nullopt;
+    }
+    int crossings = 0;
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+    }
+    double seconds = static_cast<double>(last - first) / rate;
+    return Sound{seconds * 1000, crossings / 2.0 / seconds};
 }
 
 class ScriptRun : public ::testing::Test {
@@ -42,6 +94,8 @@ protected:
         return "# tap the panel, type into the frame, then look\n"
                "tap 40 60\n"
                "type hi\n"
+               "# the frame's background beeps\n"
+               "tap 200 250\n"
                "idle\n"
                "shot " +
                file("shot.png").string() + "\ndump " + file("dump.txt").string() + "\n";
@@ -53,7 +107,9 @@ protected:
         EXPECT_EQ(read(file("dump.txt")),
                   "Sample id=0 text=\"Sample\" rect=(0,26)-(240,294) visible focused\n"
                   "  SamplePanel id=102 text=\"hi\" rect=(20,126)-(220,146) visible\n"
-                  "  SamplePanel id=101 text=\"panel\" rect=(20,46)-(120,106) visible\n");
+                  "  SamplePanel id=101 text=\"panel\" rect=(20,46)-(120,106) visible\n"
+                  "beeps=1\n")
+            << "the tap on the background beeped, the tap on the panel and the typing did not";
         auto shot = gdi::readPng(file("shot.png"));
         ASSERT_TRUE(shot.has_value());
         ASSERT_EQ(shot->width(), 240);
@@ -100,20 +156,43 @@ TEST_F(ScriptRun, HelpListsTheHostOptions) {
     }
 }
 
-// The same script drives the SDL window on a virtual X display.
-TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfb) {
-    auto which = support::run({"/bin/sh", "-c", "command -v xvfb-run"});
-    std::string xvfbRun = which.out.substr(0, which.out.find('\n'));
-    if (which.exitCode != 0 || xvfbRun.empty()) {
+// The same script drives the SDL window on a virtual X display. SDL's disk audio driver stands for
+// the sound card: what it writes is what a person would hear.
+TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfbAndItsBeepIsHeard) {
+    auto xvfb = xvfbRun();
+    if (!xvfb) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
     }
     support::Environment env = run(script(), "--scale\n1\n");
+    env.emplace_back("SDL_AUDIODRIVER", "disk");
+    env.emplace_back("SDL_DISKAUDIOFILE", file("audio.raw").string());
     // The display stack SDL loads (libdbus and the X libraries, not built with the sanitizers)
     // keeps a few blocks to the end; the program's own code is leak-checked by the headless runs.
     env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
     auto result = support::run(
-        {xvfbRun, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+        {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
     expectTheScriptsResult(result);
+
+    auto sound = soundIn(readSamples(file("audio.raw")), 44100);
+    ASSERT_TRUE(sound.has_value()) << "nothing but silence reached the audio device\n" << result.err;
+    host::BeepTone tone = host::beepTone(MB_ICONHAND);
+    EXPECT_NEAR(sound->milliseconds, tone.milliseconds, 5) << "one tone of the error beep's length";
+    EXPECT_NEAR(sound->hertz, tone.hertz, tone.hertz * 0.02) << "the error beep's pitch";
+}
+
+// A machine without sound: the beep is only counted, and the program runs and closes as before.
+TEST_F(ScriptRun, WithoutAnAudioDeviceTheWindowStillRunsAndCountsTheBeep) {
+    auto xvfb = xvfbRun();
+    if (!xvfb) {
+        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
+    }
+    support::Environment env = run(script(), "--scale\n1\n");
+    env.emplace_back("SDL_AUDIODRIVER", "no-such-driver");
+    env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+    auto result = support::run(
+        {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+    expectTheScriptsResult(result);
+    EXPECT_NE(result.err.find("no sound for beeps"), std::string::npos) << result.err;
 }
 
 } // namespace
