@@ -120,8 +120,28 @@ protected:
         EXPECT_EQ(shot->pixel(0, 25), 0x000080u) << "the navigation bar";
     }
 
+    // The sample program with `script` in the SDL window on a virtual X display, SDL's audio
+    // chosen by `audio`.
+    support::RunResult runInWindow(const std::string& script, const support::Environment& audio) {
+        support::Environment env = run(script, "--scale\n1\n");
+        env.insert(env.end(), audio.begin(), audio.end());
+        // The display stack SDL loads (libdbus and the X libraries, not built with the sanitizers)
+        // keeps a few blocks to the end; the program's own code is leak-checked by the headless runs.
+        env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        return support::run(
+            {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+    }
+
+    // SDL's disk driver: the samples the device would play go to audio.raw.
+    support::Environment diskAudio() const {
+        return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file("audio.raw").string()}};
+    }
+
     support::TempDir dir;
+    std::optional<std::string> xvfb = xvfbRun();
 };
+
+constexpr const char* kNoXvfb = "xvfb-run is not installed (Debian package xvfb); the window was not tried";
 
 TEST_F(ScriptRun, HeadlessGivesTheScreenshotAndDumpThenClosesTheProgram) {
     auto result = support::run({fs::read_symlink("/proc/self/exe").string()}, run(script(), "--headless\n"));
@@ -159,18 +179,10 @@ TEST_F(ScriptRun, HelpListsTheHostOptions) {
 // The same script drives the SDL window on a virtual X display. SDL's disk audio driver stands for
 // the sound card: what it writes is what a person would hear.
 TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfbAndItsBeepIsHeard) {
-    auto xvfb = xvfbRun();
     if (!xvfb) {
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
+        GTEST_SKIP() << kNoXvfb;
     }
-    support::Environment env = run(script(), "--scale\n1\n");
-    env.emplace_back("SDL_AUDIODRIVER", "disk");
-    env.emplace_back("SDL_DISKAUDIOFILE", file("audio.raw").string());
-    // The display stack SDL loads (libdbus and the X libraries, not built with the sanitizers)
-    // keeps a few blocks to the end; the program's own code is leak-checked by the headless runs.
-    env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
-    auto result = support::run(
-        {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+    auto result = runInWindow(script(), diskAudio());
     expectTheScriptsResult(result);
 
     auto sound = soundIn(readSamples(file("audio.raw")), 44100);
@@ -180,17 +192,23 @@ TEST_F(ScriptRun, TheSameScriptDrivesTheWindowUnderXvfbAndItsBeepIsHeard) {
     EXPECT_NEAR(sound->hertz, tone.hertz, tone.hertz * 0.02) << "the error beep's pitch";
 }
 
+// The audio device waits for the first beep: a run that never beeps never opens it.
+TEST_F(ScriptRun, AWindowThatNeverBeepsNeverOpensTheAudioDevice) {
+    if (!xvfb) {
+        GTEST_SKIP() << kNoXvfb;
+    }
+    auto result = runInWindow("tap 40 60\ndump " + file("dump.txt").string() + "\n", diskAudio());
+    EXPECT_EQ(result.exitCode, 7) << result.err;
+    EXPECT_NE(read(file("dump.txt")).find("\nbeeps=0\n"), std::string::npos) << read(file("dump.txt"));
+    EXPECT_FALSE(fs::exists(file("audio.raw"))) << "the audio device was opened without a beep";
+}
+
 // A machine without sound: the beep is only counted, and the program runs and closes as before.
 TEST_F(ScriptRun, WithoutAnAudioDeviceTheWindowStillRunsAndCountsTheBeep) {
-    auto xvfb = xvfbRun();
     if (!xvfb) {
-        GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb); the window was not tried";
+        GTEST_SKIP() << kNoXvfb;
     }
-    support::Environment env = run(script(), "--scale\n1\n");
-    env.emplace_back("SDL_AUDIODRIVER", "no-such-driver");
-    env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
-    auto result = support::run(
-        {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+    auto result = runInWindow(script(), {{"SDL_AUDIODRIVER", "no-such-driver"}});
     expectTheScriptsResult(result);
     EXPECT_NE(result.err.find("no sound for beeps"), std::string::npos) << result.err;
 }
