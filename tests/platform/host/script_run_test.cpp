@@ -128,8 +128,12 @@ protected:
         // The display stack SDL loads (libdbus and the X libraries, not built with the sanitizers)
         // keeps a few blocks to the end; the program's own code is leak-checked by the headless runs.
         env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        // -noreset: when the program's connection closes, a resetting Xvfb signals xvfb-run, and
+        // a signal that lands in xvfb-run's clean-up makes it fail with 5 ("problem while cleaning
+        // up temporary directory") after the program itself succeeded.
         return support::run(
-            {*xvfb, "-a", "-s", "-screen 0 640x480x24", fs::read_symlink("/proc/self/exe").string()}, env);
+            {*xvfb, "-a", "-s", "-screen 0 640x480x24 -noreset", fs::read_symlink("/proc/self/exe").string()},
+            env);
     }
 
     // SDL's disk driver: the samples the device would play go to audio.raw.
