@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "user/sound.h"
 #include "winuser.h"
 
 namespace host {
@@ -17,7 +18,7 @@ constexpr int kFadeMilliseconds = 5;
 
 BeepTone beepTone(UINT type) {
     switch (type) {
-    case 0xFFFFFFFF:
+    case user::sound::kSimpleBeep:
         return {1000, 100};
     case MB_ICONHAND:
         return {440, 150};
