@@ -48,6 +48,11 @@ TEST_F(FirstRunTest, WithoutADisplayItSaysHowToRunHeadlessAndLeavesNoDevice) {
     EXPECT_FALSE(fs::exists(defaultDevice()));
 }
 
+// xvfb-run's default screen, without server resets: a resetting Xvfb signals xvfb-run when the
+// program's connection closes, and a signal during xvfb-run's clean-up makes it fail after the
+// program itself succeeded.
+constexpr const char* kNoReset = "-screen 0 1280x1024x24 -noreset";
+
 TEST_F(FirstRunTest, TheFirstStartShowsTheDemoWeekInAWindow) {
     const std::string xvfb = first_use::hostProgram("xvfb-run");
     if (!fs::exists(xvfb))
@@ -57,7 +62,8 @@ TEST_F(FirstRunTest, TheFirstStartShowsTheDemoWeekInAWindow) {
     std::ofstream(script) << "shot " << shot.string() << "\ndump " << dump.string() << '\n';
 
     support::RunResult first = support::run(
-        {xvfb, "-a", run(), "--clock", "2026-12-22T09:00", "--script", script.string()}, environment(true));
+        {xvfb, "-a", "-s", kNoReset, run(), "--clock", "2026-12-22T09:00", "--script", script.string()},
+        environment(true));
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     EXPECT_NE(first.err.find("first start"), std::string::npos) << first.err;
     // The demo around the frozen day, on the default device.
@@ -76,7 +82,7 @@ TEST_F(FirstRunTest, TheFirstStartShowsTheDemoWeekInAWindow) {
                   .exitCode,
               0);
     support::RunResult second =
-        support::run({xvfb, "-a", run(), "--script", script.string()}, environment(true));
+        support::run({xvfb, "-a", "-s", kNoReset, run(), "--script", script.string()}, environment(true));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err.find("first start"), std::string::npos) << second.err;
     support::RunResult after =
