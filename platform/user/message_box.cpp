@@ -317,6 +317,9 @@ int messageBox(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type) {
     s.focused = messageBoxDefault(type, s.buttons.size());
     DWORD exStyle = (type & MB_TOPMOST) ? WS_EX_TOPMOST : 0;
     DialogTemplateBuilder frame(WS_POPUP | DS_MODALFRAME, 0, 0, 152, 60, s.caption, 0, u"", exStyle);
+    // A box with an icon sounds that icon's beep as it opens.
+    if ((type & 0xF0) != 0)
+        MessageBeep(type & 0xF0);
     INT_PTR result = runModalDialog(nullptr, frame.get(), owner, procedure, reinterpret_cast<LPARAM>(&s));
     return result < 0 ? 0 : static_cast<int>(result);
 }

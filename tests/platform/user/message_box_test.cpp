@@ -5,6 +5,7 @@
 #include "dialog_test_driver.h"
 #include "message_log.h"
 #include "user/message_box.h"
+#include "user/sound.h"
 #include "windows.h"
 #include "winuser_shell.h"
 
@@ -109,6 +110,17 @@ TEST_F(MessageBoxTest, ATapThatLeavesTheButtonChoosesNothing) {
         tap(centreOf(dump, "\"Cancel\""));
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(MessageBoxTest, ABoxWithAnIconSoundsItsBeepAsItOpens) {
+    std::vector<UINT> played;
+    user::sound::setPlayer([&](UINT type) { played.push_back(type); });
+    ask(MB_YESNO | MB_ICONWARNING, [](HWND) { press(VK_RETURN); });
+    ask(MB_OK | MB_ICONINFORMATION, [](HWND) { press(VK_RETURN); });
+    ask(MB_OKCANCEL, [](HWND) { press(VK_RETURN); });
+    user::sound::setPlayer(nullptr);
+    EXPECT_EQ(played, (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONASTERISK}))
+        << "a box without an icon is silent";
 }
 
 TEST(MessageBoxLayout, ButtonsAreCentredUnderTheTextAndTheBoxOnTheWorkArea) {
