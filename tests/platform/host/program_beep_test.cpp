@@ -6,23 +6,16 @@
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The dump's beep count.
 std::optional<int> beepsIn(const std::string& dump) {
@@ -69,15 +62,15 @@ TEST_F(ProgramBeep, ALetterInTheNumbersOnlyReminderFieldBeepsAndTypingThatFitsDo
                                 file("script.txt").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
-    std::string typed = read(file("typed.txt"));
+    std::string typed = support::readFile(file("typed.txt"));
     EXPECT_EQ(editText(typed, kSubjectId), "Lunch") << typed;
     EXPECT_EQ(beepsIn(typed), 0) << "opening the editor and typing a subject do not beep\n" << typed;
 
-    std::string letter = read(file("letter.txt"));
+    std::string letter = support::readFile(file("letter.txt"));
     EXPECT_EQ(editText(letter, kReminderMinutesId).find('x'), std::string::npos) << letter;
     EXPECT_EQ(beepsIn(letter), 1) << "the refused letter beeped once\n" << letter;
 
-    std::string digit = read(file("digit.txt"));
+    std::string digit = support::readFile(file("digit.txt"));
     EXPECT_NE(editText(digit, kReminderMinutesId).find('5'), std::string::npos) << digit;
     EXPECT_EQ(beepsIn(digit), 1) << "the digit went in without a beep\n" << digit;
 }

@@ -8,26 +8,19 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "gdi/png_codec.h"
 #include "host/beep_tone.h"
 #include "sample_program.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 #include "winuser.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // xvfb-run's path, if it is installed.
 std::optional<std::string> xvfbRun() {
@@ -103,8 +96,9 @@ protected:
 
     void expectTheScriptsResult(const support::RunResult& result) {
         EXPECT_EQ(result.exitCode, 7) << "the program's own result, after WM_CLOSE\n" << result.err;
-        EXPECT_EQ(read(file("saved.txt")), "closed\n") << "the program closed through its own path";
-        EXPECT_EQ(read(file("dump.txt")),
+        EXPECT_EQ(support::readFile(file("saved.txt")), "closed\n")
+            << "the program closed through its own path";
+        EXPECT_EQ(support::readFile(file("dump.txt")),
                   "Sample id=0 text=\"Sample\" rect=(0,26)-(240,294) visible focused\n"
                   "  SamplePanel id=102 text=\"hi\" rect=(20,126)-(220,146) visible\n"
                   "  SamplePanel id=101 text=\"panel\" rect=(20,46)-(120,106) visible\n"
@@ -157,7 +151,7 @@ TEST_F(ScriptRun, ABadLineStopsTheScriptWithItsNumber) {
                                run("idle\nfrobnicate 3\n", "--headless\n"));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("script.txt:2: bad command 'frobnicate 3'"), std::string::npos) << result.err;
-    EXPECT_EQ(read(file("saved.txt")), "closed\n") << "the program is still closed properly";
+    EXPECT_EQ(support::readFile(file("saved.txt")), "closed\n") << "the program is still closed properly";
 }
 
 TEST_F(ScriptRun, WithoutADisplayTheWindowSaysHowToRunHeadless) {
@@ -203,7 +197,8 @@ TEST_F(ScriptRun, AWindowThatNeverBeepsNeverOpensTheAudioDevice) {
     }
     auto result = runInWindow("tap 40 60\ndump " + file("dump.txt").string() + "\n", diskAudio());
     EXPECT_EQ(result.exitCode, 7) << result.err;
-    EXPECT_NE(read(file("dump.txt")).find("\nbeeps=0\n"), std::string::npos) << read(file("dump.txt"));
+    EXPECT_NE(support::readFile(file("dump.txt")).find("\nbeeps=0\n"), std::string::npos)
+        << support::readFile(file("dump.txt"));
     EXPECT_FALSE(fs::exists(file("audio.raw"))) << "the audio device was opened without a beep";
 }
 
