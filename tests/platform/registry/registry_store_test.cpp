@@ -15,6 +15,15 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Runs `sql` on the database file directly, as another tool would; false when it cannot.
+bool runOnFile(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 std::vector<std::string> entries(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -52,12 +61,7 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
     const auto empty = dir.path() / "empty.db";
     writeFile(empty, "");
     const auto foreign = dir.path() / "foreign.db";
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(runOnFile(foreign, "CREATE TABLE notes(text)"));
     const auto folder = dir.path() / "folder.db";
     std::filesystem::create_directory(folder);
 
@@ -133,12 +137,7 @@ TEST(RegistryStore, ARegistryOutOfWalModeIsPutBackIntoIt) {
     const auto path = dir.path() / "registry.db";
     ASSERT_EQ(registry::attach(path), std::nullopt);
     registry::detach();
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(runOnFile(path, "PRAGMA journal_mode = DELETE"));
     // Offsets 18 and 19 of the header: the file format's write and read versions, 2 in WAL mode.
     auto walHeader = [&] {
         std::string header = support::readFile(path).substr(0, 20);
@@ -155,14 +154,7 @@ TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
     const auto path = dir.path() / "registry.db";
     ASSERT_EQ(registry::attach(path), std::nullopt);
     registry::detach();
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "UPDATE registry_format SET value = 99 WHERE name = 'version'", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_TRUE(runOnFile(path, "UPDATE registry_format SET value = 99 WHERE name = 'version'"));
     std::optional<std::string> error = registry::attach(path);
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("newer"), std::string::npos) << *error;
