@@ -296,13 +296,7 @@ bool readTask(ItemReader& r, TaskData& t) {
     if (!r.timeOf(ICAL_DTSTART_PROPERTY, start) || !r.timeOf(ICAL_DUE_PROPERTY, due) ||
         !r.timeOf(ICAL_COMPLETED_PROPERTY, completed))
         return false;
-    // A task's dates are days.
-    if (start)
-        t.startDate = startOfDay(*start);
-    if (due)
-        t.dueDate = startOfDay(*due);
-    if (t.startDate && t.dueDate && *t.dueDate < *t.startDate)
-        t.startDate = t.dueDate;
+    setTaskDates(t, start, due);
     t.subject = r.wide(ICAL_SUMMARY_PROPERTY);
     t.body = r.wide(ICAL_DESCRIPTION_PROPERTY);
     t.categories = r.categories();

@@ -5,6 +5,7 @@
 
 #include "crt/utf.h"
 #include "pimstore.h"
+#include "poom/local_time.h"
 
 namespace poom {
 
@@ -63,6 +64,15 @@ LONG busyStatusFromText(std::string_view value) {
     if (equalsIgnoringCase(value, "OOF"))
         return olOutOfOffice;
     return -1;
+}
+
+void setTaskDates(TaskData& task, std::optional<LocalSeconds> start, std::optional<LocalSeconds> due) {
+    if (start)
+        task.startDate = startOfDay(*start);
+    if (due)
+        task.dueDate = startOfDay(*due);
+    if (task.startDate && task.dueDate && *task.dueDate < *task.startDate)
+        task.startDate = task.dueDate;
 }
 
 } // namespace poom

@@ -175,12 +175,7 @@ bool readTask(EntryReader& r, TaskData& t) {
     std::optional<LocalSeconds> start, due, completed;
     if (!r.time("DTSTART", start) || !r.time("DUE", due) || !r.time("COMPLETED", completed))
         return false;
-    if (start)
-        t.startDate = startOfDay(*start);
-    if (due)
-        t.dueDate = startOfDay(*due);
-    if (t.startDate && t.dueDate && *t.dueDate < *t.startDate)
-        t.startDate = t.dueDate;
+    setTaskDates(t, start, due);
     t.subject = r.wide("SUMMARY");
     t.body = r.wide("DESCRIPTION");
     t.categories = r.categories();
