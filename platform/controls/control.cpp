@@ -53,11 +53,6 @@ LRESULT Control::notify(UINT code) const {
     return notify(code, header);
 }
 
-UINT automationDumpMessage() {
-    static const UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
-    return message;
-}
-
 void Control::dump(std::u16string& out) const {
     const std::u16string line = describe();
     if (!line.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commctrl.h"
+#include "user/automation_dump.h"
 #include "user/window_class.h"
 #include "winuser.h"
 
@@ -50,9 +51,6 @@ inline constexpr int kControlExtraBytes = static_cast<int>(sizeof(LONG_PTR));
 void attachControl(HWND window, Control* control);
 void detachControl(HWND window);
 
-// The registered message by which the automation dump asks a window for its contents.
-UINT automationDumpMessage();
-
 // The window procedure of a control class: creates T on WM_NCCREATE, deletes it after WM_NCDESTROY;
 // answers the automation dump for every control alike.
 template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -69,7 +67,7 @@ template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wP
         delete control;
         return result;
     }
-    if (message == automationDumpMessage() && lParam != 0) {
+    if (message == user::automationDumpMessage() && lParam != 0) {
         control->dump(*reinterpret_cast<std::u16string*>(lParam));
         return TRUE;
     }

@@ -8,6 +8,7 @@
 #include "crt/utf.h"
 #include "gdi/surface_dc.h"
 #include "kernel/clock.h"
+#include "user/automation_dump.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "user/screen_frame.h"
@@ -55,7 +56,7 @@ void dumpWindow(HWND w, int depth, std::string& out) {
     }
     out += line.str() + "\n";
     std::u16string extra;
-    SendMessageW(w, dumpMessage(), 0, reinterpret_cast<LPARAM>(&extra));
+    SendMessageW(w, user::automationDumpMessage(), 0, reinterpret_cast<LPARAM>(&extra));
     std::istringstream lines(crt::toUtf8(extra));
     for (std::string l; std::getline(lines, l);) {
         out += indent + "  " + l + "\n";
@@ -85,11 +86,6 @@ UINT keyNamed(std::string_view name) {
 }
 
 } // namespace
-
-unsigned dumpMessage() {
-    static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
-    return message;
-}
 
 bool idle(DWORD timeoutMs) {
     return user::waitUntilAllIdle(timeoutMs);

@@ -27,10 +27,8 @@ bool shot(const std::filesystem::path& file);
 // "beeps=N", the number of MessageBeep calls of the process so far.
 std::string dump();
 
-// Controls add their contents to the dump by answering this registered message: lParam points
-// at a std::u16string to which they append lines (each ending in '\n'); they are indented below
-// the control's own line.
-unsigned dumpMessage();
+// Windows add their contents to the dump by answering user::automationDumpMessage(); their lines
+// are indented below the window's own line.
 
 // Runs a script (one command a line, # comments). Stops at the first bad line.
 struct ScriptResult {

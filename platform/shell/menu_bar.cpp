@@ -1,4 +1,5 @@
 #include "shell/menu_bar.h"
+#include "user/automation_dump.h"
 
 #include <algorithm>
 #include <map>
@@ -15,16 +16,6 @@ namespace {
 
 constexpr const WCHAR* kClassName = u"menu_worker";
 constexpr const WCHAR* kTipClassName = u"tooltips_class32";
-
-UINT dumpMessage() {
-    static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
-    return message;
-}
-
-std::u16string number(long long v) {
-    std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
-}
 
 // Owners and their bars; the owner's procedure is wrapped so that the bar goes with it.
 struct Served {
@@ -89,7 +80,7 @@ LRESULT CALLBACK tipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
         EndPaint(window, &ps);
         return 0;
     }
-    if (message == dumpMessage() && lParam != 0) {
+    if (message == user::automationDumpMessage() && lParam != 0) {
         WCHAR text[128];
         GetWindowTextW(window, text, 128);
         *reinterpret_cast<std::u16string*>(lParam) += u"tooltip \"" + std::u16string(text) + u"\"\n";
@@ -369,12 +360,12 @@ void MenuBar::dump(std::u16string& out) const {
             out += u"separator\n";
             continue;
         }
-        std::u16string line = u"button " + number(b.command);
+        std::u16string line = u"button " + user::dumpNumber(b.command);
         if (!b.label.empty()) {
             line += u" \"" + b.label + u"\"";
         }
         if (b.image >= 0) {
-            line += u" image=" + number(b.image);
+            line += u" image=" + user::dumpNumber(b.image);
         }
         if (b.style & TBSTYLE_DROPDOWN) {
             line += u" dropdown";
@@ -390,8 +381,8 @@ void MenuBar::dump(std::u16string& out) const {
         }
         RECT r = rects_[i];
         OffsetRect(&r, origin.x, origin.y);
-        line += u" at " + number(r.left) + u"," + number(r.top) + u"," + number(r.right) + u"," +
-                number(r.bottom);
+        line += u" at " + user::dumpNumber(r.left) + u"," + user::dumpNumber(r.top) + u"," +
+                user::dumpNumber(r.right) + u"," + user::dumpNumber(r.bottom);
         out += line + u"\n";
     }
 }
@@ -410,7 +401,7 @@ LRESULT CALLBACK MenuBar::procedure(HWND window, UINT message, WPARAM wParam, LP
 }
 
 LRESULT MenuBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == dumpMessage() && lParam != 0) {
+    if (message == user::automationDumpMessage() && lParam != 0) {
         dump(*reinterpret_cast<std::u16string*>(lParam));
         return 0;
     }

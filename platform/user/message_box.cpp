@@ -1,4 +1,5 @@
 #include "user/message_box.h"
+#include "user/automation_dump.h"
 
 #include <algorithm>
 
@@ -78,16 +79,6 @@ struct MessageBoxState {
     int pressed = -1;
     MessageBoxLayout layout;
 };
-
-UINT dumpMessage() {
-    static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
-    return message;
-}
-
-std::u16string number(long long v) {
-    std::string s = std::to_string(v);
-    return std::u16string(s.begin(), s.end());
-}
 
 const char16_t* iconName(UINT type) {
     switch (type & 0xF0) {
@@ -185,9 +176,10 @@ void dump(const MessageBoxState& s, HWND window, std::u16string& out) {
     for (std::size_t i = 0; i < s.buttons.size(); ++i) {
         RECT r = s.layout.buttons[i];
         OffsetRect(&r, origin.x, origin.y);
-        out += u"button " + number(s.buttons[i].id) + u" \"" + s.buttons[i].label + u"\"" +
-               (i == s.focused ? u" focused" : u"") + u" at " + number(r.left) + u"," + number(r.top) + u"," +
-               number(r.right) + u"," + number(r.bottom) + u"\n";
+        out += u"button " + user::dumpNumber(s.buttons[i].id) + u" \"" + s.buttons[i].label + u"\"" +
+               (i == s.focused ? u" focused" : u"") + u" at " + user::dumpNumber(r.left) + u"," +
+               user::dumpNumber(r.top) + u"," + user::dumpNumber(r.right) + u"," +
+               user::dumpNumber(r.bottom) + u"\n";
     }
 }
 
@@ -243,7 +235,7 @@ BOOL CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowLongW(window, DWL_MSGRESULT, value);
         return TRUE;
     };
-    if (message == dumpMessage() && lParam != 0) {
+    if (message == user::automationDumpMessage() && lParam != 0) {
         dump(*s, window, *reinterpret_cast<std::u16string*>(lParam));
         return TRUE;
     }

@@ -1,4 +1,5 @@
 #include "user/popup_menu_window.h"
+#include "user/automation_dump.h"
 
 #include <string>
 
@@ -13,18 +14,8 @@ namespace {
 
 constexpr const WCHAR* kClassName = u"#32768";
 
-UINT dumpMessage() {
-    static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
-    return message;
-}
-
 std::u16string quoted(const std::u16string& text) {
     return u"\"" + text + u"\"";
-}
-
-std::u16string number(long long value) {
-    std::string s = std::to_string(value);
-    return std::u16string(s.begin(), s.end());
 }
 
 RECT screenRect() {
@@ -244,7 +235,7 @@ void PopupMenuWindow::dump(std::u16string& out) const {
     if (menu == nullptr) {
         return;
     }
-    out += u"menu items=" + number(static_cast<UINT>(menu->items.size())) + u"\n";
+    out += u"menu items=" + user::dumpNumber(static_cast<UINT>(menu->items.size())) + u"\n";
     for (int i = 0; i < count(); ++i) {
         const MenuItem& item = menu->items[static_cast<std::size_t>(i)];
         if (item.separator()) {
@@ -252,7 +243,7 @@ void PopupMenuWindow::dump(std::u16string& out) const {
             continue;
         }
         RECT r = itemOnScreen(i);
-        std::u16string line = u"item " + number(item.id) + u" " + quoted(item.text);
+        std::u16string line = u"item " + user::dumpNumber(item.id) + u" " + quoted(item.text);
         if (item.checked()) {
             line += (item.type & MFT_RADIOCHECK) ? u" radio" : u" checked";
         }
@@ -268,8 +259,8 @@ void PopupMenuWindow::dump(std::u16string& out) const {
         if (i == highlighted_) {
             line += u" highlighted";
         }
-        line += u" at " + number(r.left) + u"," + number(r.top) + u"," + number(r.right) + u"," +
-                number(r.bottom);
+        line += u" at " + user::dumpNumber(r.left) + u"," + user::dumpNumber(r.top) + u"," +
+                user::dumpNumber(r.right) + u"," + user::dumpNumber(r.bottom);
         out += line + u"\n";
     }
 }
@@ -284,7 +275,7 @@ LRESULT CALLBACK PopupMenuWindow::procedure(HWND window, UINT message, WPARAM wP
             EndPaint(window, &ps);
             return 0;
         }
-        if (message == dumpMessage() && lParam != 0) {
+        if (message == user::automationDumpMessage() && lParam != 0) {
             self->dump(*reinterpret_cast<std::u16string*>(lParam));
             return 0;
         }
