@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "crt/utf.h"
+#include "user/automation_dump.h"
 #include "user/input.h"
 #include "user/message_queue.h"
 #include "windows.h"
@@ -71,9 +72,8 @@ inline LRESULT sendAcross(HWND window, UINT message, WPARAM wParam = 0, LPARAM l
 
 // The automation dump of one window (its own lines only), as UTF-8.
 inline std::string dumpOf(HWND window) {
-    static UINT message = RegisterWindowMessageW(u"DaywardenAutomationDump");
     std::u16string out;
-    sendAcross(window, message, 0, reinterpret_cast<LPARAM>(&out));
+    sendAcross(window, user::automationDumpMessage(), 0, reinterpret_cast<LPARAM>(&out));
     return crt::toUtf8(out);
 }
 
