@@ -1,5 +1,8 @@
 #include "dialogs/find_contacts_application.h"
 
+#include <memory>
+#include <vector>
+
 #include <aygshell.h>
 
 #include "core/owned_handle.h"
@@ -18,35 +21,52 @@ bool isDotEntry(LPCWSTR name) {
 
 using FindHandle = OwnedHandle<FindClose>;
 
-std::u16string joinPath(const std::u16string& folder, LPCWSTR name) {
-    WCHAR path[MAX_PATH * 2];
-    wsprintfW(path, u"%s\\%s", folder.c_str(), name);
-    return path;
+// A folder reached through a link is left out: the folder it leads to is searched under its own
+// path, and a link back to a parent folder would otherwise be walked without end.
+bool isLink(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
+
+// One folder being listed: its path and its open enumeration, closed with it.
+struct Level {
+    explicit Level(std::u16string path)
+        : folder(std::move(path)), search(FindFirstFileW((folder + u"\\*.*").c_str(), &entry)) {}
+    std::u16string folder;
+    WIN32_FIND_DATAW entry{};
+    FindHandle search;
+    bool started = false;
+};
 
 } // namespace
 
+// Depth first, without recursion and without a path buffer of fixed size: a folder nested as
+// deeply as the host allows neither overflows a buffer nor the stack.
 std::u16string findFileSkipping(const std::u16string& folder, const std::u16string& skip, LPCWSTR fileName) {
-    WCHAR pattern[MAX_PATH * 2];
-    wsprintfW(pattern, u"%s\\*.*", folder.c_str());
-    WIN32_FIND_DATAW entry{};
-    FindHandle search(FindFirstFileW(pattern, &entry));
-    if (!search.valid()) {
+    std::vector<std::unique_ptr<Level>> levels;
+    levels.push_back(std::make_unique<Level>(folder));
+    if (!levels.back()->search.valid()) {
         return {};
     }
-    do {
+    while (!levels.empty()) {
+        Level& level = *levels.back();
+        if (level.started && !FindNextFileW(level.search.get(), &level.entry)) {
+            levels.pop_back(); // the level's enumeration closes with it
+            continue;
+        }
+        level.started = true;
+        const WIN32_FIND_DATAW& entry = level.entry;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (isDotEntry(entry.cFileName) || sameName(entry.cFileName, skip.c_str())) {
+            if (isDotEntry(entry.cFileName) || isLink(entry) || sameName(entry.cFileName, skip.c_str())) {
                 continue;
             }
-            std::u16string found = findFileSkipping(joinPath(folder, entry.cFileName), skip, fileName);
-            if (!found.empty()) {
-                return found;
+            auto inner = std::make_unique<Level>(level.folder + u"\\" + entry.cFileName);
+            if (inner->search.valid()) {
+                levels.push_back(std::move(inner));
             }
         } else if (sameName(entry.cFileName, fileName)) {
-            return joinPath(folder, fileName);
+            return level.folder + u"\\" + fileName;
         }
-    } while (FindNextFileW(search.get(), &entry));
+    }
     return {};
 }
 

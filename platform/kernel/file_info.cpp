@@ -36,6 +36,11 @@ std::optional<WIN32_FIND_DATAW> describeFile(const std::filesystem::path& path) 
     data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
     if ((info.st_mode & S_IWUSR) == 0)
         data.dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+    // A symbolic link is marked the way the platform marks a link, so that a walk over the folders
+    // can leave it out instead of going round a loop.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     if (!S_ISDIR(info.st_mode)) {
         auto size = static_cast<std::uint64_t>(info.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);

@@ -70,6 +70,45 @@ bool isWithin(const fs::path& path, const fs::path& base) {
     return b == base.end();
 }
 
+// Where a host path leads once every symbolic link on it is followed, dangling ones included (a
+// link to a name that does not exist yet leads to where a file would be created). Null for a loop
+// of links: the host's own limit of 40 links on one path.
+std::optional<fs::path> followLinks(const fs::path& path) {
+    std::vector<fs::path> pending(path.begin(), path.end());
+    std::reverse(pending.begin(), pending.end());
+    fs::path current = path.root_path();
+    if (!pending.empty() && pending.back() == path.root_path())
+        pending.pop_back();
+    int links = 0;
+    while (!pending.empty()) {
+        fs::path part = std::move(pending.back());
+        pending.pop_back();
+        if (part.empty() || part == "." || part == path.root_path())
+            continue;
+        if (part == "..") {
+            current = current.parent_path();
+            continue;
+        }
+        fs::path next = current / part;
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(next, error))) {
+            current = std::move(next);
+            continue;
+        }
+        if (++links > 40)
+            return std::nullopt;
+        fs::path target = fs::read_symlink(next, error);
+        if (error)
+            return std::nullopt;
+        if (target.is_absolute())
+            current = target.root_path();
+        std::vector<fs::path> parts(target.begin(), target.end());
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+            pending.push_back(*it);
+    }
+    return current;
+}
+
 } // namespace
 
 void setFileSystemRoot(const fs::path& path) {
@@ -105,10 +144,10 @@ std::optional<fs::path> hostPath(const WCHAR* devicePath) {
         }
         current /= name;
     }
-    // Symbolic links inside the root may point anywhere; what they lead to must stay inside.
-    std::error_code error;
-    fs::path resolved = fs::weakly_canonical(current, error);
-    if (error || !isWithin(resolved, base))
+    // Symbolic links inside the root may point anywhere, and a dangling one is followed by the
+    // next file created through it: what every link leads to must stay inside.
+    std::optional<fs::path> resolved = followLinks(current);
+    if (!resolved || !isWithin(*resolved, base))
         return std::nullopt;
     return current;
 }

@@ -1,10 +1,15 @@
 #include "poom/infrared_outbox.h"
 
-#include <fstream>
+#include <cerrno>
+#include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "crt/utf.h"
 #include "device/device.h"
+#include "kernel/file_system.h"
 #include "objstore/store.h"
 #include "poom/appointment.h"
 #include "poom/beam_writer.h"
@@ -30,36 +35,71 @@ std::string baseName(const std::u16string& subject, const char* fallback) {
     return name.empty() ? fallback : name;
 }
 
+constexpr const char16_t* OutboxFolder = u"\\Windows\\Outbox";
+
+// The host path of a name in the outbox, through the device's file system: null when the outbox
+// or the name is a link that leads off the device.
+std::optional<std::filesystem::path> outboxPath(const std::string& name) {
+    return kernel::hostPath((std::u16string(OutboxFolder) + u"\\" + crt::fromUtf8(name)).c_str());
+}
+
+// Writes text into a new file that nothing else may be: O_EXCL refuses an existing name and any
+// link, dangling or not, so a planted link never gets the text.
+bool writeNewFile(const std::filesystem::path& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == text.size();
+}
+
 // Written under a passing name and renamed, so that a reader of the outbox never sees half a file;
 // an existing file keeps its name and the new one gets " (2)", " (3)"...
 HRESULT writeFile(const std::string& base, const char* extension, const std::string& text) {
-    std::optional<device::Layout> layout = device::current();
-    if (!layout)
+    if (!device::current())
         return E_FAIL;
+    CreateDirectoryW(u"\\Windows", nullptr);
+    CreateDirectoryW(OutboxFolder, nullptr);
+    std::optional<std::filesystem::path> folder = kernel::hostPath(OutboxFolder);
     std::error_code ec;
-    std::filesystem::create_directories(layout->outbox(), ec);
-    std::filesystem::path target;
+    if (!folder || !std::filesystem::is_directory(*folder, ec)) {
+        objstore::reportFault("\\Windows\\Outbox: not a folder on the device", ERROR_PATH_NOT_FOUND);
+        return E_FAIL;
+    }
+    std::string name;
+    std::optional<std::filesystem::path> target;
     for (int n = 1; n < 10000; ++n) {
-        target = layout->outbox() / (base + (n > 1 ? " (" + std::to_string(n) + ")" : "") + extension);
-        if (!std::filesystem::exists(target, ec))
+        name = base + (n > 1 ? " (" + std::to_string(n) + ")" : "") + extension;
+        target = outboxPath(name);
+        if (target && !std::filesystem::exists(std::filesystem::symlink_status(*target, ec)))
             break;
+        target.reset();
     }
-    std::filesystem::path passing = target;
-    passing += ".part";
-    {
-        std::ofstream out(passing, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::filesystem::remove(passing, ec);
-            objstore::reportFault(passing.string() + ": cannot be written", ERROR_WRITE_FAULT);
-            return E_FAIL;
-        }
+    if (!target) {
+        objstore::reportFault("\\Windows\\Outbox\\" + name + ": cannot be written", ERROR_WRITE_FAULT);
+        return E_FAIL;
     }
-    std::filesystem::rename(passing, target, ec);
+    // A passing file left by an earlier failure goes first, whatever it is; removing a link removes
+    // only the link, and the new file is made where it was, never where a link would lead.
+    std::optional<std::filesystem::path> passing = *folder / (target->filename().string() + ".part");
+    std::filesystem::remove(*passing, ec);
+    if (!writeNewFile(*passing, text)) {
+        std::filesystem::remove(*passing, ec);
+        objstore::reportFault(passing->string() + ": cannot be written", ERROR_WRITE_FAULT);
+        return E_FAIL;
+    }
+    std::filesystem::rename(*passing, *target, ec);
     if (ec) {
-        std::filesystem::remove(passing, ec);
-        objstore::reportFault(target.string() + ": cannot be written", ERROR_WRITE_FAULT);
+        std::filesystem::remove(*passing, ec);
+        objstore::reportFault(target->string() + ": cannot be written", ERROR_WRITE_FAULT);
         return E_FAIL;
     }
     return S_OK;

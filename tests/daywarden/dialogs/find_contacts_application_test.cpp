@@ -62,4 +62,25 @@ TEST_F(FindContactsApplicationTest, FindsTheFirstCopyOutsideEveryDocumentsFolder
     }
 }
 
+// Paths longer than any fixed buffer, and links that lead back to a parent folder, neither overflow
+// nor loop: the deep copy is found, and the link is not walked.
+TEST_F(FindContactsApplicationTest, DeepFoldersAndLinksToParentsEnd) {
+    std::u16string deep = u"\\Apps";
+    while (deep.size() < 700) {
+        deep += u"\\" + std::u16string(60, u'd');
+    }
+    place(deep + u"\\Peopledex.exe");
+    EXPECT_EQ(crt::toUtf8(findContactsApplication()), crt::toUtf8(deep + u"\\Peopledex.exe"));
+    TearDown();
+
+    auto apps = kernel::hostPath(u"\\Apps\\Sub");
+    ASSERT_TRUE(apps.has_value());
+    fs::create_directories(*apps);
+    fs::create_directory_symlink("..", *apps / "up");
+    fs::create_directory_symlink("../..", *apps / "root");
+    EXPECT_EQ(crt::toUtf8(findContactsApplication()), "");
+    place(u"\\Storage Card\\Peopledex.exe");
+    EXPECT_EQ(crt::toUtf8(findContactsApplication()), "\\Storage Card\\Peopledex.exe");
+}
+
 } // namespace

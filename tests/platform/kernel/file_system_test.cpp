@@ -91,6 +91,40 @@ TEST_F(FileSystem, NothingOutsideTheRootIsReached) {
     EXPECT_FALSE(kernel::hostPath(u"\\My Documents"));
 }
 
+// A link that leads off the device is refused whether or not its target exists yet: a file created
+// through a dangling link would land where the link points. Loops of links end.
+TEST_F(FileSystem, LinksToNamesNotYetMadeAndLoopsAreRefused) {
+    fs::create_symlink(temp.path() / "outside" / "later.htm", root / "dangling.htm");
+    fs::create_symlink(temp.path() / "nowhere" / "deeper", root / "dangling_folder");
+    fs::create_symlink("../outside/later2", root / "relative_out");
+    fs::create_symlink("My Documents/new.txt", root / "inside_later.txt");
+    fs::create_symlink("loop_b", root / "loop_a");
+    fs::create_symlink("loop_a", root / "loop_b");
+    fs::create_directory_symlink("..", root / "My Documents" / "Sub" / "up");
+    const WCHAR* refused[] = {u"\\dangling.htm", u"\\dangling_folder\\x", u"\\relative_out",
+                              u"\\loop_a",       u"\\loop_b\\x",          u"\\My Documents\\Sub\\up\\..\\x"};
+    for (const WCHAR* path : refused) {
+        EXPECT_FALSE(kernel::hostPath(path)) << crt::toUtf8(path);
+        HANDLE h =
+            CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(h, INVALID_HANDLE_VALUE) << crt::toUtf8(path);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND)) << crt::toUtf8(path);
+    }
+    EXPECT_FALSE(fs::exists(temp.path() / "outside" / "later.htm"));
+    EXPECT_FALSE(fs::exists(temp.path() / "outside" / "later2"));
+    EXPECT_FALSE(fs::exists(temp.path() / "nowhere"));
+
+    // A link back to a parent folder stays inside and resolves, however often it is taken.
+    EXPECT_EQ(kernel::hostPath(u"\\My Documents\\Sub\\up\\Sub\\up\\a.txt"),
+              root / "My Documents" / "Sub" / "up" / "Sub" / "up" / "a.txt");
+    // A dangling link inside the device is an ordinary place to create a file.
+    HANDLE h = CreateFileW(u"\\inside_later.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    EXPECT_TRUE(fs::exists(root / "My Documents" / "new.txt"));
+}
+
 // Closing a device clears the root with an empty path. Run from inside the old root, so that an
 // empty path taken as the working directory would still find its files.
 TEST_F(FileSystem, AnEmptyRootResolvesNothing) {

@@ -11,6 +11,7 @@
 #include "poom/local_time.h"
 #include "poom/server.h"
 #include "support/temp_device.h"
+#include "support/temp_dir.h"
 #include "windows.h"
 
 namespace {
@@ -81,6 +82,58 @@ TEST(InfraredTest, SendWritesEachQueuedItemIntoTheOutboxAndEmptiesTheFolder) {
     infrared->Release();
     chore->Release();
     lunch->Release();
+    app->Logoff();
+    app->Release();
+    objstore::Store::detach();
+}
+
+// Links planted in the outbox never take the beamed text off the device: an outbox that is a link
+// to a host folder is refused, and a link under the passing name is replaced, not followed.
+TEST(InfraredTest, LinksInTheOutboxAreNotFollowedOffTheDevice) {
+    support::TempDevice device;
+    ASSERT_TRUE(device.isOpen());
+    support::TempDir outside;
+    poom::registerServer();
+    IPOutlookApp* app = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                               reinterpret_cast<void**>(&app)),
+              S_OK);
+    ASSERT_EQ(app->Logon(0), S_OK);
+    auto beam = [&](const char16_t* text) {
+        IUnknown* made = nullptr;
+        EXPECT_EQ(app->CreateItem(olTaskItem, &made), S_OK);
+        auto* task = static_cast<ITask*>(made);
+        BSTR subject = SysAllocString(text);
+        task->put_Subject(subject);
+        SysFreeString(subject);
+        IFolder* infrared = nullptr;
+        EXPECT_EQ(app->GetDefaultFolder(olFolderInfrared, &infrared), S_OK);
+        EXPECT_EQ(infrared->AddItemToInfraredFolder(olTaskItem, task), S_OK);
+        HRESULT sent = infrared->SendToInfrared();
+        infrared->Release();
+        task->Release();
+        return sent;
+    };
+    const std::filesystem::path outbox = device::current()->outbox();
+    const std::filesystem::path victim = outside.path() / "victim.txt";
+    std::ofstream(victim) << "keep me";
+
+    std::filesystem::create_directories(outbox);
+    std::filesystem::create_symlink(victim, outbox / "Chore.vcs.part");
+    std::filesystem::create_symlink(outside.path() / "absent.vcs", outbox / "Other.vcs.part");
+    EXPECT_EQ(beam(u"Chore"), S_OK);
+    EXPECT_EQ(beam(u"Other"), S_OK);
+    EXPECT_EQ(read(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(outside.path() / "absent.vcs"));
+    EXPECT_NE(read(outbox / "Chore.vcs").find("BEGIN:VTODO"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::is_symlink(outbox / "Chore.vcs"));
+    EXPECT_NE(read(outbox / "Other.vcs").find("BEGIN:VTODO"), std::string::npos);
+
+    std::filesystem::remove_all(outbox);
+    std::filesystem::create_directory_symlink(outside.path(), outbox);
+    EXPECT_EQ(beam(u"Escape"), E_FAIL);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()), {}), 1); // the victim alone
+
     app->Logoff();
     app->Release();
     objstore::Store::detach();
