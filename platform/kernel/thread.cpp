@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "kernel/thread_exit.h"
 #include "winbase.h"
 
 namespace kernel {
@@ -73,6 +74,8 @@ void Thread::runHere(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
     } catch (const ThreadExit& exit) {
         code = exit.code;
     }
+    if (startedHere_)
+        runThreadExitHooks();
     std::lock_guard lock(Waitable::lock());
     exitCode_ = code;
     finished_ = true;

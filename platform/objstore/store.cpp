@@ -8,6 +8,7 @@
 
 #include "crt/utf.h"
 #include "device/device.h"
+#include "kernel/thread_exit.h"
 #include "objstore/store_location.h"
 #include "winbase.h"
 
@@ -60,6 +61,19 @@ struct ThreadConnection {
 
 thread_local ThreadConnection threadConnection;
 
+// A thread's connection closes before the thread counts as ended, not among the host's thread
+// destructors afterwards: whoever waited for the thread, or the process ending, must not race it.
+void releaseThreadConnection() {
+    threadConnection.connection.reset();
+}
+
+void keep(std::unique_ptr<sql::Connection> connection, std::uint64_t generation) {
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { kernel::addThreadExitHook(releaseThreadConnection); });
+    threadConnection.connection = std::move(connection);
+    threadConnection.generation = generation;
+}
+
 // A fingerprint of the schema texts (64-bit FNV-1a), kept in the store's meta table.
 std::string schemaStamp(const std::string& text) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -73,8 +87,32 @@ std::string schemaStamp(const std::string& text) {
 }
 
 // Checks that the file is an object store of ours, or makes a new one of an empty file.
+// Whether the store is ours with every schema text of this build already run: a read, so that
+// opening a store never waits for a writer (WAL readers do not).
+bool isCurrent(sql::Connection& connection, const std::string& stamp) {
+    sql::Transaction transaction(connection, sql::Transaction::Kind::Read);
+    if (!transaction.isActive())
+        return false;
+    sql::Statement format(connection.handle(), "SELECT value FROM meta WHERE key = 'format'");
+    if (!format.isValid() || format.step() != sql::Statement::Step::Row ||
+        crt::toUtf8(format.text(0)) != formatName)
+        return false;
+    sql::Statement known(connection.handle(), "SELECT value FROM meta WHERE key = 'schema'");
+    return known.isValid() && known.step() == sql::Statement::Step::Row &&
+           crt::toUtf8(known.text(0)) == stamp;
+}
+
+std::string stampOf(const std::vector<std::string>& schemas) {
+    std::string all = indexes;
+    for (const std::string& schema : schemas)
+        all += schema;
+    return schemaStamp(all);
+}
+
 bool prepare(sql::Connection& connection, const std::filesystem::path& path,
              const std::vector<std::string>& schemas, std::string& error) {
+    if (isCurrent(connection, stampOf(schemas)))
+        return true;
     sql::Transaction transaction(connection, sql::Transaction::Kind::Write);
     if (!transaction.isActive()) {
         error = path.string() + ": " + connection.lastError();
@@ -109,10 +147,7 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
     // The tables and indexes of every module, made when missing. Parsing them is a large part of
     // a short process's start, so a store that has them all (the same texts as last time) skips
     // them; a changed text, such as a new index, runs them again.
-    std::string all = indexes;
-    for (const std::string& schema : schemas)
-        all += schema;
-    std::string stamp = schemaStamp(all);
+    std::string stamp = stampOf(schemas);
     bool current = false;
     {
         sql::Statement known(connection.handle(), "SELECT value FROM meta WHERE key = 'schema'");
@@ -174,8 +209,7 @@ bool Store::attach(const std::filesystem::path& path, std::string& error) {
     state.byDefault = false;
     state.deviceRoot.clear();
     ++state.generation;
-    threadConnection.connection = std::move(connection);
-    threadConnection.generation = state.generation;
+    keep(std::move(connection), state.generation);
     return true;
 }
 
@@ -269,8 +303,7 @@ sql::Connection* Store::connection() {
         return nullptr;
     }
     std::lock_guard guard(state.lock);
-    threadConnection.connection = std::move(connection);
-    threadConnection.generation = state.generation;
+    keep(std::move(connection), state.generation);
     return threadConnection.connection.get();
 }
 
