@@ -32,7 +32,8 @@ TEST(StoreOpenTest, OpeningAndReadingDoNotWaitForAWriter) {
 
     auto writer = Connection::open(path.string(), error);
     ASSERT_TRUE(writer) << error;
-    ASSERT_TRUE(writer->exec("BEGIN IMMEDIATE; INSERT INTO meta(key, value) VALUES('busy', 1);", error)) << error;
+    ASSERT_TRUE(writer->exec("BEGIN IMMEDIATE; INSERT INTO meta(key, value) VALUES('busy', 1);", error))
+        << error;
 
     ASSERT_TRUE(objstore::Store::attach(path, error)) << error;
     CEOID found = 0;
