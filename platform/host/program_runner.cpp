@@ -13,6 +13,7 @@
 #include "device/device.h"
 #include "editors/editor_install.h"
 #include "host/automation.h"
+#include "host/host_options.h"
 #include "host/sdl_screen.h"
 #include "host/sdl_sound.h"
 #include "kernel/clock.h"
@@ -33,98 +34,6 @@ std::atomic<bool> stopRequested{false};
 
 void onSignal(int) {
     stopRequested = true;
-}
-
-const char* kHelp =
-    "Usage: daywarden [HOST OPTIONS] [PROGRAM ARGUMENTS]\n"
-    "Runs Daywarden on a device.\n\n"
-    "Host options:\n"
-    "  --device DIR      the device directory (else $DAYWARDEN_DEVICE, else\n"
-    "                    ~/.local/share/daywarden/device; created when missing)\n"
-    "  --scale N         show the 240 x 320 screen N times larger (default: fit the desktop)\n"
-    "  --headless        run without a window\n"
-    "  --clock YYYY-MM-DDTHH:MM  set and freeze the device clock\n"
-    "  --script FILE     drive the program with an automation script, then close it\n"
-    "  --help            show this text\n"
-    "  --version         show the version\n"
-    "Everything else is passed to the program; after \"--\" also what looks like an option.\n";
-
-struct Options {
-    std::optional<std::string> device;
-    int scale = 0;
-    bool headless = false;
-    std::optional<SYSTEMTIME> clock;
-    std::optional<std::string> script;
-    std::u16string commandLine;
-};
-
-std::optional<Options> parse(int argc, char** argv, int& exitCode) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "daywarden: %s needs a value\n", name);
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        if (a == "--") {
-            // The rest is the program's, whatever it looks like.
-            for (++i; i < argc; ++i) {
-                if (!o.commandLine.empty()) {
-                    o.commandLine += u' ';
-                }
-                o.commandLine += crt::fromUtf8(argv[i]);
-            }
-            break;
-        } else if (a == "--help") {
-            std::fputs(kHelp, stdout);
-            exitCode = 0;
-            return std::nullopt;
-        } else if (a == "--version") {
-            std::printf("daywarden %s\n", DW_VERSION);
-            exitCode = 0;
-            return std::nullopt;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--device" || a == "--scale" || a == "--clock" || a == "--script") {
-            auto v = value(a.c_str());
-            if (!v) {
-                exitCode = 2;
-                return std::nullopt;
-            }
-            if (a == "--device") {
-                o.device = *v;
-            } else if (a == "--script") {
-                o.script = *v;
-            } else if (a == "--scale") {
-                o.scale = std::atoi(v->c_str());
-                if (o.scale < 1 || o.scale > 8) {
-                    std::fprintf(stderr, "daywarden: --scale wants 1 to 8, not '%s'\n", v->c_str());
-                    exitCode = 2;
-                    return std::nullopt;
-                }
-            } else {
-                o.clock = automation::parseClock(*v);
-                if (!o.clock) {
-                    std::fprintf(stderr, "daywarden: --clock wants YYYY-MM-DDTHH:MM, not '%s'\n", v->c_str());
-                    exitCode = 2;
-                    return std::nullopt;
-                }
-            }
-        } else if (a.starts_with("--")) {
-            std::fprintf(stderr, "daywarden: unknown option '%s' (see daywarden --help)\n", a.c_str());
-            exitCode = 2;
-            return std::nullopt;
-        } else {
-            if (!o.commandLine.empty()) {
-                o.commandLine += u' ';
-            }
-            o.commandLine += crt::fromUtf8(a);
-        }
-    }
-    return o;
 }
 
 // The program's own top-level window: built-in programs it starts (the contacts program, the
@@ -165,7 +74,7 @@ HINSTANCE programInstance() {
 
 int runProgram(int argc, char** argv, WinMainFunction winMain) {
     int exitCode = 0;
-    auto options = parse(argc, argv, exitCode);
+    auto options = parseHostOptions(argc, argv, exitCode);
     if (!options) {
         return exitCode;
     }

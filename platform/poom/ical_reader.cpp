@@ -46,6 +46,17 @@ public:
                 return line.line;
         return block_.line;
     }
+    // A line of the item's first alarm, which is the one read.
+    const ContentLine* alarmLine(std::string_view name) const {
+        for (const ContentBlock& child : block_.children)
+            if (child.kind == "VALARM") {
+                for (const ContentLine& line : child.lines)
+                    if (line.name == name)
+                        return &line;
+                return nullptr;
+            }
+        return nullptr;
+    }
     void problem(int line, const std::string& what) {
         out_.problems.push_back("line " + std::to_string(line) + ": " + block_.kind + ": " + what);
     }
@@ -140,6 +151,11 @@ public:
             return std::nullopt;
         icalproperty* trigger = icalcomponent_get_first_property(valarm, ICAL_TRIGGER_PROPERTY);
         if (!trigger) {
+            // libical drops a TRIGGER it cannot read ("-P300S" for "-PT300S"): that is not a missing one.
+            if (const ContentLine* line = alarmLine("TRIGGER")) {
+                problem(line->line, "a TRIGGER that cannot be read: " + line->value);
+                return std::nullopt;
+            }
             problem(lineOf("BEGIN"), "an alarm without a TRIGGER is ignored");
             return std::nullopt;
         }

@@ -1,4 +1,4 @@
-// calgen [OPTIONS] [FILE]: writes the benchmark calendar as iCalendar, to FILE or stdout.
+// calgen [OPTIONS] [FILE]: writes the benchmark calendar as iCalendar, to FILE or stdout (also FILE -).
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -7,24 +7,31 @@
 #include <vector>
 
 #include "calendar_generator.h"
+#include "cmdline/help_text.h"
+#include "cmdline/parser.h"
 
 namespace {
+
+const std::vector<cmdline::Option> options = {
+    {"seed", 0, "N", "the random seed (default 1); the same options give the same file"},
+    {"from", 0, "YEAR", "the first year, 1900 to 2100 (default 2020)"},
+    {"years", 0, "N", "how many years the items span, 1 to 50 (default 10)"},
+    {"appointments", 0, "N", "single appointments (default 20000)"},
+    {"series", 0, "N", "recurring series (default 500)"},
+    {"tasks", 0, "N", "tasks (default 2000)"},
+    {"help", 'h', "", "show this text"},
+    {"version", 0, "", "show the version"},
+};
 
 void printHelp(std::ostream& out) {
     out << "usage: calgen [OPTIONS] [FILE]\n"
            "\n"
-           "Writes a deterministic iCalendar file (to FILE, else stdout): single appointments,\n"
-           "recurring series with EXDATE and RECURRENCE-ID overrides, and tasks.\n"
-           "\n"
-           "options:\n"
-           "  --seed N          the random seed (default 1); the same options give the same file\n"
-           "  --from YEAR       the first year (default 2020)\n"
-           "  --years N         how many years the items span (default 10)\n"
-           "  --appointments N  single appointments (default 20000)\n"
-           "  --series N        recurring series (default 500)\n"
-           "  --tasks N         tasks (default 2000)\n"
-           "  --help            show this text\n"
-           "  --version         show the version\n";
+        << cmdline::wrap(
+               "Writes a deterministic iCalendar file (to FILE; to stdout without one or with -): single "
+               "appointments, recurring series with EXDATE and RECURRENCE-ID overrides, and tasks.",
+               0)
+        << "\noptions:\n"
+        << cmdline::optionList(options);
 }
 
 template <typename Number> std::optional<Number> parseNumber(const std::string& text) {
@@ -43,78 +50,83 @@ int badArguments(const std::string& reason) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    calgen::GeneratorOptions options;
+    const cmdline::Parsed parsed = cmdline::parse(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!parsed.error.empty())
+        return badArguments(parsed.error);
+    if (parsed.has("help")) {
+        printHelp(std::cout);
+        return 0;
+    }
+    if (parsed.has("version")) {
+        std::cout << "calgen " << DW_VERSION << "\n";
+        return 0;
+    }
+    if (parsed.operands.size() > 1)
+        return badArguments("more than one output file");
     std::optional<std::string> file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            printHelp(std::cout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::cout << "calgen " << DW_VERSION << "\n";
-            return 0;
-        }
-        if (!arg.starts_with("--")) {
-            if (file)
-                return badArguments("more than one output file");
-            file = arg;
+    if (!parsed.operands.empty() && parsed.operands[0] != "-")
+        file = parsed.operands[0];
+
+    calgen::GeneratorOptions generatorOptions;
+    if (std::optional<std::string> value = parsed.value("seed")) {
+        const auto seed = parseNumber<std::uint64_t>(*value);
+        if (!seed)
+            return badArguments("--seed needs a whole number, not '" + *value + "'");
+        generatorOptions.seed = *seed;
+    }
+    struct Count {
+        const char* name;
+        int low, high;
+        int* target;
+    };
+    const Count counts[] = {
+        {"from", 1900, 2100, &generatorOptions.firstYear},
+        {"years", 1, 50, &generatorOptions.years},
+        {"appointments", 0, 10'000'000, &generatorOptions.appointments},
+        {"series", 0, 10'000'000, &generatorOptions.series},
+        {"tasks", 0, 10'000'000, &generatorOptions.tasks},
+    };
+    for (const Count& count : counts) {
+        std::optional<std::string> value = parsed.value(count.name);
+        if (!value)
             continue;
-        }
-        if (i + 1 >= args.size())
-            return badArguments(arg + " needs a value");
-        const std::string& value = args[++i];
-        if (arg == "--seed") {
-            const auto seed = parseNumber<std::uint64_t>(value);
-            if (!seed)
-                return badArguments("--seed needs a whole number, not '" + value + "'");
-            options.seed = *seed;
-            continue;
-        }
-        const auto number = parseNumber<int>(value);
-        if (!number || *number < 0)
-            return badArguments(arg + " needs a whole number, not '" + value + "'");
-        if (arg == "--from" && *number >= 1900 && *number <= 2100)
-            options.firstYear = *number;
-        else if (arg == "--years" && *number >= 1 && *number <= 50)
-            options.years = *number;
-        else if (arg == "--appointments")
-            options.appointments = *number;
-        else if (arg == "--series")
-            options.series = *number;
-        else if (arg == "--tasks")
-            options.tasks = *number;
-        else if (arg == "--from" || arg == "--years")
-            return badArguments(arg + " " + value + " is out of range (years 1900-2100, 1 to 50 years)");
-        else
-            return badArguments("unknown option " + arg);
+        const auto number = parseNumber<int>(*value);
+        if (!number)
+            return badArguments(std::string("--") + count.name + " needs a whole number, not '" + *value +
+                                "'");
+        if (*number < count.low || *number > count.high)
+            return badArguments(std::string("--") + count.name + " " + *value + " is out of range (" +
+                                std::to_string(count.low) + " to " + std::to_string(count.high) + ")");
+        *count.target = *number;
     }
 
-    calgen::CalendarGenerator generator(options);
-    calgen::GeneratorCounts counts;
+    calgen::CalendarGenerator generator(generatorOptions);
+    calgen::GeneratorCounts written;
     if (file) {
         std::ofstream out(*file, std::ios::binary | std::ios::trunc);
         if (!out) {
             std::cerr << "calgen: cannot write " << *file << '\n';
             return 1;
         }
-        counts = generator.write(out);
+        written = generator.write(out);
         out.close();
         if (!out) {
             std::cerr << "calgen: writing " << *file << " failed\n";
             return 1;
         }
     } else {
-        counts = generator.write(std::cout);
+        written = generator.write(std::cout);
         std::cout.flush();
         if (!std::cout) {
             std::cerr << "calgen: writing to stdout failed\n";
             return 1;
         }
     }
-    std::cerr << "calgen: " << counts.appointments << " appointments, " << counts.series << " series ("
-              << counts.exceptionDates << " deleted and " << counts.overrides << " changed occurrences), "
-              << counts.tasks << " tasks\n";
+    auto counted = [](int count, const char* what) {
+        return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+    };
+    std::cerr << "calgen: " << counted(written.appointments, "appointment") << ", " << written.series
+              << " series (" << written.exceptionDates << " deleted and " << written.overrides
+              << " changed occurrences), " << counted(written.tasks, "task") << "\n";
     return 0;
 }

@@ -183,18 +183,17 @@ int add(Context& context) {
     const auto& values = appointment ? appointmentValues : taskValues;
     const auto& flags = appointment ? appointmentFlags : taskFlags;
     Options options;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (std::find(flags.begin(), flags.end(), option) != flags.end()) {
+    for (const auto& [name, value] : context.parsed().given) {
+        std::string option = "--" + name;
+        if (std::find(flags.begin(), flags.end(), option) != flags.end())
             options.flags.push_back(option);
-        } else if (std::find(values.begin(), values.end(), option) != values.end()) {
-            if (i + 1 >= args.size())
-                return context.usage(option + " needs a value");
-            options.values[option] = args[++i];
-        } else {
+        else if (std::find(values.begin(), values.end(), option) != values.end())
+            options.values[option] = value;
+        else
             return context.usage("'" + option + "' is not an option of " + kind);
-        }
     }
+    if (args.size() > 2)
+        return context.usage("'" + args[2] + "' is more than one SUBJECT (quote a subject of several words)");
     poom::LocalSeconds start = 0, end = 0;
     if (int rc = appointment ? checkAppointment(context, options, start, end) : checkTask(context, options))
         return rc;
@@ -223,11 +222,29 @@ Registration registration(
     {"add",
      "appointment SUBJECT --start YYYY-MM-DDTHH:MM [--end TIME | --minutes N] [--all-day] [--location TEXT] "
      "[--categories A,B] [--private] [--reminder MINUTES] [--notes TEXT] [--repeat "
-     "daily|weekly|monthly|yearly "
-     "[--count N]]\n       cedev add task SUBJECT [--start DAY] [--due DAY] [--priority low|normal|high] "
-     "[--complete] "
-     "[--categories A,B] [--private] [--reminder YYYY-MM-DDTHH:MM] [--notes TEXT]",
-     "adds an appointment or a task and prints its oid", add});
+     "daily|weekly|monthly|yearly [--count N]]\n"
+     "task SUBJECT [--start DAY] [--due DAY] [--priority low|normal|high] [--complete] [--categories A,B] "
+     "[--private] [--reminder YYYY-MM-DDTHH:MM] [--notes TEXT]",
+     "adds an appointment or a task, prints its oid",
+     add,
+     {{"start", 0, "TIME",
+       "an appointment's start, YYYY-MM-DDTHH:MM (a day YYYY-MM-DD with --all-day); a task's start day"},
+      {"end", 0, "TIME",
+       "an appointment's end (its last day with --all-day); the default is an hour, or a day"},
+      {"minutes", 0, "N", "an appointment's length in minutes, instead of --end"},
+      {"all-day", 0, "", "an all-day appointment"},
+      {"location", 0, "TEXT", "an appointment's location"},
+      {"due", 0, "DAY", "a task's due day, YYYY-MM-DD"},
+      {"priority", 0, "LEVEL", "a task's priority: low, normal or high"},
+      {"complete", 0, "", "a task that is done"},
+      {"categories", 0, "A,B", "the item's categories, separated by commas"},
+      {"private", 0, "", "a private item"},
+      {"reminder", 0, "WHEN",
+       "an appointment's reminder in minutes before its start; a task's reminder time YYYY-MM-DDTHH:MM"},
+      {"notes", 0, "TEXT", "the item's notes"},
+      {"repeat", 0, "HOW", "an appointment that repeats daily, weekly, monthly or yearly"},
+      {"count", 0, "N", "how many times a repeating appointment occurs (default: without end)"}},
+     "The options that a kind does not have are refused."});
 
 } // namespace
 

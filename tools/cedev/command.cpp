@@ -1,10 +1,12 @@
 #include "command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <iostream>
 #include <sstream>
 
+#include "cmdline/help_text.h"
 #include "device/device.h"
 
 namespace cedev {
@@ -31,6 +33,37 @@ Registration::Registration(Command command) {
     table().push_back(std::move(command));
 }
 
+std::string usageOf(const Command& command) {
+    std::string out;
+    std::istringstream forms(command.arguments);
+    bool first = true;
+    for (std::string form; std::getline(forms, form); first = false) {
+        std::string head =
+            std::string(first ? "usage: " : "       ") + "cedev [--device DIR] " + command.name;
+        // The form's own words wrap a little to the right of the program's name.
+        out += head + (form.empty() ? "\n" : " " + cmdline::wrap(form, 11, head.size() + 1));
+    }
+    if (first)
+        out = "usage: cedev [--device DIR] " + command.name + '\n';
+    return out;
+}
+
+std::vector<cmdline::Option> optionsOf(const Command& command) {
+    std::vector<cmdline::Option> options = command.options;
+    options.push_back({"help", 'h', "", "show this text"});
+    return options;
+}
+
+std::string helpOf(const Command& command) {
+    std::string text = command.summary + '.';
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!command.description.empty())
+        text += ' ' + command.description;
+    return usageOf(command) + '\n' + cmdline::wrap(text, 0) + "\noptions:\n" +
+           cmdline::optionList(optionsOf(command));
+}
+
 std::vector<const Command*> commands() {
     std::vector<const Command*> sorted;
     for (const Command& command : table())
@@ -53,9 +86,9 @@ const Command* findCommand(const std::vector<std::string>& words, size_t& used) 
     return best;
 }
 
-Context::Context(const Command& command, std::vector<std::string> args,
-                 std::optional<std::filesystem::path> device, std::ostream& out, std::ostream& err)
-    : command_(command), args_(std::move(args)), device_(std::move(device)), out_(out), err_(err) {}
+Context::Context(const Command& command, cmdline::Parsed parsed, std::optional<std::filesystem::path> device,
+                 std::ostream& out, std::ostream& err)
+    : command_(command), parsed_(std::move(parsed)), device_(std::move(device)), out_(out), err_(err) {}
 
 Context::~Context() {
     if (opened_)
@@ -74,8 +107,7 @@ bool Context::openDevice() {
 }
 
 int Context::usage(std::string_view reason) {
-    err_ << "cedev " << command_.name << ": " << reason << "\nusage: cedev [--device DIR] " << command_.name
-         << ' ' << command_.arguments << '\n';
+    err_ << "cedev " << command_.name << ": " << reason << '\n' << usageOf(command_);
     return BadArguments;
 }
 

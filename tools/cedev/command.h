@@ -1,10 +1,15 @@
 // cedev's commands. Each command is a file of its own that registers itself with a static
-// Registration object; main() finds it by its words ("reg get") and runs it:
+// Registration object; main() finds it by its words ("reg get"), reads its options and runs it:
 //
-//     static cedev::Registration add({"add", "KIND FIELDS...", "adds an item", [](cedev::Context& c) {...}});
+//     static cedev::Registration add({"add", "KIND SUBJECT [OPTIONS]", "adds an item",
+//                                     [](cedev::Context& c) {...},
+//                                     {{"notes", 0, "TEXT", "the item's notes"}}});
 //
-// A command checks its arguments first (Context::usage for bad ones) and then opens the device with
-// Context::openDevice, so that a mistyped command line never creates a device.
+// Every command takes -h/--help; its other options are its table's (cmdline/parser.h), and an
+// option that is not in it is a bad command line before the command runs. Context::args() holds
+// the operands, Context::option() and flag() what was given. A command checks its arguments first
+// (Context::usage for bad ones) and then opens the device with Context::openDevice, so that a
+// mistyped command line never creates a device.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/parser.h"
+
 namespace cedev {
 
 // The exit codes of every command.
@@ -24,11 +31,15 @@ struct Command;
 
 class Context {
 public:
-    Context(const Command& command, std::vector<std::string> args,
-            std::optional<std::filesystem::path> device, std::ostream& out, std::ostream& err);
+    Context(const Command& command, cmdline::Parsed parsed, std::optional<std::filesystem::path> device,
+            std::ostream& out, std::ostream& err);
     ~Context();
 
-    const std::vector<std::string>& args() const { return args_; }
+    const std::vector<std::string>& args() const { return parsed_.operands; }
+    // The value given for an option of the command's table (the last one when given twice).
+    std::optional<std::string> option(std::string_view name) const { return parsed_.value(name); }
+    bool flag(std::string_view name) const { return parsed_.has(name); }
+    const cmdline::Parsed& parsed() const { return parsed_; }
     std::ostream& out() { return out_; }
     std::ostream& err() { return err_; }
 
@@ -42,7 +53,7 @@ public:
 
 private:
     const Command& command_;
-    std::vector<std::string> args_;
+    cmdline::Parsed parsed_;
     std::optional<std::filesystem::path> device_;
     std::ostream& out_;
     std::ostream& err_;
@@ -51,15 +62,24 @@ private:
 
 struct Command {
     std::string name;      // one or more words: "reg get"
-    std::string arguments; // how its arguments read: "KEY [VALUE]"
-    std::string summary;   // one line for --help
+    std::string arguments; // how its arguments read: "KEY [VALUE]"; other forms after a "\n"
+    std::string summary;   // a few words for the list of commands (one line of `cedev --help`)
     std::function<int(Context&)> run;
+    std::vector<cmdline::Option> options = {}; // besides -h/--help
+    std::string description = {};              // more, for `cedev COMMAND --help`
 };
 
 class Registration {
 public:
     explicit Registration(Command command);
 };
+
+// The command's usage, "usage: cedev [--device DIR] NAME ARGUMENTS", one entry per form, wrapped.
+std::string usageOf(const Command& command);
+// Everything `cedev COMMAND --help` shows.
+std::string helpOf(const Command& command);
+// The command's options with --help, as parse() reads them.
+std::vector<cmdline::Option> optionsOf(const Command& command);
 
 // Every registered command, sorted by name.
 std::vector<const Command*> commands();

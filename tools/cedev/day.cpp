@@ -102,10 +102,13 @@ int day(Context& context) {
 }
 
 Registration registration(
-    {"day", "YYYY-MM-DD [DAYS]",
-     "lists the day's occurrences: oid, start, end, all-day, recurring, exception, subject; with DAYS, "
-     "that many days from it, each under a line of its date",
-     day});
+    {"day",
+     "YYYY-MM-DD [DAYS]",
+     "lists a day's occurrences, in start order",
+     day,
+     {},
+     "One line for each, its columns separated by tabs: oid, start, end, all-day, recurring, exception, "
+     "subject. With DAYS, that many days from the day, each under a line of its date."});
 
 } // namespace
 

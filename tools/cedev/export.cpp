@@ -1,4 +1,4 @@
-// cedev export [FILE]: the store's appointments and tasks as iCalendar.
+// cedev export [FILE]: the store's appointments and tasks as iCalendar, to FILE or standard output.
 #include <fstream>
 #include <ostream>
 
@@ -14,7 +14,7 @@ int exportCalendar(Context& context) {
     const auto& args = context.args();
     if (args.size() > 1)
         return context.usage("too many arguments");
-    if (!args.empty() && (args[0].empty() || std::filesystem::is_directory(args[0])))
+    if (!args.empty() && args[0] != "-" && (args[0].empty() || std::filesystem::is_directory(args[0])))
         return context.usage("'" + args[0] + "' is not a file name");
     PoomSession session;
     if (!session.open(context))
@@ -22,7 +22,7 @@ int exportCalendar(Context& context) {
     std::string text, error;
     if (!poom::exportCalendar(text, error))
         return context.fail(error);
-    if (args.empty()) {
+    if (args.empty() || args[0] == "-") {
         context.out() << text;
         return context.out() ? Ok : Failure;
     }
@@ -40,9 +40,12 @@ int exportCalendar(Context& context) {
     return Ok;
 }
 
-Registration registration({"export", "[FILE]",
-                           "writes the appointments and tasks as iCalendar (to stdout without FILE)",
-                           exportCalendar});
+Registration registration({"export",
+                           "[FILE]",
+                           "writes the appointments and tasks as iCalendar",
+                           exportCalendar,
+                           {},
+                           "To standard output without FILE, or with FILE -."});
 
 } // namespace
 

@@ -1,5 +1,8 @@
-// cedev import [--tz ZONE] FILE...: iCalendar, vCalendar 1.0 and vCard files into the store.
+// cedev import [--tz ZONE] FILE...: iCalendar, vCalendar 1.0 and vCard files into the store; "-"
+// reads standard input.
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <ostream>
 
 #include "command.h"
@@ -10,34 +13,53 @@ namespace cedev {
 
 namespace {
 
-int import(Context& context) {
-    std::vector<std::string> files;
-    std::optional<poom::TimeZonePolicy> policy = poom::TimeZonePolicy();
-    const auto& args = context.args();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--tz") {
-            if (i + 1 >= args.size())
-                return context.usage("--tz needs a time zone such as Europe/Berlin");
-            policy = poom::TimeZonePolicy::named(args[++i]);
-            if (!policy)
-                return context.usage("'" + args[i] + "' is not a time zone of the time zone database");
-        } else if (args[i].starts_with("--")) {
-            return context.usage("unknown option " + args[i]);
-        } else {
-            files.push_back(args[i]);
+// As much as a calendar file may hold.
+constexpr std::size_t maxInputBytes = 256u << 20;
+
+std::string counted(int count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+poom::ImportResult importInput(const poom::TimeZonePolicy& policy) {
+    std::string text;
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > maxInputBytes) {
+            poom::ImportResult result;
+            result.refused = true;
+            result.message = "stdin: larger than the 256 MiB a calendar file may be";
+            return result;
         }
     }
+    if (std::cin.bad()) {
+        poom::ImportResult result;
+        result.refused = true;
+        result.message = "stdin: cannot be read";
+        return result;
+    }
+    return poom::importText(text, "stdin", policy);
+}
+
+int import(Context& context) {
+    std::optional<poom::TimeZonePolicy> policy = poom::TimeZonePolicy();
+    if (std::optional<std::string> zone = context.option("tz")) {
+        policy = poom::TimeZonePolicy::named(*zone);
+        if (!policy)
+            return context.usage("'" + *zone + "' is not a time zone of the time zone database");
+    }
+    const std::vector<std::string>& files = context.args();
     if (files.empty())
         return context.usage("no FILE given");
     for (const std::string& file : files)
-        if (!std::filesystem::is_regular_file(file))
+        if (file != "-" && !std::filesystem::is_regular_file(file))
             return context.usage("'" + file + "' is not a readable file");
     PoomSession session;
     if (!session.open(context))
         return Failure;
     int status = Ok;
     for (const std::string& file : files) {
-        poom::ImportResult result = poom::importFile(file, *policy);
+        poom::ImportResult result = file == "-" ? importInput(*policy) : poom::importFile(file, *policy);
         for (const std::string& problem : result.problems)
             context.err() << "cedev import: " << problem << '\n';
         if (result.refused) {
@@ -45,22 +67,33 @@ int import(Context& context) {
             status = Failure;
             continue;
         }
-        context.out() << file << ": " << result.appointments << " appointments, " << result.tasks
-                      << " tasks, " << result.contacts << " contacts";
+        const std::string name = file == "-" ? "stdin" : file;
+        int saved = result.appointments + result.tasks + result.contacts;
+        context.out() << name << ": " << counted(result.appointments, "appointment") << ", "
+                      << counted(result.tasks, "task") << ", " << counted(result.contacts, "contact");
         if (result.replaced)
             context.out() << " (" << result.replaced << " replaced by UID)";
         if (!result.problems.empty())
-            context.out() << "; " << result.problems.size() << " problems";
+            context.out() << "; " << counted(static_cast<int>(result.problems.size()), "problem");
         context.out() << '\n';
+        // A file that gave nothing has failed, whatever it held.
+        if (saved == 0) {
+            context.fail(name + ": nothing was imported");
+            status = Failure;
+        }
     }
     return status;
 }
 
-Registration
-    registration({"import", "[--tz ZONE] FILE...",
-                  "imports iCalendar, vCalendar and vCard files; zoned times become ZONE's local time "
-                  "(the host's by default)",
-                  import});
+Registration registration(
+    {"import",
+     "[--tz ZONE] FILE...",
+     "imports iCalendar, vCalendar and vCard files",
+     import,
+     {{"tz", 0, "ZONE", "the time zone the items' times are converted to (default: the host's)"}},
+     "FILE - reads standard input. Zoned times become ZONE's local time. An item that cannot be read is "
+     "left out and named with its file and line on stderr; the others are imported. Items whose UID the "
+     "store has replace it. The exit status is 1 when nothing could be imported from a file."});
 
 } // namespace
 

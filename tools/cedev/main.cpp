@@ -4,30 +4,37 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/help_text.h"
+#include "cmdline/parser.h"
 #include "command.h"
 
 namespace {
 
+const std::vector<cmdline::Option> options = {
+    {"device", 0, "DIR", "the device directory"},
+    {"help", 'h', "", "show this text; after a command, how to call it"},
+    {"version", 0, "", "show the version of cedev"},
+};
+
 void printHelp(std::ostream& out) {
     out << "usage: cedev [--device DIR] COMMAND [ARGUMENTS]\n"
            "\n"
-           "Works on a device directory: DIR, else $DAYWARDEN_DEVICE, else\n"
-           "$XDG_DATA_HOME/daywarden/device. A missing device is created.\n"
-           "\n"
-           "options:\n"
-           "  --device DIR  the device directory\n"
-           "  --help        this text; after a command, how to call it\n"
-           "  --version     the version of cedev\n"
-           "\n"
-           "commands:\n";
+        << cmdline::wrap("Works on a device directory: DIR, else $DAYWARDEN_DEVICE, else "
+                         "$XDG_DATA_HOME/daywarden/device. A missing device is created.",
+                         0)
+        << "\noptions:\n"
+        << cmdline::optionList(options) << "\ncommands:\n";
     size_t width = 0;
     for (const cedev::Command* command : cedev::commands())
-        width = std::max(width, command->name.size() + 1 + command->arguments.size());
-    for (const cedev::Command* command : cedev::commands()) {
-        std::string call = command->name + " " + command->arguments;
-        out << "  " << call << std::string(width - call.size() + 2, ' ') << command->summary << '\n';
-    }
-    out << "\nexit status: 0 done, 1 failed (a missing key, an unreadable device), 2 bad arguments\n";
+        width = std::max(width, command->name.size());
+    for (const cedev::Command* command : cedev::commands())
+        out << "  " << command->name << std::string(width - command->name.size() + 2, ' ') << command->summary
+            << '\n';
+    out << "\n"
+        << cmdline::wrap("'cedev COMMAND --help' shows a command's arguments and options. Exit status: 0 "
+                         "done, 1 failed (nothing imported, a missing key, an unreadable device), 2 bad "
+                         "arguments.",
+                         0);
 }
 
 int badArguments(const std::string& reason) {
@@ -38,33 +45,25 @@ int badArguments(const std::string& reason) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::optional<std::filesystem::path> device;
-    size_t next = 0;
-    for (; next < args.size() && args[next].starts_with("-"); ++next) {
-        const std::string& option = args[next];
-        if (option == "--help" || option == "-h") {
-            printHelp(std::cout);
-            return cedev::Ok;
-        }
-        if (option == "--version") {
-            std::cout << "cedev " << DW_VERSION << '\n';
-            return cedev::Ok;
-        }
-        if (option == "--device") {
-            if (next + 1 >= args.size() || args[next + 1].empty())
-                return badArguments("--device needs a directory");
-            device = args[++next];
-        } else if (option.starts_with("--device=") && option.size() > 9) {
-            device = option.substr(9);
-        } else if (option == "--") {
-            ++next;
-            break;
-        } else {
-            return badArguments("unknown option " + option);
-        }
+    cmdline::Parsed parsed = cmdline::parse(std::vector<std::string>(argv + 1, argv + argc), options,
+                                            cmdline::Operands::EndOptions);
+    if (!parsed.error.empty())
+        return badArguments(parsed.error);
+    if (parsed.has("help")) {
+        printHelp(std::cout);
+        return cedev::Ok;
     }
-    std::vector<std::string> words(args.begin() + static_cast<long>(next), args.end());
+    if (parsed.has("version")) {
+        std::cout << "cedev " << DW_VERSION << '\n';
+        return cedev::Ok;
+    }
+    std::optional<std::filesystem::path> device;
+    if (std::optional<std::string> dir = parsed.value("device")) {
+        if (dir->empty())
+            return badArguments("--device needs a directory");
+        device = *dir;
+    }
+    const std::vector<std::string>& words = parsed.operands;
     if (words.empty())
         return badArguments("no command given");
     size_t used = 0;
@@ -72,11 +71,15 @@ int main(int argc, char** argv) {
     if (!command)
         return badArguments("unknown command '" + words[0] + (words.size() > 1 ? " " + words[1] : "") + "'");
     std::vector<std::string> rest(words.begin() + static_cast<long>(used), words.end());
-    if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
-        std::cout << "usage: cedev [--device DIR] " << command->name << ' ' << command->arguments << '\n'
-                  << command->summary << '\n';
+    cmdline::Parsed arguments = cmdline::parse(rest, cedev::optionsOf(*command));
+    if (!arguments.error.empty()) {
+        std::cerr << "cedev " << command->name << ": " << arguments.error << '\n' << cedev::usageOf(*command);
+        return cedev::BadArguments;
+    }
+    if (arguments.has("help")) {
+        std::cout << cedev::helpOf(*command);
         return cedev::Ok;
     }
-    cedev::Context context(*command, std::move(rest), device, std::cout, std::cerr);
+    cedev::Context context(*command, std::move(arguments), device, std::cout, std::cerr);
     return command->run(context);
 }

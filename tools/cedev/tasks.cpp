@@ -61,10 +61,13 @@ int tasks(Context& context) {
 }
 
 Registration
-    registration({"tasks", "",
-                  "lists the tasks: oid, start, due (or -), importance, complete, private, categories, "
-                  "subject",
-                  tasks});
+    registration({"tasks",
+                  "",
+                  "lists the tasks",
+                  tasks,
+                  {},
+                  "One line for each, its columns separated by tabs: oid, start, due (or -), importance, "
+                  "complete, private, categories, subject."});
 
 } // namespace
 

@@ -65,6 +65,12 @@ TEST_F(StoreCommandsTest, BadCommandLinesExitTwoBeforeTheDeviceIsTouched) {
         {{"add", "task", "x", "--due"}, "needs a value"},
         {{"tasks", "extra"}, "no arguments"},
         {{"demo", "now"}, "no arguments"},
+        {{"import", "--bogus", "x.ics"}, "cedev import: unknown option '--bogus'"},
+        {{"import", "--tz=Mars/Olympus", "x.ics"}, "not a time zone"},
+        {{"add", "task", "x", "--location", "Home"}, "'--location' is not an option of task"},
+        {{"add", "task", "x", "y"}, "more than one SUBJECT"},
+        {{"day", "--", "--help"}, "'--help' is not a day"},
+        {{"tasks", "--all"}, "unknown option '--all'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {cedevPath(), "--device", untouched.string()};
@@ -86,7 +92,7 @@ TEST_F(StoreCommandsTest, ImportedItemsAreListedByDayAndTasksAndExportedBack) {
     std::filesystem::path ics = std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/poom/data/mixed.ics";
     support::RunResult imported = run({"import", "--tz", "UTC", ics.string()});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_NE(imported.out.find("3 appointments, 2 tasks, 0 contacts; 1 problems"), std::string::npos)
+    EXPECT_NE(imported.out.find("3 appointments, 2 tasks, 0 contacts; 1 problem\n"), std::string::npos)
         << imported.out;
     EXPECT_NE(imported.err.find(ics.string() + ":41: VEVENT: no DTSTART"), std::string::npos) << imported.err;
 
@@ -160,6 +166,47 @@ TEST_F(StoreCommandsTest, AFileThatIsNotACalendarFailsAndTheStoreKeepsWhatItHad)
     EXPECT_EQ(run({"delete", oid}).exitCode, 0);
     EXPECT_EQ(run({"delete", oid}).exitCode, 1);
     EXPECT_EQ(lines(run({"day", "2024-06-05"}).out).size(), 1u);
+}
+
+// What an import says: the counts with their plurals, each problem with its file and line, and
+// status 1 when a file gave nothing.
+TEST_F(StoreCommandsTest, ImportReportsCountsProblemsAndFailsWhenNothingCameAcross) {
+    const std::string head = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    std::filesystem::path unreadable =
+        write("unreadable.ics", head + "BEGIN:VEVENT\nUID:a\nSUMMARY:No start\n"
+                                       "END:VEVENT\nEND:VCALENDAR\n");
+    // calcurse writes a relative TRIGGER without its T.
+    const std::string alarm = head + "BEGIN:VEVENT\nUID:b\nSUMMARY:Dentist\nDTSTART:20240605T100000\n"
+                                     "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-P300S\nEND:VALARM\nEND:VEVENT\n"
+                                     "END:VCALENDAR\n";
+    std::filesystem::path withAlarm = write("alarm.ics", alarm);
+
+    support::RunResult nothing = run({"import", unreadable.string()});
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_EQ(nothing.out, unreadable.string() + ": 0 appointments, 0 tasks, 0 contacts; 1 problem\n");
+    EXPECT_NE(nothing.err.find(unreadable.string() + ":3: VEVENT: no DTSTART"), std::string::npos)
+        << nothing.err;
+    EXPECT_NE(nothing.err.find(unreadable.string() + ": nothing was imported"), std::string::npos)
+        << nothing.err;
+
+    support::RunResult one = run({"import", withAlarm.string()});
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, withAlarm.string() + ": 1 appointment, 0 tasks, 0 contacts; 1 problem\n");
+    EXPECT_EQ(one.err,
+              "cedev import: " + withAlarm.string() + ":9: VEVENT: a TRIGGER that cannot be read: -P300S\n");
+
+    // Standard input, named so in the problems; the same UID replaces the item.
+    support::RunResult piped =
+        support::run({"/bin/sh", "-c", "exec \"$0\" import - < \"$1\"", cedevPath(), withAlarm.string()},
+                     device.environment());
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, "stdin: 1 appointment, 0 tasks, 0 contacts (1 replaced by UID); 1 problem\n");
+    EXPECT_NE(piped.err.find("stdin:9: VEVENT: a TRIGGER"), std::string::npos) << piped.err;
+    EXPECT_EQ(lines(run({"day", "2024-06-05"}).out).size(), 1u);
+
+    support::RunResult exported = run({"export", "-"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_NE(exported.out.find("SUMMARY:Dentist"), std::string::npos) << exported.out;
 }
 
 TEST_F(StoreCommandsTest, DemoFillsTheDaysAroundTheDeviceClock) {
