@@ -88,8 +88,9 @@ Parsed parse(const std::vector<std::string>& args, const std::vector<Option>& op
         }
         if (code == ':') {
             int index = indexOf(optopt);
-            parsed.error = (index >= 0 ? dashed(options[index]) + " needs a value (" + options[index].value + ")"
-                                       : std::string("an option needs a value"));
+            parsed.error =
+                (index >= 0 ? dashed(options[index]) + " needs a value (" + options[index].value + ")"
+                            : std::string("an option needs a value"));
             return parsed;
         }
         if (code == '?') {

@@ -13,23 +13,27 @@ namespace host {
 
 namespace {
 
-const std::vector<cmdline::Option> options = {
-    {"device", 0, "DIR",
-     "the device directory (else $DAYWARDEN_DEVICE, else ~/.local/share/daywarden/device; created when "
-     "missing)"},
-    {"scale", 0, "N", "show the 240 x 320 screen N times larger, 1 to 8 (default: fit the desktop)"},
-    {"headless", 0, "", "run without a window"},
-    {"clock", 0, "YYYY-MM-DDTHH:MM", "set and freeze the device clock"},
-    {"script", 0, "FILE", "drive the program with an automation script, then close it"},
-    {"help", 'h', "", "show this text"},
-    {"version", 0, "", "show the version"},
-};
+// Built on first use: a test's child role parses options while the statics are still being made.
+const std::vector<cmdline::Option>& options() {
+    static const std::vector<cmdline::Option> table = {
+        {"device", 0, "DIR",
+         "the device directory (else $DAYWARDEN_DEVICE, else ~/.local/share/daywarden/device; created when "
+         "missing)"},
+        {"scale", 0, "N", "show the 240 x 320 screen N times larger, 1 to 8 (default: fit the desktop)"},
+        {"headless", 0, "", "run without a window"},
+        {"clock", 0, "YYYY-MM-DDTHH:MM", "set and freeze the device clock"},
+        {"script", 0, "FILE", "drive the program with an automation script, then close it"},
+        {"help", 'h', "", "show this text"},
+        {"version", 0, "", "show the version"},
+    };
+    return table;
+}
 
 void printHelp() {
     std::string text = "Usage: daywarden [OPTIONS] [--] [PROGRAM ARGUMENTS]\n"
                        "Runs Daywarden on a device.\n\n"
                        "Options:\n" +
-                       cmdline::optionList(options) + "\n" +
+                       cmdline::optionList(options()) + "\n" +
                        cmdline::wrap("Everything else is passed to the program; after \"--\" also what looks "
                                      "like an option.",
                                      0);
@@ -45,7 +49,7 @@ std::optional<Options> bad(int& exitCode, const std::string& reason) {
 } // namespace
 
 std::optional<Options> parseHostOptions(int argc, char** argv, int& exitCode) {
-    cmdline::Parsed parsed = cmdline::parse(std::vector<std::string>(argv + 1, argv + argc), options);
+    cmdline::Parsed parsed = cmdline::parse(std::vector<std::string>(argv + 1, argv + argc), options());
     if (!parsed.error.empty())
         return bad(exitCode, parsed.error);
     if (parsed.has("help")) {

@@ -110,8 +110,8 @@ TEST_F(CedevTest, BadArgumentsAndFailuresHaveTheirExitCodesAndReasons) {
         {{}, 2, "no command"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"reg", "bogus"}, 2, "unknown command 'reg bogus'"},
-        {{"--colour", "reg", "list", "HKCU"}, 2, "unknown option --colour"},
-        {{"--device"}, 2, "--device needs a directory"},
+        {{"--colour", "reg", "list", "HKCU"}, 2, "unknown option '--colour'"},
+        {{"--device"}, 2, "--device needs a value"},
         {{"reg", "get"}, 2, "KEY is missing"},
         {{"reg", "get", "HKXX\\Software"}, 2, "does not start with a root key"},
         {{"reg", "set", "HKCU\\A", "V", "dword"}, 2, "are needed"},
@@ -140,8 +140,12 @@ TEST_F(CedevTest, BadArgumentsAndFailuresHaveTheirExitCodesAndReasons) {
 TEST_F(CedevTest, HelpListsEveryCommandAndVersionSaysWhichOne) {
     support::RunResult help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* command : {"reg get KEY [VALUE]", "reg set KEY VALUE", "reg list KEY", "reg delete KEY"})
+    for (const char* command : {"  reg get  ", "  reg set  ", "  reg list  ", "  reg delete  "})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    support::RunResult usage = run({"reg", "set", "-h"});
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_TRUE(usage.out.starts_with("usage: cedev [--device DIR] reg set KEY VALUE dword N|string TEXT\n"))
+        << usage.out;
     support::RunResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("cedev ")) << version.out;
