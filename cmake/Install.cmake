@@ -2,6 +2,13 @@
 # desktop entry and the icon, so that Daywarden shows in the desktop's application menu.
 include(GNUInstallDirs)
 
+# The programs are installed stripped, as `cmake --install --strip` would: their debugging
+# information is most of their size. The build's own programs keep it.
+option(DW_INSTALL_STRIP "Strip the installed programs" ON)
+if(DW_INSTALL_STRIP)
+    install(CODE "set(CMAKE_INSTALL_DO_STRIP 1)")
+endif()
+
 set(dw_install_files ${PROJECT_SOURCE_DIR}/cmake/install)
 
 foreach(size 48 128)

@@ -42,6 +42,14 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
         ASSERT_TRUE(fs::exists(path)) << path;
         EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none) << path;
     }
+    // Installed stripped: no symbol table, no debugging information.
+    for (const char* program : {"daywarden", "cedev"}) {
+        support::RunResult sections = support::run({first_use::hostProgram("readelf"), "--section-headers",
+                                                    "--wide", (prefix.path() / "bin" / program).string()});
+        ASSERT_EQ(sections.exitCode, 0) << sections.err;
+        EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program;
+        EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << program;
+    }
     support::RunResult version = support::run({(prefix.path() / "bin/cedev").string(), "--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("cedev ")) << version.out;
