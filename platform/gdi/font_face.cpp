@@ -131,20 +131,44 @@ FontFace::~FontFace() {
     }
 }
 
+bool FontFace::hasCharacter(char32_t character) const {
+    return face_ && FT_Get_Char_Index(face_, character) != 0;
+}
+
+GlyphSource FontFace::source(char32_t character) {
+    auto it = chars_.find(character);
+    if (it != chars_.end()) {
+        return it->second;
+    }
+    GlyphSource found{this, face_ ? FT_Get_Char_Index(face_, character) : 0};
+    // Control characters have no glyph anywhere; looking for one would only cost time.
+    if (found.index == 0 && character >= 0x20 && fallback_) {
+        if (FontFace* other = fallback_(*this, character); other && other != this) {
+            found = {other, FT_Get_Char_Index(other->face_, character)};
+        }
+    }
+    chars_.emplace(character, found);
+    return found;
+}
+
 const Glyph& FontFace::glyph(char32_t character) {
-    auto it = glyphs_.find(character);
+    const GlyphSource from = source(character);
+    return from.face->glyphAt(from.index);
+}
+
+const Glyph& FontFace::glyphAt(unsigned index) {
+    auto it = glyphs_.find(index);
     if (it == glyphs_.end()) {
-        it = glyphs_.emplace(character, render(character)).first;
+        it = glyphs_.emplace(index, render(index)).first;
     }
     return it->second;
 }
 
-Glyph FontFace::render(char32_t character) {
+Glyph FontFace::render(unsigned index) {
     Glyph g;
     if (!face_) {
         return g;
     }
-    const FT_UInt index = FT_Get_Char_Index(face_, character);
     // The advance always comes from the crisp, fully hinted outline, so that anti-aliased and crisp
     // text of one font measure the same (as the device's compatible ClearType quality does).
     if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO) != 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,8 +37,21 @@ struct FaceRequest {
     bool italic = false;
 };
 
+class FontFace;
+
+// Where a character drawn in a face really comes from: the face itself or the fallback face that
+// has it, and the glyph's index there (0, the missing-glyph box, when no installed font has it).
+struct GlyphSource {
+    FontFace* face = nullptr;
+    unsigned index = 0;
+};
+
 class FontFace {
 public:
+    // Finds a face of the same size and style for a character this face lacks (null when none
+    // has it); faces are kept alive by whoever supplies them.
+    using Fallback = std::function<FontFace*(const FontFace& from, char32_t character)>;
+
     // Null when the file cannot be opened or sized. empty() measures every character as nothing.
     static std::shared_ptr<FontFace> open(std::shared_ptr<FT_LibraryRec_> library,
                                           const FaceRequest& request);
@@ -53,8 +67,16 @@ public:
     bool antialiased() const { return request_.antialiased; }
     const FaceRequest& request() const { return request_; }
 
+    // A character's glyph, from a fallback face when this one lacks it, so that measuring and
+    // drawing always agree with what is on the screen.
     const Glyph& glyph(char32_t character);
     int advance(char32_t character) { return glyph(character).advance; }
+    GlyphSource source(char32_t character);
+    // A glyph of this face by its index (0 is the missing-glyph box).
+    const Glyph& glyphAt(unsigned index);
+    bool hasCharacter(char32_t character) const;
+    void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+    FT_Face ftFace() const { return face_; }
 
     // Lines for underline and strike-out: top row relative to the baseline (positive is below) and
     // thickness in pixels.
@@ -64,7 +86,7 @@ public:
 
 private:
     FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_Face face, const FaceRequest& request);
-    Glyph render(char32_t character);
+    Glyph render(unsigned index);
 
     std::shared_ptr<FT_LibraryRec_> library_;
     FT_Face face_;
@@ -74,7 +96,9 @@ private:
     int underlineOffset_ = 1;
     int strikeOutOffset_ = -3;
     int lineThickness_ = 1;
-    std::unordered_map<char32_t, Glyph> glyphs_;
+    Fallback fallback_;
+    std::unordered_map<unsigned, Glyph> glyphs_;      // by index
+    std::unordered_map<char32_t, GlyphSource> chars_; // by character
 };
 
 } // namespace gdi

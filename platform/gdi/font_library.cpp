@@ -39,6 +39,8 @@ bool antialiasedQuality(BYTE quality) {
 
 FontLibrary::~FontLibrary() {
     faces_.clear();
+    fallbacks_.clear();
+    candidates_.clear();
     fontconfig_.reset();
     FcFini();
 }
@@ -143,19 +145,7 @@ std::shared_ptr<FontFace> FontLibrary::resolve(const LOGFONTW& logFont) {
     request.antialiased = antialiased;
     request.weight = weight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL;
     request.italic = italic;
-
-    const Key key{request.path,       request.index,   request.height, request.antialiased,
-                  request.emboldened, request.slanted, request.weight, request.italic};
-    if (auto it = faces_.find(key); it != faces_.end()) {
-        return it->second;
-    }
-    std::shared_ptr<FontFace> face;
-    if (located) {
-        face = FontFace::open(library_, request);
-        if (!face) {
-            std::fprintf(stderr, "gdi: the font file %s could not be opened\n", request.path.c_str());
-        }
-    } else {
+    if (!located) {
         static bool reported = false;
         if (!reported) {
             std::fprintf(stderr,
@@ -164,11 +154,104 @@ std::shared_ptr<FontFace> FontLibrary::resolve(const LOGFONTW& logFont) {
             reported = true;
         }
     }
-    if (!face) {
+    return open(request);
+}
+
+std::shared_ptr<FontFace> FontLibrary::open(const FaceRequest& request) {
+    const Key key{request.path,       request.index,   request.height, request.antialiased,
+                  request.emboldened, request.slanted, request.weight, request.italic};
+    if (auto it = faces_.find(key); it != faces_.end()) {
+        return it->second;
+    }
+    std::shared_ptr<FontFace> face;
+    if (!request.path.empty()) {
+        face = FontFace::open(library_, request);
+        if (!face) {
+            std::fprintf(stderr, "gdi: the font file %s could not be opened\n", request.path.c_str());
+        }
+    }
+    if (face) {
+        face->setFallback([this](const FontFace& from, char32_t c) { return fallbackFor(from, c); });
+    } else {
         face = FontFace::empty(request);
     }
     faces_.emplace(key, face);
     return face;
+}
+
+const std::vector<FontLibrary::Candidate>& FontLibrary::candidates(bool bold, bool italic) {
+    auto [it, added] = candidates_.try_emplace({bold, italic});
+    if (!added || !fontconfig_) {
+        return it->second;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) {
+        return it->second;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(fontconfig_.get(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(fontconfig_.get(), pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!sorted) {
+        return it->second;
+    }
+    for (int i = 0; i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcChar8* file = nullptr;
+        FcCharSet* characters = nullptr;
+        FcBool scalable = FcFalse;
+        FcBool colour = FcFalse;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file ||
+            FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch || !characters ||
+            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
+            continue;
+        }
+        // Colour fonts hold bitmaps at one size; text here is drawn from outlines in one colour.
+        if (FcPatternGetBool(font, FC_COLOR, 0, &colour) == FcResultMatch && colour) {
+            continue;
+        }
+        Candidate candidate;
+        candidate.request.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(font, FC_INDEX, 0, &candidate.request.index);
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        candidate.request.emboldened = bold && weight < FC_WEIGHT_DEMIBOLD;
+        candidate.request.slanted = italic && slant == FC_SLANT_ROMAN;
+        candidate.characters = std::shared_ptr<FcCharSet>(FcCharSetCopy(characters), FcCharSetDestroy);
+        it->second.push_back(std::move(candidate));
+    }
+    FcFontSetDestroy(sorted);
+    return it->second;
+}
+
+FontFace* FontLibrary::fallbackFor(const FontFace& from, char32_t character) {
+    const FaceRequest& style = from.request();
+    for (const Candidate& candidate : candidates(style.weight >= FW_SEMIBOLD, style.italic)) {
+        if (candidate.request.path == style.path ||
+            !FcCharSetHasChar(candidate.characters.get(), static_cast<FcChar32>(character))) {
+            continue;
+        }
+        FaceRequest request = candidate.request;
+        request.height = style.height;
+        request.antialiased = style.antialiased;
+        request.weight = style.weight;
+        request.italic = style.italic;
+        std::shared_ptr<FontFace> face = open(request);
+        // The character set is fontconfig's word; the face's own map decides.
+        if (face->hasCharacter(character)) {
+            // Faces keep a plain pointer to their fallback faces: these live as long as the library.
+            fallbacks_.insert(face);
+            return face.get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace gdi

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "canvas.h"
+#include "gdi/font_library.h"
+#include "gdi/text_layout.h"
 
 namespace {
 
@@ -154,4 +157,58 @@ TEST_F(Tahoma8, OpaqueBackgroundCoversOnlyTheTextCells) {
     EXPECT_EQ(canvas_.inked().right, width(u"abc"));
     EXPECT_EQ(canvas_.at(width(u"ab") + 1, 2), RGB(255, 255, 255))
         << "the first line's cell ends at its text";
+}
+
+TEST(TextLayout, EllipsisCutsAtCharactersAndWordEllipsisCutsLongWords) {
+    LOGFONTW f{};
+    f.lfHeight = -11;
+    std::copy_n(u"Tahoma", 7, f.lfFaceName);
+    gdi::FontFace& face = *gdi::FontLibrary::instance().resolve(f);
+    const int dots = gdi::textWidth(face, u"...");
+    struct Case {
+        const char* what;
+        std::u16string text;
+        unsigned format;
+        int width;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {"fits as it is", u"Lunch", DT_SINGLELINE | DT_END_ELLIPSIS, 100, {u"Lunch"}},
+        {"longest start that fits with the dots",
+         u"Lunch with Ann",
+         DT_SINGLELINE | DT_END_ELLIPSIS,
+         gdi::textWidth(face, u"Lunch w") + dots,
+         {u"Lunch w..."}},
+        {"surrogate pairs are kept whole",
+         u"A\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+         DT_SINGLELINE | DT_END_ELLIPSIS,
+         gdi::textWidth(face, u"A\U0001F600\U0001F600") + dots,
+         {u"A\U0001F600\U0001F600..."}},
+        {"narrower than the dots", u"Lunch", DT_SINGLELINE | DT_END_ELLIPSIS, 2, {u"..."}},
+        {"word ellipsis on one line",
+         u"Lunch with Ann",
+         DT_SINGLELINE | DT_WORD_ELLIPSIS,
+         gdi::textWidth(face, u"Lunch w") + dots,
+         {u"Lunch w..."}},
+        {"a long word is cut, not broken",
+         u"Hi Supercalifragilistic yes",
+         DT_WORDBREAK | DT_WORD_ELLIPSIS,
+         gdi::textWidth(face, u"Super") + dots,
+         {u"Hi", u"Super...", u"yes"}},
+        {"without word ellipsis it is broken",
+         u"Hi Abcdefgh",
+         DT_WORDBREAK,
+         gdi::textWidth(face, u"Abcd"),
+         {u"Hi", u"Abcd", u"efgh"}},
+    };
+    for (const Case& c : cases) {
+        const gdi::TextLayout layout = gdi::layoutText(face, c.text, c.format, c.width);
+        std::vector<std::u16string> lines;
+        for (const gdi::LaidOutLine& line : layout.lines) {
+            lines.push_back(line.text);
+            if (line.text.ends_with(u"...") && c.width >= dots) {
+                EXPECT_LE(line.width, c.width) << c.what;
+            }
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
 }
