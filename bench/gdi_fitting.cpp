@@ -73,9 +73,7 @@ void BM_ExtentFit(benchmark::State& state) {
 } // namespace
 
 // Lengths in UTF-16 code units; the second argument 1 mixes Latin, CJK and Arabic.
-BENCHMARK(BM_EndEllipsis)
-    ->ArgsProduct({{25'000, 100'000, 200'000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndEllipsis)->ArgsProduct({{25'000, 100'000, 200'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WordBreakInABox)
     ->ArgsProduct({{25'000, 100'000, 200'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

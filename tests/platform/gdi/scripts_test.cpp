@@ -67,8 +67,8 @@ TEST_P(Scripts, NoCharacterIsDrawnAsTheMissingGlyphBox) {
     for (const Sample& sample : samples()) {
         forEachVisible(sample.text, [&](char32_t c) {
             const gdi::GlyphSource from = face->source(c);
-            EXPECT_NE(from.index, 0u) << sample.script << ": U+" << std::hex << static_cast<unsigned>(c)
-                                      << " has no font";
+            EXPECT_NE(from.index, 0u)
+                << sample.script << ": U+" << std::hex << static_cast<unsigned>(c) << " has no font";
             EXPECT_FALSE(sameBitmap(face->glyph(c), box))
                 << sample.script << ": U+" << std::hex << static_cast<unsigned>(c) << " drawn as the box";
         });
