@@ -47,6 +47,9 @@ public:
     bool monochrome() const { return memory_ && state_.bitmap->isMonochrome(); }
     POINT origin() const { return origin_; }
     void setVisible(POINT origin, Region visible);
+    // What a surface context may draw on, in surface coordinates.
+    const Region& visible() const { return visible_; }
+    bool onScreen() const { return !memory_ && surface_ == &screen(); }
 
     DcState& state() { return state_; }
     const DcState& state() const { return state_; }

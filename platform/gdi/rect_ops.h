@@ -24,6 +24,17 @@ constexpr RECT intersect(const RECT& a, const RECT& b) {
            std::min(a.bottom, b.bottom)};
     return isEmpty(r) ? RECT{0, 0, 0, 0} : r;
 }
+// The smallest rectangle holding both; an empty one adds nothing.
+constexpr RECT unite(const RECT& a, const RECT& b) {
+    if (isEmpty(a)) {
+        return b;
+    }
+    if (isEmpty(b)) {
+        return a;
+    }
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
 constexpr RECT offset(const RECT& r, int dx, int dy) {
     return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gdi/api_support.h"
+#include "gdi/screen_drawn.h"
 
 namespace gdi {
 
@@ -13,19 +14,41 @@ HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible) {
 }
 
 void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible) {
-    auto lock = lockGdi();
-    if (auto context = lookupDC(dc); context && !context->isMemory()) {
-        context->setVisible(origin, visible);
+    bool onScreen = false;
+    {
+        auto lock = lockGdi();
+        if (auto context = lookupDC(dc); context && !context->isMemory()) {
+            // What it drew where it was shows from now on.
+            if ((onScreen = context->onScreen())) {
+                detail::addScreenDrawn(context->visible());
+            }
+            context->setVisible(origin, visible);
+        }
+    }
+    if (onScreen) {
+        detail::notifyScreenDrawn();
     }
 }
 
 bool deleteSurfaceDC(HDC dc) {
-    auto lock = lockGdi();
-    auto context = lookupDC(dc);
-    if (!context || context->isMemory()) {
-        return false;
+    bool onScreen = false;
+    bool removed = false;
+    {
+        auto lock = lockGdi();
+        auto context = lookupDC(dc);
+        if (!context || context->isMemory()) {
+            return false;
+        }
+        // A context drawn through is done with: what it may have drawn on reaches the frame.
+        if ((onScreen = context->onScreen())) {
+            detail::addScreenDrawn(context->visible());
+        }
+        removed = HandleTable::instance().remove(dc);
     }
-    return HandleTable::instance().remove(dc);
+    if (onScreen) {
+        detail::notifyScreenDrawn();
+    }
+    return removed;
 }
 
 bool makePermanent(HGDIOBJ handle) {

@@ -1,6 +1,9 @@
 #include "host/automation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -87,8 +90,31 @@ UINT keyNamed(std::string_view name) {
 
 } // namespace
 
+namespace {
+std::atomic<bool> stopping{false};
+} // namespace
+
 bool idle(DWORD timeoutMs) {
-    return user::waitUntilAllIdle(timeoutMs);
+    // In slices, so that a stop ends the wait.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (stopping) {
+            return false;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        DWORD slice = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, 50));
+        if (user::waitUntilAllIdle(slice)) {
+            return true;
+        }
+        if (left.count() <= 50) {
+            return false;
+        }
+    }
+}
+
+void stop() {
+    stopping = true;
 }
 
 // The stylus goes down and up together, as a person taps: a window that follows the stylus in a
@@ -238,7 +264,7 @@ ScriptResult runLine(std::string_view line) {
     } else if (command == "type") {
         type(crt::fromUtf8(rest));
     } else if (command == "idle" && rest.empty()) {
-        if (!idle()) {
+        if (!idle() && !stopping) {
             return {false, 0, "the program did not become idle"};
         }
     } else if (command == "clock") {
@@ -271,6 +297,9 @@ ScriptResult runScript(const std::filesystem::path& file) {
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
+        if (stopping) {
+            return ScriptResult{true, number, "", true};
+        }
         ScriptResult r = runLine(line);
         if (!r.ok) {
             r.line = number;

@@ -12,8 +12,12 @@
 
 namespace host::automation {
 
-// Waits until every message queue of the process is empty and its thread waits for input.
+// Waits until every message queue of the process is empty and its thread waits for input, and no
+// thread the program started is at work. False after the timeout, or at once once stopped.
 bool idle(DWORD timeoutMs = 10000);
+// Stops what runs: a wait for idle ends, and a script stops before its next line (the program is
+// closing). For the rest of the process.
+void stop();
 
 void tap(int x, int y);
 void hold(int x, int y);
@@ -30,11 +34,13 @@ std::string dump();
 // Windows add their contents to the dump by answering user::automationDumpMessage(); their lines
 // are indented below the window's own line.
 
-// Runs a script (one command a line, # comments). Stops at the first bad line.
+// Runs a script (one command a line, # comments). Stops at the first bad line, or with `stopped`
+// set when stop() was called.
 struct ScriptResult {
     bool ok = true;
     int line = 0;
     std::string error;
+    bool stopped = false;
 };
 ScriptResult runScript(const std::filesystem::path& file);
 ScriptResult runLine(std::string_view line);

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "controls/common_controls.h"
 #include "crt/utf.h"
@@ -32,8 +36,87 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
+// The main loop's wait: the window's event wait when there is a window, else a condition. Woken
+// when the program ends, when a stop is asked for, and (through the screen) at every change.
+struct MainLoopWake {
+    bool window = false;
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool woken = false; // under mutex
+
+    void wake() {
+        if (window) {
+            SdlScreen::wake();
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            woken = true;
+        }
+        condition.notify_all();
+    }
+    void wait(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex);
+        condition.wait_for(lock, timeout, [&] { return woken; });
+        woken = false;
+    }
+};
+MainLoopWake mainLoopWake;
+
+// SIGINT and SIGTERM ask the program to close through its own path. The handler may only write to
+// a pipe; a thread of the host reads it and wakes the main loop.
+int signalPipe[2] = {-1, -1};
+
 void onSignal(int) {
-    stopRequested = true;
+    const char stop = 1;
+    [[maybe_unused]] ssize_t written = ::write(signalPipe[1], &stop, 1);
+}
+
+class SignalWatch {
+public:
+    SignalWatch() {
+        if (pipe2(signalPipe, O_CLOEXEC) != 0) {
+            std::perror("daywarden: cannot watch for signals");
+            return;
+        }
+        fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
+        thread_ = std::thread([] {
+            char c = 0;
+            while (::read(signalPipe[0], &c, 1) == 1 && c == 1) {
+                stopRequested = true;
+                automation::stop();
+                mainLoopWake.wake();
+            }
+        });
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGINT, onSignal);
+    }
+    ~SignalWatch() {
+        if (!thread_.joinable()) {
+            return;
+        }
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        const char end = 0;
+        [[maybe_unused]] ssize_t written = ::write(signalPipe[1], &end, 1);
+        thread_.join();
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// The time until the clock in the navigation bar shows the next minute; long when it stands still.
+std::chrono::milliseconds untilNextMinute() {
+    if (kernel::clock::frozen()) {
+        return std::chrono::minutes(1);
+    }
+    SYSTEMTIME now = kernel::clock::now();
+    return std::chrono::milliseconds((60 - now.wSecond) * 1000 - now.wMilliseconds + 5);
 }
 
 // The program's own top-level window: built-in programs it starts (the contacts program, the
@@ -115,8 +198,14 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     poom::registerServer();
     editors::install();
     objstore::setWindowPoster(PostMessageW);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    mainLoopWake.window = screen != nullptr;
+    SignalWatch signals;
+    if (!screen && !options->script) {
+        std::fprintf(stderr,
+                     "daywarden: running headless, without a window; stop it with Ctrl+C or "
+                     "kill -TERM %d\n",
+                     static_cast<int>(getpid()));
+    }
 
     std::atomic<bool> programEnded{false};
     std::atomic<int> programResult{0};
@@ -126,13 +215,15 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         programThread = GetCurrentThreadId();
         programResult = winMain(programInstance(), nullptr, commandLine.data(), SW_SHOW);
         programEnded = true;
+        mainLoopWake.wake();
     });
 
     std::atomic<bool> scriptFailed{false};
     std::thread script;
     if (options->script) {
         script = std::thread([&] {
-            for (int i = 0; i < 1000 && mainWindow(programThread) == nullptr && !programEnded; ++i) {
+            for (int i = 0;
+                 i < 1000 && mainWindow(programThread) == nullptr && !programEnded && !stopRequested; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             auto result = automation::runScript(*options->script);
@@ -142,6 +233,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
                 scriptFailed = true;
             }
             stopRequested = true;
+            mainLoopWake.wake();
         });
     }
     // The program's own close path, so that it saves what it saves on exit. A dialog it shows is
@@ -149,20 +241,24 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     auto nextClose = std::chrono::steady_clock::now();
     while (!programEnded) {
         if (stopRequested && std::chrono::steady_clock::now() >= nextClose) {
+            automation::stop(); // a script still running stops at its next step
             if (HWND w = mainWindow(programThread)) {
                 PostMessageW(w, WM_CLOSE, 0, 0);
             }
             nextClose = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         }
+        std::chrono::milliseconds timeout =
+            stopRequested ? std::chrono::milliseconds(100) : std::chrono::milliseconds(untilNextMinute());
         if (screen) {
-            if (!screen->pump(10)) {
+            if (!screen->pump(static_cast<int>(timeout.count()))) {
                 stopRequested = true; // the window was closed
             }
             screen->present();
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            mainLoopWake.wait(timeout);
         }
     }
+    automation::stop();
     if (script.joinable()) {
         script.join();
     }

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "crt/utf.h"
+#include "gdi/rect_ops.h"
 #include "host/sdl_keys.h"
 #include "user/input.h"
 #include "user/screen_frame.h"
@@ -48,6 +51,12 @@ bool set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != 0;
 }
+
+// The event that wakes the window's event wait: registered while a window is open (0 otherwise),
+// and pushed at most once until the wait has taken it.
+std::mutex wakeMutex;
+Uint32 wakeEvent = 0; // under wakeMutex
+std::atomic<bool> wakePending{false};
 
 int fittingScale() {
     SDL_Rect usable;
@@ -107,15 +116,47 @@ std::unique_ptr<SdlScreen> SdlScreen::open(int scale, std::string& error) {
         error = std::string("cannot create the screen's texture: ") + SDL_GetError();
         return nullptr;
     }
+    Uint32 event = SDL_RegisterEvents(1);
+    if (event == static_cast<Uint32>(-1)) {
+        error = std::string("cannot wake the window's event loop: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_StartTextInput();
-    return std::unique_ptr<SdlScreen>(new SdlScreen(std::move(h), scale));
+    std::unique_ptr<SdlScreen> screen(new SdlScreen(std::move(h), scale));
+    {
+        std::lock_guard lock(wakeMutex);
+        wakeEvent = event;
+    }
+    // Each change on the device's screen wakes the window, which composes and shows it.
+    user::screen::setChangeListener(&SdlScreen::wake);
+    return screen;
 }
 
 SdlScreen::SdlScreen(std::unique_ptr<Handles> handles, int scale)
-    : handles_(std::move(handles)), scale_(scale) {}
+    : handles_(std::move(handles)), scale_(scale), shown_(kWidth, kHeight, 0xFFFFFF) {
+    // The texture starts as the frame the window is taken to show.
+    SDL_UpdateTexture(handles_->texture.get(), nullptr, shown_.row(0), kWidth * 4);
+}
 
 SdlScreen::~SdlScreen() {
+    user::screen::setChangeListener(nullptr);
+    {
+        std::lock_guard lock(wakeMutex);
+        wakeEvent = 0;
+    }
     SDL_StopTextInput();
+}
+
+void SdlScreen::wake() {
+    std::lock_guard lock(wakeMutex);
+    if (wakeEvent == 0 || wakePending.exchange(true)) {
+        return;
+    }
+    SDL_Event e{};
+    e.type = wakeEvent;
+    if (SDL_PushEvent(&e) != 1) {
+        wakePending = false;
+    }
 }
 
 bool SdlScreen::pump(int timeoutMs) {
@@ -136,10 +177,22 @@ void SdlScreen::handle(const void* event) {
         closed_ = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
             closed_ = true;
-        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            shown_ = ~std::uint64_t{0};
+            break;
+        // The desktop may have lost what the window showed.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            redraw_ = true;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -176,17 +229,23 @@ void SdlScreen::handle(const void* event) {
         }
         break;
     default:
+        if (e.type == wakeEvent) {
+            wakePending = false; // later changes wake the wait again
+        }
         break;
     }
 }
 
 void SdlScreen::present() {
-    std::uint64_t generation = user::screen::generation();
-    if (generation == shown_) {
+    RECT changed = user::screen::update(shown_);
+    if (gdi::isEmpty(changed) && !redraw_) {
         return;
     }
-    gdi::Surface frame = user::screen::lastFrame(&shown_);
-    SDL_UpdateTexture(handles_->texture.get(), nullptr, frame.row(0), kWidth * 4);
+    if (!gdi::isEmpty(changed)) {
+        SDL_Rect area{changed.left, changed.top, gdi::width(changed), gdi::height(changed)};
+        SDL_UpdateTexture(handles_->texture.get(), &area, shown_.row(changed.top) + changed.left, kWidth * 4);
+    }
+    redraw_ = false;
     SDL_RenderClear(handles_->renderer.get());
     SDL_RenderCopy(handles_->renderer.get(), handles_->texture.get(), nullptr, nullptr);
     SDL_RenderPresent(handles_->renderer.get());

@@ -3,9 +3,10 @@
 // keys and text input as characters.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "gdi/surface.h"
 
 namespace host {
 
@@ -18,11 +19,15 @@ public:
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
 
-    // Hands the events of up to `timeoutMs` to the device; false once the window was closed.
+    // Waits up to `timeoutMs` for events (or a wake) and hands them to the device; false once the
+    // window was closed.
     bool pump(int timeoutMs);
-    // Shows the newest frame if it changed since the last one shown.
+    // Composes what changed on the device's screen and shows it; the whole frame again when the
+    // desktop lost the window's pixels (exposed, restored, resized, focus changes).
     void present();
     int scale() const { return scale_; }
+    // Ends a pump's wait at once; from any thread, also while no window is open (then it does nothing).
+    static void wake();
 
 private:
     struct Handles;
@@ -33,7 +38,9 @@ private:
     int scale_;
     bool stylusDown_ = false;
     bool closed_ = false;
-    std::uint64_t shown_ = ~std::uint64_t{0};
+    bool redraw_ = true;
+    // What the window shows, in device pixels: the texture's contents.
+    gdi::Surface shown_;
 };
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "kernel/busy_threads.h"
 #include "kernel/thread_exit.h"
 #include "winbase.h"
 
@@ -47,10 +48,16 @@ std::shared_ptr<Thread> Thread::start(LPTHREAD_START_ROUTINE start, LPVOID param
     auto thread = std::make_shared<Thread>(nextThreadId++);
     thread->startedHere_ = true;
     thread->suspendCount_ = suspended ? 1 : 0;
+    if (!suspended) {
+        busy::starting();
+    }
     try {
         std::thread([thread, start, parameter] { run(thread, start, parameter); }).detach();
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "daywarden: cannot start a thread: %s\n", error.what());
+        if (!suspended) {
+            busy::abandoned(); // it never ran
+        }
         return nullptr;
     }
     return thread;
@@ -68,6 +75,7 @@ void Thread::runHere(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
         applyPriority();
         Waitable::condition().wait(lock, [this] { return suspendCount_ == 0; });
     }
+    busy::running();
     DWORD code;
     try {
         code = start(parameter);
@@ -76,6 +84,7 @@ void Thread::runHere(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
     }
     if (startedHere_)
         runThreadExitHooks();
+    busy::ended();
     std::lock_guard lock(Waitable::lock());
     exitCode_ = code;
     finished_ = true;
@@ -92,8 +101,11 @@ std::optional<DWORD> Thread::exitCode() const {
 DWORD Thread::resume() {
     std::lock_guard lock(Waitable::lock());
     DWORD previous = suspendCount_;
-    if (suspendCount_ > 0 && --suspendCount_ == 0)
+    if (suspendCount_ > 0 && --suspendCount_ == 0) {
+        if (startedHere_ && !finished_)
+            busy::starting();
         Waitable::notifyAll();
+    }
     return previous;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/busy_threads.h"
 #include "kernel/handle_table.h"
 #include "kernel/wait_hook.h"
 #include "kernel/waitable.h"
@@ -65,6 +66,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     };
 
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    kernel::busy::Waiting waiting;
     std::unique_lock lock(Waitable::lock());
     for (;;) {
         if (DWORD result = trySatisfy(); result != WAIT_TIMEOUT)

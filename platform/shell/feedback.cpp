@@ -12,6 +12,7 @@
 #include "user/painting.h"
 #include "user/screen_frame.h"
 #include "user/start_menu.h"
+#include "user/window.h"
 #include "windows.h"
 
 namespace shell::feedback {
@@ -50,7 +51,40 @@ void drawDot(gdi::Surface& s, int cx, int cy, std::uint32_t colour) {
     }
 }
 
+// Where the busy indicator and the hold's dots are drawn: around their centres.
+constexpr int kBusyX = 120;
+constexpr int kBusyY = 170;
+constexpr int kBusyRadius = 12;
+constexpr int kHoldRadius = 14;
+constexpr int kDotReach = 3;
+
+RECT around(int x, int y, int radius) {
+    return RECT{x - radius - kDotReach, y - radius - kDotReach, x + radius + kDotReach,
+                y + radius + kDotReach};
+}
+
+// The clock in the locale's own short time format, as the rest of the screen writes times.
+std::u16string clockText() {
+    SYSTEMTIME now = kernel::clock::now();
+    WCHAR text[32] = {};
+    if (GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, text, 32) <= 0) {
+        wsprintfW(text, u"%d:%02d", now.wHour, now.wMinute);
+    }
+    return text;
+}
+
 } // namespace
+
+gdi::Region area() {
+    gdi::Region drawn(RECT{0, 0, 240, user::kNavBarHeight});
+    if (user::cursor::waitShown()) {
+        drawn.unite(around(kBusyX, kBusyY, kBusyRadius));
+    }
+    if (holding) {
+        drawn.unite(around(holdX, holdY, kHoldRadius));
+    }
+    return drawn;
+}
 
 void paint(gdi::Surface& frame) {
     HDC dc = gdi::createSurfaceDC(frame, POINT{0, 0}, gdi::Region(RECT{0, 0, 240, user::kNavBarHeight}));
@@ -61,11 +95,10 @@ void paint(gdi::Surface& frame) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     HGDIOBJ oldFont = SelectObject(dc, barFont());
+    // Read as the window layer keeps it: composing runs on the host's thread, which must not send
+    // messages to the program's windows.
     HWND fg = user::activation::foreground();
-    WCHAR title[128] = {};
-    if (fg != nullptr) {
-        GetWindowTextW(fg, title, 128);
-    }
+    std::u16string title = fg != nullptr ? user::storedText(fg) : std::u16string();
     // The start button: a four-pane flag in the corner.
     HBRUSH pane = CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT));
     for (int i = 0; i < 4; ++i) {
@@ -75,13 +108,11 @@ void paint(gdi::Surface& frame) {
     }
     DeleteObject(pane);
     RECT titleRect{kStartButton.right + 2, 0, 150, user::kNavBarHeight};
-    DrawTextW(dc, title, -1, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
-    SYSTEMTIME now = kernel::clock::now();
-    WCHAR clock[16];
-    wsprintfW(clock, u"%d:%02d", now.wHour, now.wMinute);
+    DrawTextW(dc, title.c_str(), -1, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    std::u16string clock = clockText();
     bool ok = wantsOk(fg);
     RECT clockRect{150, 0, ok ? kOkButton.left - 4 : 236, user::kNavBarHeight};
-    DrawTextW(dc, clock, -1, &clockRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    DrawTextW(dc, clock.c_str(), -1, &clockRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     if (ok) {
         HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT));
         FrameRect(dc, &kOkButton, white);
@@ -95,8 +126,8 @@ void paint(gdi::Surface& frame) {
         // The busy indicator: a ring of dots in the middle of the screen.
         for (int i = 0; i < 8; ++i) {
             double a = i * 3.14159265 / 4;
-            drawDot(frame, 120 + static_cast<int>(12 * std::cos(a)), 170 + static_cast<int>(12 * std::sin(a)),
-                    i == 0 ? 0x000080 : 0x8080C0);
+            drawDot(frame, kBusyX + static_cast<int>(kBusyRadius * std::cos(a)),
+                    kBusyY + static_cast<int>(kBusyRadius * std::sin(a)), i == 0 ? 0x000080 : 0x8080C0);
         }
     }
     if (holding) {
@@ -104,8 +135,8 @@ void paint(gdi::Surface& frame) {
         int shown = holdPercent * 8 / 100;
         for (int i = 0; i < shown; ++i) {
             double a = -3.14159265 / 2 + i * 3.14159265 / 4;
-            drawDot(frame, holdX + static_cast<int>(14 * std::cos(a)),
-                    holdY + static_cast<int>(14 * std::sin(a)), 0xC00000);
+            drawDot(frame, holdX + static_cast<int>(kHoldRadius * std::cos(a)),
+                    holdY + static_cast<int>(kHoldRadius * std::sin(a)), 0xC00000);
         }
     }
 }
@@ -113,7 +144,7 @@ void paint(gdi::Surface& frame) {
 void install() {
     static std::once_flag once;
     std::call_once(once, [] {
-        user::screen::setOverlay(paint);
+        user::screen::setOverlay({area, paint});
         user::input::setNavBarTapHandler([](POINT p, bool down) {
             HWND fg = user::activation::foreground();
             if (!down && wantsOk(fg) && PtInRect(&kOkButton, p)) {
@@ -132,13 +163,15 @@ ShowHold::ShowHold(POINT screen, bool animate) {
     holdY = screen.y;
     holdPercent = 0;
     holding = animate;
+    user::screen::overlayChanged();
 }
 ShowHold::~ShowHold() {
     holding = false;
+    user::screen::overlayChanged();
 }
 void ShowHold::progress(int percent) {
     holdPercent = percent;
-    user::screen::compose();
+    user::screen::overlayChanged();
 }
 
 } // namespace shell::feedback

@@ -3,6 +3,7 @@
 // cursor is up, and the ring that grows while the stylus is held.
 #pragma once
 
+#include "gdi/region.h"
 #include "gdi/surface.h"
 #include "windef.h"
 
@@ -11,7 +12,8 @@ namespace shell::feedback {
 // Installs the overlay and the navigation bar's tap handling. Idempotent.
 void install();
 
-// Draws the shell's parts over a frame.
+// Where the shell's parts draw now, and the drawing over a frame. Neither sends a message.
+gdi::Region area();
 void paint(gdi::Surface& frame);
 
 class ShowHold {

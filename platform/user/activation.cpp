@@ -5,6 +5,7 @@
 
 #include "user/painting.h"
 #include "user/remote_windows.h"
+#include "user/screen_frame.h"
 #include "user/window.h"
 #include "winbase.h"
 
@@ -13,6 +14,13 @@ using namespace user;
 namespace {
 
 std::atomic<HWND> foregroundWindow{nullptr};
+
+// The navigation bar shows the foreground window's title.
+void setForeground(HWND handle) {
+    if (foregroundWindow.exchange(handle) != handle) {
+        screen::overlayChanged();
+    }
+}
 
 Window* topLevelOf(Window* w) {
     while (w != nullptr && (w->style & WS_CHILD) && w->parent != nullptr && w->parent != &desktop()) {
@@ -83,7 +91,7 @@ void windowsGoing(const std::vector<HWND>& tree) {
             SendMessageW(old, WM_ACTIVATE, WA_INACTIVE, 0);
             q.active = nullptr;
             if (foregroundWindow.load() == old) {
-                foregroundWindow = nullptr;
+                setForeground(nullptr);
             }
         }
     }
@@ -129,7 +137,7 @@ HWND SetActiveWindow(HWND handle) {
         Window* top = topLevelOf(w.get());
         handle = top->handle;
         if (q.active == handle) {
-            foregroundWindow = handle;
+            setForeground(handle);
             return handle;
         }
     }
@@ -139,7 +147,7 @@ HWND SetActiveWindow(HWND handle) {
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle));
     }
     q.active = handle;
-    foregroundWindow = handle;
+    setForeground(handle);
     {
         std::lock_guard lock(treeLock());
         if (Window* w = find(handle)) {
@@ -250,7 +258,7 @@ BOOL SetForegroundWindow(HWND handle) {
         // The owning thread activates its own window.
         PostMessageW(handle, WM_NULL, 0, 0);
         SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
-        foregroundWindow = handle;
+        setForeground(handle);
         return TRUE;
     }
     SetActiveWindow(handle);

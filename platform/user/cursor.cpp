@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "user/painting.h"
+#include "user/screen_frame.h"
 
 namespace user::cursor {
 namespace {
@@ -51,6 +52,7 @@ std::function<void()>& handler() {
 }
 } // namespace
 void changed() {
+    screen::overlayChanged(); // the busy indicator shows or goes
     if (handler()) {
         handler()();
     }

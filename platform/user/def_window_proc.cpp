@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "user/painting.h"
+#include "user/screen_frame.h"
 #include "user/start_menu.h"
 #include "user/window.h"
 #include "winbase.h"
@@ -20,6 +21,7 @@ LRESULT setText(HWND handle, LPCWSTR text) {
         }
         w->text = text != nullptr && !IS_INTRESOURCE(text) ? std::u16string(text) : std::u16string();
     }
+    screen::overlayChanged(); // the title in the navigation bar may be this one
     return TRUE;
 }
 

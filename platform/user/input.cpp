@@ -41,6 +41,8 @@ NavBarTap navBar;
 
 // Raw events carry this mark in wParam so that route() knows them from messages posted to a window.
 constexpr WPARAM kRaw = 0xD1570000;
+// A raw stylus down's mark for an immediate hold.
+constexpr WPARAM kHoldRequest = 1;
 
 std::shared_ptr<MessageQueue> inputQueue() {
     HWND fg = activation::foreground();
@@ -75,7 +77,6 @@ void stylusDown(POINT screen, bool held) {
     posX = screen.x;
     posY = screen.y;
     down = true;
-    hold = held;
     keyState[VK_LBUTTON] = 0x80;
     if (inNavBar(screen)) {
         std::lock_guard lock(navMutex);
@@ -84,7 +85,8 @@ void stylusDown(POINT screen, bool held) {
         }
         return;
     }
-    postRaw(WM_LBUTTONDOWN, 0, screen);
+    // The request travels with the event: the lift may be queued before the program looks.
+    postRaw(WM_LBUTTONDOWN, held ? kHoldRequest : 0, screen);
 }
 
 void stylusMove(POINT screen) {
@@ -105,7 +107,6 @@ void stylusUp(POINT screen) {
         }
     }
     postRaw(WM_LBUTTONUP, 0, screen);
-    hold = false;
 }
 
 void keyDown(UINT vk) {
@@ -147,6 +148,8 @@ bool route(MSG& m, bool taken) {
         applyKey(syncKeyState, static_cast<UINT>(extra), m.message == WM_KEYDOWN);
     } else if (taken && (m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)) {
         syncKeyState[VK_LBUTTON] = m.message == WM_LBUTTONDOWN ? 0x80 : 0;
+        // The hold asked for lasts from the down the program takes to the lift it takes.
+        hold = m.message == WM_LBUTTONDOWN && (extra & kHoldRequest) != 0;
     }
     if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
         HWND target = q.capture;

@@ -20,7 +20,8 @@ void character(WCHAR c);
 
 bool stylusIsDown();
 POINT stylusPosition();
-// Whether the stylus went down asking for an immediate hold; cleared when it is lifted.
+// Whether the stylus down the program took last asked for an immediate hold; cleared when the
+// program takes the lift.
 bool holdRequested();
 
 // Turns a raw event taken from the queue into the message of its window. False drops it (a

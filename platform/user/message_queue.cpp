@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "gdi/system_brushes.h"
+#include "kernel/busy_threads.h"
 #include "kernel/wait_hook.h"
 #include "user/painting.h"
 #include "winbase.h"
@@ -154,6 +155,7 @@ bool MessageQueue::sendFrom(MessageQueue& caller, const std::shared_ptr<SentMess
 }
 
 void MessageQueue::waitBriefly(DWORD ms) {
+    kernel::busy::Waiting waiting;
     std::unique_lock lock(mutex);
     waiting_ = true;
     cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !sent_.empty() || poked_; });
@@ -281,6 +283,7 @@ void MessageQueue::waitForWork(DWORD timeoutMs) {
         poked_ = false;
         return;
     }
+    kernel::busy::Waiting waiting;
     waiting_ = true;
     lock.unlock();
     notifyIdleChange();
@@ -362,6 +365,10 @@ bool allQueuesIdle() {
             }
         }
     }
+    // Threads at work (a worker scanning the store) deliver their results later.
+    if (kernel::busy::count() > 0) {
+        return false;
+    }
     // The thread that waits for the others is not busy itself, even when it has a queue (from
     // sending to a window, or composing a frame that reads the windows' titles).
     const DWORD self = GetCurrentThreadId();
@@ -382,6 +389,7 @@ void notifyIdleChange() {
 }
 
 bool waitUntilAllIdle(DWORD timeoutMs) {
+    kernel::busy::Waiting waiting; // the thread that waits is not at work itself
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::unique_lock lock(queueRegistry().idleMutex);
     for (;;) {

@@ -1,5 +1,6 @@
 #include "user/painting.h"
 
+#include "gdi/screen_drawn.h"
 #include "gdi/surface.h"
 #include "gdi/surface_dc.h"
 #include "winbase.h"
@@ -145,7 +146,7 @@ void exposeScreenArea(const gdi::Region& area) {
     }
     std::uint32_t colour = gdi::toPixel(GetSysColor(COLOR_BACKGROUND));
     for (const RECT& r : bare.rectangles()) {
-        gdi::screen().fillRect(r, colour);
+        gdi::fillScreen(r, colour);
     }
 }
 

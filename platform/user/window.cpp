@@ -87,6 +87,12 @@ Window* find(HWND handle) {
     return it->second.get();
 }
 
+std::u16string storedText(HWND handle) {
+    std::lock_guard lock(treeLock());
+    Window* w = find(handle);
+    return w != nullptr ? w->text : std::u16string();
+}
+
 std::shared_ptr<Window> findShared(HWND handle) {
     auto it = table().find(key(handle));
     if (it == table().end() || it->second->destroyed) {

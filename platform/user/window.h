@@ -77,6 +77,10 @@ template <class F> void forEachWindow(Window& root, F&& f) {
     }
 }
 
+// The text the window layer keeps for a window (its title), read without a message, as the shell
+// reads the titles of other programs' windows. Empty for an unknown window.
+std::u16string storedText(HWND handle);
+
 // The top-level windows of the process, topmost first.
 std::vector<HWND> topLevelWindows();
 
