@@ -44,7 +44,8 @@ void copyScreen(Surface& into, const Region& area) {
     inside.intersect(into.bounds());
     for (const RECT& r : inside.rectangles()) {
         for (int y = r.top; y < r.bottom; ++y) {
-            std::memcpy(into.row(y) + r.left, from.row(y) + r.left, sizeof(std::uint32_t) * (r.right - r.left));
+            std::memcpy(into.row(y) + r.left, from.row(y) + r.left,
+                        sizeof(std::uint32_t) * (r.right - r.left));
         }
     }
 }

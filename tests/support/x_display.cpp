@@ -29,7 +29,8 @@ std::optional<std::string> readDisplayNumber(int fd, std::chrono::milliseconds t
     auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        int left = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
         if (poll(&p, 1, std::max(left, 1)) <= 0) {
             continue;
         }
@@ -85,7 +86,8 @@ std::unique_ptr<XServer> XServer::start(std::string& why, int width, int height)
     int writeEnd = fcntl(fds[1], F_DUPFD, 3);
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::string fd = std::to_string(writeEnd);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd,    "-screen", "0",
+                                  screen, "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -185,8 +187,8 @@ std::optional<gdi::Surface> XClient::capture(unsigned long window) {
     return out;
 }
 
-bool XClient::waitForPixels(unsigned long window, const gdi::Surface& expected, std::chrono::milliseconds timeout,
-                            gdi::Surface* last) {
+bool XClient::waitForPixels(unsigned long window, const gdi::Surface& expected,
+                            std::chrono::milliseconds timeout, gdi::Surface* last) {
     auto deadline = Clock::now() + timeout;
     for (;;) {
         auto shown = capture(window);
@@ -203,7 +205,8 @@ bool XClient::waitForPixels(unsigned long window, const gdi::Surface& expected, 
     }
 }
 
-bool XClient::waitForChange(unsigned long window, const gdi::Surface& before, std::chrono::milliseconds timeout) {
+bool XClient::waitForChange(unsigned long window, const gdi::Surface& before,
+                            std::chrono::milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     for (;;) {
         auto shown = capture(window);
@@ -301,8 +304,8 @@ std::string firstDifference(const gdi::Surface& a, const gdi::Surface& b) {
         for (int x = 0; x < a.width(); ++x) {
             if (a.pixel(x, y) != b.pixel(x, y)) {
                 if (differing++ == 0) {
-                    std::snprintf(text, sizeof text, "first at (%d,%d): %06X against %06X", x, y, a.pixel(x, y),
-                                  b.pixel(x, y));
+                    std::snprintf(text, sizeof text, "first at (%d,%d): %06X against %06X", x, y,
+                                  a.pixel(x, y), b.pixel(x, y));
                     first = text;
                 }
             }

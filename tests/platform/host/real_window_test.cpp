@@ -67,7 +67,8 @@ protected:
         ASSERT_TRUE(server) << why;
         x11 = std::make_unique<support::XClient>(server->display());
         ASSERT_TRUE(x11->connected());
-        auto demo = support::run({cedev(), "--device", file("demo").string(), "demo"}, {{"DAYWARDEN_CLOCK", kClock}});
+        auto demo =
+            support::run({cedev(), "--device", file("demo").string(), "demo"}, {{"DAYWARDEN_CLOCK", kClock}});
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
     }
 
@@ -82,12 +83,12 @@ protected:
         std::ofstream script(file("reference.txt"));
         script << "shot " << file("screen-0.png").string() << "\n";
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            script << steps[i].script << "\nshot " << file("screen-" + std::to_string(i + 1) + ".png").string()
-                   << "\n";
+            script << steps[i].script << "\nshot "
+                   << file("screen-" + std::to_string(i + 1) + ".png").string() << "\n";
         }
         script.close();
-        auto run = support::run({program(), "--headless", "--device", device("headless").string(), "--clock", kClock,
-                                 "--script", file("reference.txt").string()});
+        auto run = support::run({program(), "--headless", "--device", device("headless").string(), "--clock",
+                                 kClock, "--script", file("reference.txt").string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::vector<gdi::Surface> screens;
         for (std::size_t i = 0; i <= steps.size(); ++i) {
@@ -99,9 +100,9 @@ protected:
     }
 
     support::ChildProcess windowed(const fs::path& dir, int scale) {
-        return support::ChildProcess({program(), "--device", dir.string(), "--clock", kClock, "--scale",
-                                      std::to_string(scale)},
-                                     windowEnvironment());
+        return support::ChildProcess(
+            {program(), "--device", dir.string(), "--clock", kClock, "--scale", std::to_string(scale)},
+            windowEnvironment());
     }
 
     support::Environment windowEnvironment() const {
@@ -114,7 +115,8 @@ protected:
 
     // The view the program saved on exit: 1 agenda, 2 week, 3 month.
     std::string savedView(const fs::path& dir) {
-        auto reg = support::run({cedev(), "--device", dir.string(), "reg", "get", "HKCU\\Software\\Daywarden", "View"});
+        auto reg = support::run(
+            {cedev(), "--device", dir.string(), "reg", "get", "HKCU\\Software\\Daywarden", "View"});
         return reg.out;
     }
 
@@ -131,7 +133,8 @@ protected:
         gdi::Surface shown(1, 1);
         for (std::size_t i = 0; i < screens.size(); ++i) {
             if (i > 0) {
-                ASSERT_FALSE(screens[i] == screens[i - 1]) << "the step changes nothing to look for: " << steps[i - 1].what;
+                ASSERT_FALSE(screens[i] == screens[i - 1])
+                    << "the step changes nothing to look for: " << steps[i - 1].what;
                 steps[i - 1].input(*x11, w, scale);
             }
             const char* state = i == 0 ? "the first screen" : steps[i - 1].what;
@@ -194,7 +197,8 @@ TEST_F(RealWindow, TheCloseRequestAndSigtermSaveTheSettings) {
         }
         auto result = child.wait();
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_NE(savedView(dir).find('3'), std::string::npos) << "the month view was not saved: " << savedView(dir);
+        EXPECT_NE(savedView(dir).find('3'), std::string::npos)
+            << "the month view was not saved: " << savedView(dir);
     }
 }
 
