@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,44 @@ bool oids(sql::Connection& c, const char* query, std::vector<CEOID>& out) {
     }
 }
 
+void addAppointment(icalcomponent* calendar, const AppointmentData& a,
+                    std::vector<ExceptionData> exceptions) {
+    std::string uid = uidOf(a.uid, a.oid);
+    icalcomponent* event = eventOf(a, uid);
+    if (!a.rule.empty())
+        icalcomponent_add_property(event,
+                                   icalproperty_new_rrule(icalrecurrencetype_from_string(a.rule.c_str())));
+    icalcomponent_add_component(calendar, event);
+    std::sort(exceptions.begin(), exceptions.end(),
+              [](const ExceptionData& x, const ExceptionData& y) { return x.original < y.original; });
+    for (const ExceptionData& e : exceptions) {
+        if (e.deleted) {
+            icalcomponent_add_property(event, icalproperty_new_exdate(floating(e.original, a.allDay)));
+            continue;
+        }
+        icalcomponent* changed = eventOf(e.changed, uid);
+        icalcomponent_add_property(changed, icalproperty_new_recurrenceid(floating(e.original, a.allDay)));
+        icalcomponent_add_component(calendar, changed);
+    }
+}
+
+std::unique_ptr<icalcomponent, ComponentDeleter> newCalendar() {
+    std::unique_ptr<icalcomponent, ComponentDeleter> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Daywarden//Device store//EN"));
+    return calendar;
+}
+
+bool written(icalcomponent* calendar, std::string& text) {
+    char* out = icalcomponent_as_ical_string_r(calendar);
+    icalerror_clear_errno();
+    if (!out)
+        return false;
+    text = out;
+    icalmemory_free_buffer(out);
+    return true;
+}
+
 } // namespace
 
 bool exportCalendar(std::string& text, std::string& error) {
@@ -152,9 +191,7 @@ bool exportCalendar(std::string& text, std::string& error) {
         error = "the store cannot be read: " + c->lastError();
         return false;
     }
-    std::unique_ptr<icalcomponent, ComponentDeleter> calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Daywarden//Device store//EN"));
+    std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
     for (CEOID oid : appointments) {
         AppointmentData a;
         std::vector<ExceptionData> exceptions;
@@ -162,22 +199,7 @@ bool exportCalendar(std::string& text, std::string& error) {
             error = "appointment " + std::to_string(oid) + " cannot be read";
             return false;
         }
-        std::string uid = uidOf(a.uid, oid);
-        icalcomponent* event = eventOf(a, uid);
-        if (!a.rule.empty())
-            icalcomponent_add_property(
-                event, icalproperty_new_rrule(icalrecurrencetype_from_string(a.rule.c_str())));
-        icalcomponent_add_component(calendar.get(), event);
-        for (const ExceptionData& e : exceptions) {
-            if (e.deleted) {
-                icalcomponent_add_property(event, icalproperty_new_exdate(floating(e.original, a.allDay)));
-                continue;
-            }
-            icalcomponent* changed = eventOf(e.changed, uid);
-            icalcomponent_add_property(changed,
-                                       icalproperty_new_recurrenceid(floating(e.original, a.allDay)));
-            icalcomponent_add_component(calendar.get(), changed);
-        }
+        addAppointment(calendar.get(), a, std::move(exceptions));
     }
     for (CEOID oid : tasks) {
         TaskData t;
@@ -187,15 +209,46 @@ bool exportCalendar(std::string& text, std::string& error) {
         }
         icalcomponent_add_component(calendar.get(), taskOf(t));
     }
-    char* written = icalcomponent_as_ical_string_r(calendar.get());
-    icalerror_clear_errno();
-    if (!written) {
+    if (!written(calendar.get(), text)) {
         error = "the calendar cannot be written";
         return false;
     }
-    text = written;
-    icalmemory_free_buffer(written);
     return true;
+}
+
+std::string appointmentText(const AppointmentData& appointment,
+                            const std::vector<ExceptionData>& exceptions) {
+    std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
+    addAppointment(calendar.get(), appointment, exceptions);
+    std::string text;
+    written(calendar.get(), text);
+    return text;
+}
+
+std::string taskText(const TaskData& task) {
+    std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
+    icalcomponent_add_component(calendar.get(), taskOf(task));
+    std::string text;
+    written(calendar.get(), text);
+    return text;
+}
+
+bool exportItem(objstore::sql::Connection& c, ItemKind kind, CEOID oid, std::string& text) {
+    if (kind == ItemKind::Task) {
+        TaskData t;
+        if (!items::load(c, oid, t))
+            return false;
+        text = taskText(t);
+        return !text.empty();
+    }
+    if (kind != ItemKind::Appointment)
+        return false;
+    AppointmentData a;
+    std::vector<ExceptionData> exceptions;
+    if (!items::load(c, oid, a) || (!a.rule.empty() && !items::loadExceptions(c, oid, exceptions)))
+        return false;
+    text = appointmentText(a, exceptions);
+    return !text.empty();
 }
 
 } // namespace poom

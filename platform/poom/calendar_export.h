@@ -4,10 +4,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "objstore/sql.h"
+#include "poom/item_data.h"
 
 namespace poom {
 
 // False with `error` set when the store cannot be read.
 bool exportCalendar(std::string& text, std::string& error);
+
+// One item as a VCALENDAR of its own, as exportCalendar writes it: a series with its changed
+// occurrences (in the order of their original starts), or a task. The same data always gives the
+// same text, so a text tells whether an item changed.
+std::string appointmentText(const AppointmentData& appointment, const std::vector<ExceptionData>& exceptions);
+std::string taskText(const TaskData& task);
+// A stored appointment (with its exceptions) or task; false when it cannot be read.
+bool exportItem(objstore::sql::Connection& connection, ItemKind kind, CEOID oid, std::string& text);
 
 } // namespace poom
