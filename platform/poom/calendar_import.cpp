@@ -23,8 +23,10 @@ bool isVersionOne(const ContentBlock& calendar) {
     return false;
 }
 
-bool save(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::string& name, ImportResult& result,
-          objstore::ChangeSet& changes) {
+} // namespace
+
+bool saveParsed(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::string& name,
+                ImportResult& result, objstore::ChangeSet& changes) {
     std::u16string categories;
     auto replaceByUid = [&](ItemKind kind, const std::string& uid, CEOID& oid) {
         if (std::optional<CEOID> existing = items::findByUid(c, kind, uid)) {
@@ -100,8 +102,6 @@ bool save(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::strin
     return categories::addFromText(c, categories, changes);
 }
 
-} // namespace
-
 ParsedCalendar parseCalendar(std::string_view text, const TimeZonePolicy& policy) {
     ParsedCalendar parsed;
     if (text.find('\0') != std::string_view::npos) {
@@ -144,7 +144,7 @@ ImportResult importText(std::string_view text, const std::string& name, const Ti
     bool saved = categories::database() != 0 &&
                  items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
                      counted = result;
-                     return save(c, parsed, name, counted, changes);
+                     return saveParsed(c, parsed, name, counted, changes);
                  });
     if (!saved) {
         result.refused = true;
