@@ -1,0 +1,35 @@
+#include "sync/account_run.h"
+
+#include "sync/vdir_remote.h"
+
+namespace calsync {
+
+std::unique_ptr<Remote> makeRemote(const Account& account, std::string& error) {
+    if (account.kind == AccountKind::Vdir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(account.url, ec)) {
+            error = account.url + ": not a directory";
+            return nullptr;
+        }
+        return std::make_unique<VdirRemote>(account.url);
+    }
+    error = account.url + ": CalDAV accounts cannot be synced by this build";
+    return nullptr;
+}
+
+std::string summaryText(const SyncSummary& s) {
+    return std::to_string(s.in) + " in, " + std::to_string(s.out) + " out, " + std::to_string(s.deleted) +
+           " deleted, " + std::to_string(s.conflicts) + " conflicts";
+}
+
+bool runAccount(SyncState& state, const Account& account, SyncOptions options, SyncSummary& summary,
+                std::string& error) {
+    std::unique_ptr<Remote> remote = makeRemote(account, error);
+    if (!remote)
+        return false;
+    std::vector<Account> all = state.accounts();
+    options.takesNewItems = !all.empty() && all.front().number == account.number;
+    return syncAccount(state, account, *remote, options, summary, error);
+}
+
+} // namespace calsync

@@ -1,0 +1,26 @@
+// A sync run of one account as cedev and the program start it: the account's remote made from its
+// kind and URL, then syncAccount over the open device's store.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "sync/remote.h"
+#include "sync/sync_engine.h"
+#include "sync/sync_state.h"
+
+namespace calsync {
+
+// The remote of an account; null with `error` set when it cannot be reached in principle (a vdir
+// directory that is gone).
+std::unique_ptr<Remote> makeRemote(const Account& account, std::string& error);
+
+// "N in, N out, N deleted, N conflicts"
+std::string summaryText(const SyncSummary& summary);
+
+// Syncs one account of the device in `root`, whose store is open. The first account takes the
+// device's new items.
+bool runAccount(SyncState& state, const Account& account, SyncOptions options, SyncSummary& summary,
+                std::string& error);
+
+} // namespace calsync
