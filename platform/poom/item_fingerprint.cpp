@@ -51,7 +51,8 @@ Query prepare(sqlite3* db, const char* sql) {
 }
 
 // Rows of `sql` whose first column is the oid and that have a `uid` column.
-bool readItems(sqlite3* db, const char* sql, ItemKind kind, std::unordered_map<CEOID, ItemFingerprint>& items) {
+bool readItems(sqlite3* db, const char* sql, ItemKind kind,
+               std::unordered_map<CEOID, ItemFingerprint>& items) {
     Query q = prepare(db, sql);
     if (!q)
         return false;
@@ -73,7 +74,8 @@ bool readItems(sqlite3* db, const char* sql, ItemKind kind, std::unordered_map<C
 
 } // namespace
 
-bool fingerprintItems(objstore::sql::Connection& connection, std::unordered_map<CEOID, ItemFingerprint>& items) {
+bool fingerprintItems(objstore::sql::Connection& connection,
+                      std::unordered_map<CEOID, ItemFingerprint>& items) {
     sqlite3* db = connection.handle();
     items.clear();
     if (!readItems(db, "SELECT * FROM appointments", ItemKind::Appointment, items) ||

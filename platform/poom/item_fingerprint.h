@@ -19,6 +19,7 @@ struct ItemFingerprint {
 };
 
 // Every appointment and task by oid; false when the store cannot be read.
-bool fingerprintItems(objstore::sql::Connection& connection, std::unordered_map<CEOID, ItemFingerprint>& items);
+bool fingerprintItems(objstore::sql::Connection& connection,
+                      std::unordered_map<CEOID, ItemFingerprint>& items);
 
 } // namespace poom

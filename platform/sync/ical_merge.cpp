@@ -121,7 +121,8 @@ std::optional<Key> keyOf(icalcomponent* calendar, icalcomponent* c, const poom::
     icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
     if (!id)
         return Key{kind, std::nullopt};
-    std::optional<poom::LocalSeconds> local = policy.toLocal(icalproperty_get_recurrenceid(id), zoneOf(calendar, id));
+    std::optional<poom::LocalSeconds> local =
+        policy.toLocal(icalproperty_get_recurrenceid(id), zoneOf(calendar, id));
     if (!local)
         return std::nullopt;
     return Key{kind, local};

@@ -64,9 +64,10 @@ CEOID saveCopy(sql::Connection& c, HeldItem& held, objstore::ChangeSet& changes)
 
 class Run {
 public:
-    Run(SyncState& state, const Account& account, Remote& remote, const SyncOptions& options, SyncSummary& summary,
-        std::string& error)
-        : state_(state), account_(account), remote_(remote), options_(options), summary_(summary), error_(error) {}
+    Run(SyncState& state, const Account& account, Remote& remote, const SyncOptions& options,
+        SyncSummary& summary, std::string& error)
+        : state_(state), account_(account), remote_(remote), options_(options), summary_(summary),
+          error_(error) {}
 
     bool run();
 
@@ -76,7 +77,9 @@ private:
         return false;
     }
     bool storeFault() { return fail("the device's store could not be written"); }
-    void problem(const std::string& href, const std::string& what) { summary_.problems.push_back(href + ": " + what); }
+    void problem(const std::string& href, const std::string& what) {
+        summary_.problems.push_back(href + ": " + what);
+    }
     void progress(const char* what, std::size_t done, std::size_t total) {
         if (options_.progress)
             options_.progress(what, done, total);
@@ -112,12 +115,12 @@ private:
     SyncSummary& summary_;
     std::string& error_;
 
-    std::map<std::string, ItemState> rows_;           // the last sync, by href
-    std::map<std::string, std::string> etags_;        // the server now
+    std::map<std::string, ItemState> rows_;                   // the last sync, by href
+    std::map<std::string, std::string> etags_;                // the server now
     std::unordered_map<CEOID, poom::ItemFingerprint> device_; // the device now
     std::set<std::string> toFetch_;
-    std::set<CEOID> touched_;    // items this run wrote or recorded
-    std::vector<CEOID> copies_;  // conflict copies, to be sent to this account's server
+    std::set<CEOID> touched_;   // items this run wrote or recorded
+    std::vector<CEOID> copies_; // conflict copies, to be sent to this account's server
     std::vector<ItemState> pending_;
     std::vector<std::string> erased_;
 };
@@ -226,7 +229,8 @@ bool Run::sendDeviceChanges() {
                 continue;
             std::string text = mergeDeviceChanges(row.remoteText, row.deviceText, now, options_.policy);
             if (text.empty()) {
-                problem(href, "the server's text of it cannot be read; the device's text is sent in its place");
+                problem(href,
+                        "the server's text of it cannot be read; the device's text is sent in its place");
                 text = now;
             }
             std::string newEtag;
@@ -270,7 +274,8 @@ bool Run::takeRemoteItem(sql::Connection& c, objstore::ChangeSet& changes, const
             problem(item.href, *parsed.refusal);
         else if (parsed.overrides.empty())
             problem(item.href, "holds no event or todo; it is left on the server alone");
-        if (row && row->oid != 0 && !deviceGone(*row) && !poom::items::remove(c, row->kind, row->oid, changes))
+        if (row && row->oid != 0 && !deviceGone(*row) &&
+            !poom::items::remove(c, row->kind, row->oid, changes))
             return false;
         keep(std::move(next));
         return true;
@@ -278,7 +283,8 @@ bool Run::takeRemoteItem(sql::Connection& c, objstore::ChangeSet& changes, const
     next.kind = main->kind;
     std::string uid = main->kind == ItemKind::Task ? main->task.uid : main->appointment.uid;
     if (uid.empty())
-        uid = item.href.substr(0, item.href.size() - (item.href.ends_with(".ics") ? 4 : 0)) + "@" + account_.name;
+        uid = item.href.substr(0, item.href.size() - (item.href.ends_with(".ics") ? 4 : 0)) + "@" +
+              account_.name;
     std::vector<poom::ParsedItem> kept;
     for (poom::ParsedItem& p : parsed.items) {
         bool same = &p == main || (p.kind == main->kind &&
@@ -344,7 +350,8 @@ bool Run::takeRemoteChanges() {
     std::vector<std::string> hrefs(toFetch_.begin(), toFetch_.end());
     for (std::size_t first = 0; first < hrefs.size(); first += batchSize) {
         std::vector<std::string> batch(hrefs.begin() + static_cast<long>(first),
-                                       hrefs.begin() + static_cast<long>(std::min(hrefs.size(), first + batchSize)));
+                                       hrefs.begin() +
+                                           static_cast<long>(std::min(hrefs.size(), first + batchSize)));
         std::vector<RemoteItem> items;
         std::string error;
         if (!remote_.fetch(batch, items, error))
@@ -416,7 +423,8 @@ bool Run::sendNewItems() {
             bool saved = poom::items::write([&](sql::Connection& w, objstore::ChangeSet& changes) {
                 if (row.kind == ItemKind::Task) {
                     poom::TaskData t;
-                    return poom::items::load(w, oid, t) && (t.uid = row.uid, poom::items::save(w, t, changes));
+                    return poom::items::load(w, oid, t) &&
+                           (t.uid = row.uid, poom::items::save(w, t, changes));
                 }
                 poom::AppointmentData a;
                 return poom::items::load(w, oid, a) && (a.uid = row.uid, poom::items::save(w, a, changes));

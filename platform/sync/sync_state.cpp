@@ -90,9 +90,9 @@ bool SyncState::removeAccount(const std::string& name) {
 
 bool SyncState::items(const std::string& account, std::map<std::string, ItemState>& out) {
     out.clear();
-    sql::Statement* q = connection_->cached(
-        "SELECT href, uid, kind, oid, etag, remote_text, device_text, hash FROM items "
-        "WHERE account = (SELECT number FROM accounts WHERE name = ?)");
+    sql::Statement* q =
+        connection_->cached("SELECT href, uid, kind, oid, etag, remote_text, device_text, hash FROM items "
+                            "WHERE account = (SELECT number FROM accounts WHERE name = ?)");
     if (!q)
         return false;
     q->bindUtf8(1, account);

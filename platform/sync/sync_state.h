@@ -35,11 +35,11 @@ struct ItemState {
     std::string href; // the server's name of it: a vdir's file name, a CalDAV resource's path
     std::string uid;
     poom::ItemKind kind = poom::ItemKind::Appointment;
-    CEOID oid = 0;            // 0: the server's item is not kept on the device (not a calendar item)
-    std::string etag;         // the server's version
-    std::string remoteText;   // the server's text
-    std::string deviceText;   // the device's export of it
-    std::uint64_t hash = 0;   // poom::fingerprintItems of it
+    CEOID oid = 0;          // 0: the server's item is not kept on the device (not a calendar item)
+    std::string etag;       // the server's version
+    std::string remoteText; // the server's text
+    std::string deviceText; // the device's export of it
+    std::uint64_t hash = 0; // poom::fingerprintItems of it
 };
 
 class SyncState {

@@ -15,7 +15,8 @@ public:
     explicit VdirRemote(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
     bool list(std::map<std::string, std::string>& etags, std::string& token, std::string& error) override;
-    bool fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items, std::string& error) override;
+    bool fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items,
+               std::string& error) override;
     WriteResult put(const std::string& href, const std::string& text, const std::string& ifMatch,
                     std::string& etag, std::string& error) override;
     WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) override;

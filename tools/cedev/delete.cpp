@@ -43,8 +43,8 @@ int remove(Context& context) {
     return Ok;
 }
 
-Registration registration({"delete", "OID",
-                           "deletes an appointment (with all its occurrences), task or contact", remove});
+Registration registration({"delete", "OID", "deletes an appointment (all its occurrences), task or contact",
+                           remove});
 
 } // namespace
 

@@ -12,7 +12,8 @@ std::unique_ptr<calsync::SyncState> openSyncState(Context& context) {
         return nullptr;
     std::optional<device::Layout> layout = device::current();
     std::string error = "no device is open";
-    std::unique_ptr<calsync::SyncState> state = layout ? calsync::SyncState::open(layout->root(), error) : nullptr;
+    std::unique_ptr<calsync::SyncState> state =
+        layout ? calsync::SyncState::open(layout->root(), error) : nullptr;
     if (!state)
         context.fail(error);
     return state;

@@ -47,14 +47,15 @@ int addAccount(Context& context) {
     return Ok;
 }
 
-Registration registration({"sync add",
-                           "NAME URL [--user USER] [--allow-http]",
-                           "adds a sync account",
-                           addAccount,
-                           {{"user", 0, "USER", "the user of a CalDAV account"},
-                            {"allow-http", 0, "", "lets a CalDAV account use plain HTTP to a host other than this one"}},
-                           "URL is a vdir: a directory of one .ics file per item, as vdirsyncer and khal keep a "
-                           "calendar (a path or file://). NAME has letters, digits, '-', '_' and '.'."});
+Registration registration(
+    {"sync add",
+     "NAME URL [--user USER] [--allow-http]",
+     "adds a sync account",
+     addAccount,
+     {{"user", 0, "USER", "the user of a CalDAV account"},
+      {"allow-http", 0, "", "lets a CalDAV account use plain HTTP to a host other than this one"}},
+     "URL is a vdir: a directory of one .ics file per item, as vdirsyncer and khal keep a "
+     "calendar (a path or file://). NAME has letters, digits, '-', '_' and '.'."});
 
 } // namespace
 

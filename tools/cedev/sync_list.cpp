@@ -15,8 +15,8 @@ int listAccounts(Context& context) {
     if (!state)
         return Failure;
     for (const calsync::Account& a : state->accounts()) {
-        context.out() << a.name << '\t' << (a.kind == calsync::AccountKind::CalDav ? "caldav" : "vdir") << '\t'
-                      << a.url;
+        context.out() << a.name << '\t' << (a.kind == calsync::AccountKind::CalDav ? "caldav" : "vdir")
+                      << '\t' << a.url;
         if (!a.user.empty())
             context.out() << '\t' << a.user;
         context.out() << '\n';

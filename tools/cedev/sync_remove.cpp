@@ -24,8 +24,7 @@ int removeAccount(Context& context) {
     return Ok;
 }
 
-Registration registration({"sync remove", "NAME",
-                           "removes a sync account (the items on the device and the server stay)", removeAccount});
+Registration registration({"sync remove", "NAME", "removes a sync account (the items stay)", removeAccount});
 
 } // namespace
 

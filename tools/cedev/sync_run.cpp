@@ -44,8 +44,8 @@ int syncAccounts(Context& context) {
         calsync::SyncOptions options;
         options.progress = [&](const char* what, std::size_t done, std::size_t total) {
             if (total > progressFrom)
-                context.err() << "cedev sync: " << account.name << ": " << done << " of " << total << ' ' << what
-                              << std::endl;
+                context.err() << "cedev sync: " << account.name << ": " << done << " of " << total << ' '
+                              << what << std::endl;
         };
         calsync::SyncSummary summary;
         std::string error;
@@ -61,8 +61,7 @@ int syncAccounts(Context& context) {
     return status;
 }
 
-Registration registration({"sync", "[NAME]",
-                           "syncs an account's calendar with the device both ways (every account without NAME)",
+Registration registration({"sync", "[NAME]", "syncs an account (every account without NAME) both ways",
                            syncAccounts});
 
 } // namespace

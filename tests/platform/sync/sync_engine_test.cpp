@@ -95,7 +95,8 @@ protected:
     calsync::SyncSummary sync(calsync::Remote& remote, bool expectDone = true) {
         calsync::SyncSummary summary;
         std::string error;
-        EXPECT_EQ(calsync::syncAccount(*state, account, remote, options, summary, error), expectDone) << error;
+        EXPECT_EQ(calsync::syncAccount(*state, account, remote, options, summary, error), expectDone)
+            << error;
         return summary;
     }
     calsync::SyncSummary sync() {
@@ -146,17 +147,19 @@ TEST_F(SyncEngineTest, DeviceEditsKeepTheZonesPropertiesAndParametersTheDeviceDo
     moved.changed.start = at(2024, 6, 6, 14, 0);
     moved.changed.end = at(2024, 6, 6, 14, 15);
     ASSERT_TRUE(poom::items::write([&](auto& c, auto& changes) {
-        return poom::items::save(c, series, changes) && poom::items::saveException(c, series.oid, moved, changes);
+        return poom::items::save(c, series, changes) &&
+               poom::items::saveException(c, series.oid, moved, changes);
     }));
     EXPECT_EQ(counts(sync()), "0/1/0/0");
 
     std::string text = support::readFile(vdir / "standup.ics");
-    for (const char* kept : {"TZID:Europe/Berlin", "DTSTART;TZID=Europe/Berlin:20240603T090000",
-                             "LOCATION;ALTREP=\"http://example.org/room\":Room 1", "X-OTHER-APP;X-FLAVOUR=mint:keep me",
-                             "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.org", "X-OTHER-APP:also kept",
-                             "RECURRENCE-ID;TZID=Europe/Berlin:20240605T090000", "SUMMARY:Daily stand-up",
-                             "SUMMARY:Stand-up moved", "RECURRENCE-ID;TZID=Europe/Berlin:20240606T090000",
-                             "DTSTART;TZID=Europe/Berlin:20240606T140000"})
+    for (const char* kept :
+         {"TZID:Europe/Berlin", "DTSTART;TZID=Europe/Berlin:20240603T090000",
+          "LOCATION;ALTREP=\"http://example.org/room\":Room 1", "X-OTHER-APP;X-FLAVOUR=mint:keep me",
+          "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.org", "X-OTHER-APP:also kept",
+          "RECURRENCE-ID;TZID=Europe/Berlin:20240605T090000", "SUMMARY:Daily stand-up",
+          "SUMMARY:Stand-up moved", "RECURRENCE-ID;TZID=Europe/Berlin:20240606T090000",
+          "DTSTART;TZID=Europe/Berlin:20240606T140000"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
     EXPECT_EQ(text.find("SUMMARY:Stand-up\r"), std::string::npos) << text;
     // What another device reads from the file: the moved occurrence with the rest.

@@ -184,19 +184,22 @@ TEST_F(SyncCommandsTest, FirstSyncListsTheSameDaysAsImportingTheFile) {
         if (entry.path().filename().string().starts_with("item-"))
             fs::rename(entry.path(), vdir() / ("mixed-" + entry.path().filename().string()));
 
-    ASSERT_EQ(cedev({"import", (files.path() / "generated.ics").string(), mixed.string()}, device).exitCode, 0);
+    ASSERT_EQ(cedev({"import", (files.path() / "generated.ics").string(), mixed.string()}, device).exitCode,
+              0);
     addAccount(other);
     support::RunResult first = cedev({"sync"}, other);
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.err.find("no DTSTART"), std::string::npos) << first.err;
-    EXPECT_NE(first.out.find("shared: 285 in, 0 out, 0 deleted, 0 conflicts"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("shared: 285 in, 0 out, 0 deleted, 0 conflicts"), std::string::npos)
+        << first.out;
     EXPECT_NE(first.err.find("286 of 286 in"), std::string::npos) << "progress of a long run: " << first.err;
     for (const char* range : {"2024-01-01", "2024-06-01", "2024-11-20"}) {
         EXPECT_EQ(withoutOids(cedev({"day", range, "60"}, device).out),
                   withoutOids(cedev({"day", range, "60"}, other).out))
             << range;
     }
-    EXPECT_EQ(withoutOids(cedev({"tasks"}, device).out, true), withoutOids(cedev({"tasks"}, other).out, true));
+    EXPECT_EQ(withoutOids(cedev({"tasks"}, device).out, true),
+              withoutOids(cedev({"tasks"}, other).out, true));
     // Nothing changed: the next run moves nothing, and the files are as the server wrote them.
     std::string before = support::readFile(vdirFiles().front());
     EXPECT_NE(sync(other).out.find("shared: 0 in, 0 out, 0 deleted, 0 conflicts"), std::string::npos);
@@ -221,9 +224,10 @@ TEST_F(SyncCommandsTest, TwoDevicesOnOneVdirConvergeOnChangesAndDeletions) {
     std::ofstream(holiday, std::ios::binary | std::ios::trunc) << text;
     fs::remove(call);
     // A device's side: one item added, one deleted.
-    ASSERT_EQ(cedev({"add", "appointment", "Dentist", "--start", "2024-06-07T10:00", "--minutes", "30"}, other)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        cedev({"add", "appointment", "Dentist", "--start", "2024-06-07T10:00", "--minutes", "30"}, other)
+            .exitCode,
+        0);
     std::string reportOid;
     for (const std::string& line : lines(cedev({"tasks"}, other).out))
         if (line.ends_with("Write report"))
@@ -243,11 +247,13 @@ TEST_F(SyncCommandsTest, TwoDevicesOnOneVdirConvergeOnChangesAndDeletions) {
 
 TEST_F(SyncCommandsTest, KhalReadsWhatTheDeviceWroteAndTheDeviceTakesWhatKhalWrote) {
     fs::path config = files.path() / "khal.conf";
-    std::ofstream(config) << "[calendars]\n[[shared]]\npath = " << vdir().string()
-                          << "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
-                             "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
-                             "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n";
-    support::Environment khalEnv = {{"TZ", "Europe/Berlin"}, {"XDG_DATA_HOME", (files.path() / "khal").string()},
+    std::ofstream(config)
+        << "[calendars]\n[[shared]]\npath = " << vdir().string()
+        << "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+           "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
+           "local_timezone = Europe/Berlin\ndefault_timezone = Europe/Berlin\n";
+    support::Environment khalEnv = {{"TZ", "Europe/Berlin"},
+                                    {"XDG_DATA_HOME", (files.path() / "khal").string()},
                                     {"XDG_CONFIG_HOME", (files.path() / "cfg").string()}};
     auto khal = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {onPath("khal"), "-c", config.string()});
@@ -269,8 +275,8 @@ TEST_F(SyncCommandsTest, KhalReadsWhatTheDeviceWroteAndTheDeviceTakesWhatKhalWro
                   .exitCode,
               0);
     ASSERT_EQ(cedevBerlin({"sync"}).exitCode, 0);
-    support::RunResult listed =
-        khal({"list", "--format", "{start} {end} {title} @ {location}", "--day-format", "", "2024-06-03", "2024-06-18"});
+    support::RunResult listed = khal({"list", "--format", "{start} {end} {title} @ {location}",
+                                      "--day-format", "", "2024-06-03", "2024-06-18"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     EXPECT_NE(listed.out.find("2024-06-05 10:00 2024-06-05 10:30 Dentist @ Main Street"), std::string::npos)
         << listed.out;
@@ -283,7 +289,8 @@ TEST_F(SyncCommandsTest, KhalReadsWhatTheDeviceWroteAndTheDeviceTakesWhatKhalWro
     ASSERT_EQ(made.exitCode, 0) << made.err;
     support::RunResult synced = cedevBerlin({"sync"});
     EXPECT_NE(synced.out.find("shared: 1 in, 0 out"), std::string::npos) << synced.out << synced.err;
-    EXPECT_NE(cedevBerlin({"day", "2024-06-06"}).out.find("2024-06-06T12:00\t2024-06-06T13:00\t0\t0\t0\tLunch with Bo"),
+    EXPECT_NE(cedevBerlin({"day", "2024-06-06"})
+                  .out.find("2024-06-06T12:00\t2024-06-06T13:00\t0\t0\t0\tLunch with Bo"),
               std::string::npos);
 }
 
