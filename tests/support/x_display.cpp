@@ -178,7 +178,18 @@ std::optional<gdi::Surface> XClient::capture(unsigned long window) {
         return std::nullopt;
     }
     gdi::Surface out(wh->first, wh->second);
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF;
     for (int y = 0; y < wh->second; ++y) {
+        if (direct) {
+            // The server's own layout is the surface's: rows of 0x00RRGGBB.
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < wh->first; ++x) {
+                out.setPixel(x, y, row[x] & 0xFFFFFF);
+            }
+            continue;
+        }
         for (int x = 0; x < wh->first; ++x) {
             out.setPixel(x, y, static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
         }
