@@ -40,7 +40,8 @@ struct RunningWindow {
         const std::string bin = DW_BINARY_DIR;
         const std::string device = (dir.path() / "device").string();
         // A demo calendar around the frozen day, so that each step paints a full week of items.
-        if (support::run({bin + "/tools/cedev", "--device", device, "demo"}, {{"DAYWARDEN_CLOCK", "2026-12-22T09:00"}})
+        if (support::run({bin + "/tools/cedev", "--device", device, "demo"},
+                         {{"DAYWARDEN_CLOCK", "2026-12-22T09:00"}})
                 .exitCode != 0) {
             error = "cedev demo failed";
             return;
@@ -48,8 +49,8 @@ struct RunningWindow {
         support::Environment env = server->environment();
         env.emplace_back("SDL_AUDIODRIVER", "dummy");
         program = std::make_unique<support::ChildProcess>(
-            std::vector<std::string>{bin + "/daywarden/daywarden", "--device", device, "--clock", "2026-12-22T09:00",
-                                     "--scale", "1"},
+            std::vector<std::string>{bin + "/daywarden/daywarden", "--device", device, "--clock",
+                                     "2026-12-22T09:00", "--scale", "1"},
             env);
         window = x11->waitForWindow(program->pid());
         if (window == 0) {
@@ -121,7 +122,11 @@ void BM_KeyToWindowPixels(benchmark::State& state) {
         w.settle();
     }
 }
-BENCHMARK(BM_KeyToWindowPixels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+BENCHMARK(BM_KeyToWindowPixels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3);
 
 void BM_IdleProgramCpu(benchmark::State& state) {
     RunningWindow& w = running();

@@ -71,14 +71,15 @@ TEST_F(ProgramStop, ASignalStopsARunningScriptAndClosesTheProgramWithItsSettings
         auto result = child.wait();
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_FALSE(fs::exists(file("ended.txt"))) << "the script ran on to its end after the signal";
-        EXPECT_NE(savedView().find('3'), std::string::npos) << "the month view was not saved: " << savedView();
+        EXPECT_NE(savedView().find('3'), std::string::npos)
+            << "the month view was not saved: " << savedView();
     }
 }
 
 TEST_F(ProgramStop, HeadlessWithoutAScriptSaysHowToStopItAndRunsUntilThen) {
     // The program's stderr joined to the stdout the test reads line by line.
-    support::ChildProcess child({"/bin/sh", "-c", "exec \"$0\" --headless --device \"$1\" 2>&1", program(),
-                                 file("device").string()});
+    support::ChildProcess child(
+        {"/bin/sh", "-c", "exec \"$0\" --headless --device \"$1\" 2>&1", program(), file("device").string()});
     auto line = child.readLine(std::chrono::seconds(30));
     ASSERT_TRUE(line.has_value()) << child.wait().out;
     EXPECT_NE(line->find("without a window"), std::string::npos) << *line;
