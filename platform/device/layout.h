@@ -19,6 +19,8 @@ public:
     std::filesystem::path fileSystem() const { return root_ / "fs"; }
     // Where beamed items are written, the infrared folder's outbox: \Windows\Outbox on the device.
     std::filesystem::path outbox() const { return fileSystem() / "Windows" / "Outbox"; }
+    // What the reminder service has fired and snoozed, and until when it last looked.
+    std::filesystem::path reminders() const { return root_ / "reminders.db"; }
     // The sockets of the device's running processes.
     std::filesystem::path run() const { return root_ / "run"; }
 

@@ -11,6 +11,7 @@
 #include "crt/utf.h"
 #include "gdi/surface_dc.h"
 #include "kernel/clock.h"
+#include "notify/reminder_service.h"
 #include "user/automation_dump.h"
 #include "user/input.h"
 #include "user/message_queue.h"
@@ -198,6 +199,12 @@ std::string dump() {
     std::string out;
     auto tops = user::topLevelWindows();
     for (HWND w : tops) {
+        // The reminder service's window is never on the screen.
+        WCHAR name[32] = {};
+        GetClassNameW(w, name, 32);
+        if (std::u16string_view(name) == notify::kServiceWindowClass) {
+            continue;
+        }
         dumpWindow(w, 0, out);
     }
     // Heard or not, a beep shows here: a script can tell that an action was refused.

@@ -22,6 +22,7 @@
 #include "host/sdl_sound.h"
 #include "kernel/clock.h"
 #include "kernel/process.h"
+#include "notify/reminder_service.h"
 #include "objstore/window_poster.h"
 #include "poom/server.h"
 #include "shell/feedback.h"
@@ -217,6 +218,11 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         programEnded = true;
         mainLoopWake.wake();
     });
+    // The device's reminders, once the program's thread is known (the script looks for its window).
+    while (programThread == 0 && !programEnded) {
+        std::this_thread::yield();
+    }
+    notify::start();
 
     std::atomic<bool> scriptFailed{false};
     std::thread script;
@@ -271,6 +277,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         }
         kernel::process::waitForBuiltIns(std::chrono::milliseconds(250));
     }
+    notify::stop();
     objstore::setWindowPoster(nullptr);
     user::sound::setPlayer(nullptr);
     sound.reset();

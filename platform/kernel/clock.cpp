@@ -1,5 +1,6 @@
 #include "kernel/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -95,7 +96,18 @@ State& state() {
     return instance;
 }
 
+std::atomic<ChangeListener> changeListener{nullptr};
+
+void changed() {
+    if (ChangeListener listener = changeListener.load())
+        listener();
+}
+
 } // namespace
+
+void setChangeListener(ChangeListener listener) {
+    changeListener = listener;
+}
 
 void freeze(const SYSTEMTIME& time) {
     auto ticks = file_time::ticksFromSystemTime(time);
@@ -106,16 +118,22 @@ void freeze(const SYSTEMTIME& time) {
         return;
     }
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.frozen = true;
-    s.frozenTicks = *ticks;
+    {
+        std::lock_guard lock(s.mutex);
+        s.frozen = true;
+        s.frozenTicks = *ticks;
+    }
+    changed();
 }
 
 void follow() {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.frozen = false;
-    s.offsetTicks = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        s.frozen = false;
+        s.offsetTicks = 0;
+    }
+    changed();
 }
 
 bool frozen() {
@@ -142,11 +160,14 @@ void set(const SYSTEMTIME& time) {
     if (!ticks)
         return;
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.frozen)
-        s.frozenTicks = *ticks;
-    else
-        s.offsetTicks = static_cast<std::int64_t>(*ticks - hostLocalTicks());
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.frozen)
+            s.frozenTicks = *ticks;
+        else
+            s.offsetTicks = static_cast<std::int64_t>(*ticks - hostLocalTicks());
+    }
+    changed();
 }
 
 } // namespace kernel::clock

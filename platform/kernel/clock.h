@@ -20,4 +20,10 @@ SYSTEMTIME now();
 // The time must already be valid.
 void set(const SYSTEMTIME& time);
 
+// Called after every freeze, follow and set, on the thread that made the change and without the
+// clock's lock, so that a service timed by the device clock (the reminders) looks again at once.
+// One listener; null removes it.
+using ChangeListener = void (*)();
+void setChangeListener(ChangeListener listener);
+
 } // namespace kernel::clock

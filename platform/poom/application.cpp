@@ -14,7 +14,9 @@ namespace poom {
 STDMETHODIMP Application::Logon(LONG_PTR hwnd) {
     if (!objstore::Store::connection() || !items::ensureDatabases())
         return E_FAIL;
-    setEditorOwner(reinterpret_cast<HWND>(hwnd));
+    // A session without a window (a service, a tool) leaves the editors with the owner they have.
+    if (hwnd != 0)
+        setEditorOwner(reinterpret_cast<HWND>(hwnd));
     loggedOn_ = true;
     return S_OK;
 }
