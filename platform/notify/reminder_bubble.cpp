@@ -58,8 +58,8 @@ std::u16string screenRect(HWND window, RECT r) {
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     OffsetRect(&r, origin.x, origin.y);
-    return user::dumpNumber(r.left) + u"," + user::dumpNumber(r.top) + u"," + user::dumpNumber(r.right) + u"," +
-           user::dumpNumber(r.bottom);
+    return user::dumpNumber(r.left) + u"," + user::dumpNumber(r.top) + u"," + user::dumpNumber(r.right) +
+           u"," + user::dumpNumber(r.bottom);
 }
 
 } // namespace
@@ -77,9 +77,8 @@ ReminderBubble::~ReminderBubble() {
 
 void ReminderBubble::show(const std::vector<Reminder>& reminders) {
     for (const Reminder& r : reminders) {
-        bool listed = std::any_of(entries_.begin(), entries_.end(), [&](const Reminder& e) {
-            return e.key() == r.key() && e.due == r.due;
-        });
+        bool listed = std::any_of(entries_.begin(), entries_.end(),
+                                  [&](const Reminder& e) { return e.key() == r.key() && e.due == r.due; });
         if (!listed)
             entries_.push_back(r);
     }
@@ -94,7 +93,8 @@ void ReminderBubble::show(const std::vector<Reminder>& reminders) {
 }
 
 void ReminderBubble::keepOnly(const std::function<bool(const Reminder&)>& stillDue) {
-    auto gone = std::remove_if(entries_.begin(), entries_.end(), [&](const Reminder& r) { return !stillDue(r); });
+    auto gone =
+        std::remove_if(entries_.begin(), entries_.end(), [&](const Reminder& r) { return !stillDue(r); });
     if (gone == entries_.end())
         return;
     entries_.erase(gone, entries_.end());
@@ -124,23 +124,24 @@ void ReminderBubble::create() {
     registerBubbleClass(&ReminderBubble::procedure);
     HWND front = GetForegroundWindow();
     previousForeground_ = front;
-    window_ = CreateWindowExW(WS_EX_TOPMOST, kClassName, u"Reminder", WS_POPUP | WS_BORDER, kLeft, kTop, kWidth,
-                              100, nullptr, nullptr, nullptr, this);
+    window_ = CreateWindowExW(WS_EX_TOPMOST, kClassName, u"Reminder", WS_POPUP | WS_BORDER, kLeft, kTop,
+                              kWidth, 100, nullptr, nullptr, nullptr, this);
     if (window_ == nullptr)
         return;
     HFONT font = user::shellFont();
-    snoozeList_ = CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 0,
-                                  0, kListWidth, kButtonHeight + 120, window_,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSnoozeListId)), nullptr, nullptr);
+    snoozeList_ =
+        CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0,
+                        kListWidth, kButtonHeight + 120, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSnoozeListId)), nullptr, nullptr);
     for (int minutes : snoozeChoices())
         SendMessageW(snoozeList_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choiceText(minutes).c_str()));
     SendMessageW(snoozeList_, CB_SETCURSEL, 0, 0);
-    snoozeButton_ = CreateWindowExW(0, u"BUTTON", u"Snooze", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
-                                    kButtonWidth, kButtonHeight, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSnoozeId)), nullptr, nullptr);
-    dismissButton_ = CreateWindowExW(0, u"BUTTON", u"Dismiss", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
-                                     kButtonWidth, kButtonHeight, window_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDismissId)), nullptr, nullptr);
+    snoozeButton_ = CreateWindowExW(
+        0, u"BUTTON", u"Snooze", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, kButtonWidth, kButtonHeight,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSnoozeId)), nullptr, nullptr);
+    dismissButton_ = CreateWindowExW(
+        0, u"BUTTON", u"Dismiss", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, kButtonWidth, kButtonHeight,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDismissId)), nullptr, nullptr);
     for (HWND child : {snoozeList_, snoozeButton_, dismissButton_})
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
@@ -189,8 +190,8 @@ void ReminderBubble::paint(HDC dc) {
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     RECT title = band;
     title.left += kMargin;
-    std::u16string caption =
-        entries_.size() == 1 ? std::u16string(u"Reminder") : number(static_cast<int>(entries_.size())) + u" reminders";
+    std::u16string caption = entries_.size() == 1 ? std::u16string(u"Reminder")
+                                                  : number(static_cast<int>(entries_.size())) + u" reminders";
     DrawTextW(dc, caption.c_str(), -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     for (std::size_t i = 0; i < entries_.size() && i < rows_.size(); ++i) {
         const Reminder& r = entries_[i];
@@ -207,7 +208,8 @@ void ReminderBubble::paint(HDC dc) {
         DrawTextW(dc, row.timeText.c_str(), -1, &t, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (!r.location.empty()) {
             RECT l = row.location;
-            DrawTextW(dc, r.location.c_str(), -1, &l, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DrawTextW(dc, r.location.c_str(), -1, &l,
+                      DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
     }
     SelectObject(dc, oldFont);
@@ -216,8 +218,8 @@ void ReminderBubble::paint(HDC dc) {
 void ReminderBubble::dump(std::u16string& out) {
     for (std::size_t i = 0; i < entries_.size() && i < rows_.size(); ++i) {
         const Reminder& r = entries_[i];
-        out += u"reminder \"" + r.subject + u"\" time=\"" + rows_[i].timeText + u"\" location=\"" + r.location +
-               u"\" at " + screenRect(window_, rows_[i].subject) + u"\n";
+        out += u"reminder \"" + r.subject + u"\" time=\"" + rows_[i].timeText + u"\" location=\"" +
+               r.location + u"\" at " + screenRect(window_, rows_[i].subject) + u"\n";
     }
 }
 

@@ -99,7 +99,8 @@ void forEachAppointment(IPOutlookApp* app, poom::LocalSeconds from, poom::LocalS
     items->Sort(sort, VARIANT_FALSE);
     SysFreeString(sort);
     items->put_IncludeRecurrences(VARIANT_TRUE);
-    std::u16string text = u"[Start] >= \"" + isoMinute(from) + u"\" AND [Start] <= \"" + isoMinute(to) + u"\"";
+    std::u16string text =
+        u"[Start] >= \"" + isoMinute(from) + u"\" AND [Start] <= \"" + isoMinute(to) + u"\"";
     BSTR restriction = SysAllocString(text.c_str());
     IUnknown* item = nullptr;
     HRESULT result = items->Find(restriction, &item);
@@ -139,7 +140,8 @@ std::vector<Reminder> remindersDue(IPOutlookApp* app, poom::LocalSeconds after, 
     };
     // A reminder is due no later than its start, so the starts lie from just after `after` to the
     // longest lead past `upTo`.
-    forEachAppointment(app, after, upTo + kLongestLead, [&](IAppointment* a) { take(appointmentReminder(a)); });
+    forEachAppointment(app, after, upTo + kLongestLead,
+                       [&](IAppointment* a) { take(appointmentReminder(a)); });
     forEachTask(app, [&](ITask* t) { take(taskReminder(t)); });
     std::stable_sort(found.begin(), found.end(), [](const Reminder& a, const Reminder& b) {
         if (a.due != b.due)
@@ -151,7 +153,8 @@ std::vector<Reminder> remindersDue(IPOutlookApp* app, poom::LocalSeconds after, 
     return found;
 }
 
-std::optional<poom::LocalSeconds> nextDue(IPOutlookApp* app, poom::LocalSeconds after, poom::LocalSeconds horizon) {
+std::optional<poom::LocalSeconds> nextDue(IPOutlookApp* app, poom::LocalSeconds after,
+                                          poom::LocalSeconds horizon) {
     std::optional<poom::LocalSeconds> first;
     for (const Reminder& r : remindersDue(app, after, horizon))
         if (!first || r.due < *first)

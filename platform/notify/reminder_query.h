@@ -21,7 +21,8 @@ constexpr poom::LocalSeconds kLongestLead = 14 * poom::secondsPerDay;
 std::vector<Reminder> remindersDue(IPOutlookApp* app, poom::LocalSeconds after, poom::LocalSeconds upTo);
 
 // The first due time later than `after` and not later than `horizon`.
-std::optional<poom::LocalSeconds> nextDue(IPOutlookApp* app, poom::LocalSeconds after, poom::LocalSeconds horizon);
+std::optional<poom::LocalSeconds> nextDue(IPOutlookApp* app, poom::LocalSeconds after,
+                                          poom::LocalSeconds horizon);
 
 // The reminder of the occurrence a key names (Reminder::key), as the store has it now; nothing when
 // the item is gone, moved or has no reminder any more.

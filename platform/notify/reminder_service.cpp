@@ -46,6 +46,7 @@ private:
     std::unique_ptr<ReminderLog> log_;
     std::unique_ptr<ReminderBubble> bubble_;
     std::optional<poom::LocalSeconds> lookedUntil_;
+    bool looked_ = false; // lookedUntil_ has been written to the log
     std::vector<HANDLE> watchers_;
     CENOTIFYREQUEST request_{};
 };
@@ -99,8 +100,9 @@ bool Service::run(std::atomic<int>& ready) {
     if (layout)
         log_ = ReminderLog::open(layout->reminders().string(), error);
     IPOutlookApp* app = nullptr;
-    if (log_ && SUCCEEDED(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
-                                           reinterpret_cast<void**>(&app))) &&
+    if (log_ &&
+        SUCCEEDED(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                                   reinterpret_cast<void**>(&app))) &&
         app != nullptr) {
         app_ = poom::ComPtr<IPOutlookApp>(app);
         if (FAILED(app_->Logon(0))) {
@@ -115,7 +117,8 @@ bool Service::run(std::atomic<int>& ready) {
     wc.lpszClassName = kServiceWindowClass;
     RegisterClassW(&wc);
     if (log_ && app_)
-        window_ = CreateWindowExW(0, kServiceWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, this);
+        window_ = CreateWindowExW(0, kServiceWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  nullptr, this);
     if (window_ == nullptr) {
         std::fprintf(stderr, "daywarden: reminders are off: %s\n", error.c_str());
         log_.reset();
@@ -184,8 +187,11 @@ void Service::look(bool storeChanged) {
                 firing.push_back(std::move(*r));
         }
     }
+    if (*lookedUntil_ != now || !looked_) {
+        log_->setLookedUntil(now);
+        looked_ = true;
+    }
     lookedUntil_ = now;
-    log_->setLookedUntil(now);
     if (bubble_ && storeChanged && bubble_->isOpen()) {
         // An item deleted or moved meanwhile is no longer due: its entry goes.
         IPOutlookApp* app = app_.get();
@@ -250,7 +256,8 @@ void Service::openItem(const Reminder& reminder) {
         return;
     poom::ComPtr<IRecurrencePattern> heldPattern(pattern);
     IAppointment* occurrence = nullptr;
-    if (SUCCEEDED(pattern->GetOccurrence(poom::dateFromSeconds(reminder.occurrence), &occurrence)) && occurrence) {
+    if (SUCCEEDED(pattern->GetOccurrence(poom::dateFromSeconds(reminder.occurrence), &occurrence)) &&
+        occurrence) {
         poom::ComPtr<IAppointment> heldOccurrence(occurrence);
         occurrence->Display();
     }
@@ -272,7 +279,8 @@ LRESULT CALLBACK Service::procedure(HWND window, UINT message, WPARAM wParam, LP
             self->look(false);
         return 0;
     case WM_DBNOTIFICATION: {
-        CeFreeNotification(self != nullptr ? &self->request_ : nullptr, reinterpret_cast<CENOTIFICATION*>(lParam));
+        CeFreeNotification(self != nullptr ? &self->request_ : nullptr,
+                           reinterpret_cast<CENOTIFICATION*>(lParam));
         // One look for a burst of changes: the rest of the burst is already queued behind this one.
         MSG more;
         while (PeekMessageW(&more, window, WM_DBNOTIFICATION, WM_DBNOTIFICATION, PM_REMOVE))

@@ -22,15 +22,17 @@ protected:
 };
 
 TEST_F(ReminderBubble, ComesWhenTheClockPassesTheReminderWithEveryOneDueListedOnce) {
-    device({"add", "appointment", "Team meeting", "--start", "2026-12-22T09:00", "--minutes", "60", "--location",
-            "Room 4", "--reminder", "15"});
-    device({"add", "appointment", "Standup", "--start", "2026-12-22T09:00", "--minutes", "15", "--reminder", "15"});
-    device({"add", "appointment", "Lunch", "--start", "2026-12-22T12:00", "--minutes", "60", "--reminder", "10"});
+    device({"add", "appointment", "Team meeting", "--start", "2026-12-22T09:00", "--minutes", "60",
+            "--location", "Room 4", "--reminder", "15"});
+    device({"add", "appointment", "Standup", "--start", "2026-12-22T09:00", "--minutes", "15", "--reminder",
+            "15"});
+    device({"add", "appointment", "Lunch", "--start", "2026-12-22T12:00", "--minutes", "60", "--reminder",
+            "10"});
     // A new item of the store reminds by default; an imported one without an alarm does not.
     import("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:quiet\r\nSUMMARY:No reminder\r\n"
            "DTSTART:20261222T085000\r\nDTEND:20261222T092000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-    auto result = run("2026-12-22T08:00", {"clock 2026-12-22T08:44", "dump before.txt", "clock 2026-12-22T08:45",
-                                           "dump due.txt", "shot due.png"});
+    auto result = run("2026-12-22T08:00", {"clock 2026-12-22T08:44", "dump before.txt",
+                                           "clock 2026-12-22T08:45", "dump due.txt", "shot due.png"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     EXPECT_EQ(bubbleEntries(dump("before.txt")), Entries{}) << dump("before.txt");
@@ -54,7 +56,8 @@ TEST_F(ReminderBubble, ComesWhenTheClockPassesTheReminderWithEveryOneDueListedOn
 }
 
 TEST_F(ReminderBubble, DismissEndsItAndSnoozeBringsItBackAfterTheChosenTime) {
-    device({"add", "appointment", "Dentist", "--start", "2026-12-22T10:00", "--minutes", "30", "--reminder", "15"});
+    device({"add", "appointment", "Dentist", "--start", "2026-12-22T10:00", "--minutes", "30", "--reminder",
+            "15"});
     auto result = run("2026-12-22T09:00",
                       {"clock 2026-12-22T09:45", kSnoozeOne, "dump snoozed.txt", "clock 2026-12-22T09:49",
                        "dump early.txt", "clock 2026-12-22T09:50", "dump back.txt",
@@ -66,13 +69,15 @@ TEST_F(ReminderBubble, DismissEndsItAndSnoozeBringsItBackAfterTheChosenTime) {
     const Entries dentist{"Dentist|10:00 AM - 10:30 AM|"};
     EXPECT_EQ(bubbleEntries(dump("snoozed.txt")), Entries{}) << dump("snoozed.txt");
     EXPECT_EQ(bubbleEntries(dump("early.txt")), Entries{}) << dump("early.txt");
-    EXPECT_EQ(bubbleEntries(dump("back.txt")), dentist) << "five minutes after the snooze\n" << dump("back.txt");
+    EXPECT_EQ(bubbleEntries(dump("back.txt")), dentist) << "five minutes after the snooze\n"
+                                                        << dump("back.txt");
     EXPECT_EQ(bubbleEntries(dump("notYet.txt")), Entries{}) << dump("notYet.txt");
-    EXPECT_EQ(bubbleEntries(dump("again.txt")), dentist) << "ten minutes after the second\n" << dump("again.txt");
+    EXPECT_EQ(bubbleEntries(dump("again.txt")), dentist) << "ten minutes after the second\n"
+                                                         << dump("again.txt");
     EXPECT_EQ(bubbleEntries(dump("dismissed.txt")), Entries{}) << dump("dismissed.txt");
     EXPECT_EQ(dump("dismissed.txt").find("Reminder id="), std::string::npos) << "the bubble is gone";
-    EXPECT_EQ(dump("dismissed.txt").rfind("DAYWARDEN id=0 text=\"Daywarden\" rect=(0,26)-(240,294) visible", 0),
-              0u)
+    EXPECT_EQ(
+        dump("dismissed.txt").rfind("DAYWARDEN id=0 text=\"Daywarden\" rect=(0,26)-(240,294) visible", 0), 0u)
         << "the calendar is in front again\n"
         << dump("dismissed.txt");
     EXPECT_EQ(bubbleEntries(dump("later.txt")), Entries{}) << "a dismissed reminder never comes back";

@@ -40,8 +40,9 @@ support::RunResult ReminderRun::run(const std::string& clock, const std::vector<
             script << line << "\n";
     }
     script.close();
-    std::vector<std::string> argv{"/usr/bin/timeout", "-s", "KILL", "60", program(), "--headless", "--device",
-                                  device(), "--clock", clock, "--script", file("script.txt").string()};
+    std::vector<std::string> argv{"/usr/bin/timeout", "-s",         "KILL",     "60",
+                                  program(),          "--headless", "--device", device(),
+                                  "--clock",          clock,        "--script", file("script.txt").string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return support::run(argv);
 }
