@@ -4,19 +4,12 @@
 #include <string>
 
 #include "command.h"
-#include "poom/appointment.h"
+#include "item_rows.h"
 #include "store_access.h"
 
 namespace cedev {
 
 namespace {
-
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return text;
-}
 
 // The longest range one command lists: ten years.
 constexpr long maxDays = 3660;
@@ -37,22 +30,7 @@ bool listDay(Context& context, IPOutlookItemCollection* items, poom::LocalSecond
     HRESULT result = items->Find(restriction, &item);
     SysFreeString(restriction);
     while (SUCCEEDED(result) && item) {
-        auto* appointment = static_cast<IAppointment*>(item);
-        LONG oid = 0;
-        DATE start = 0, end = 0;
-        VARIANT_BOOL allDay = VARIANT_FALSE, recurring = VARIANT_FALSE;
-        BSTR subject = nullptr;
-        appointment->get_Oid(&oid);
-        appointment->get_Start(&start);
-        appointment->get_End(&end);
-        appointment->get_AllDayEvent(&allDay);
-        appointment->get_IsRecurring(&recurring);
-        appointment->get_Subject(&subject);
-        bool exception = static_cast<poom::Appointment*>(appointment)->isException();
-        context.out() << oid << '\t' << formatDateTime(poom::secondsFromDate(start).value_or(0)) << '\t'
-                      << formatDateTime(poom::secondsFromDate(end).value_or(0)) << '\t' << (allDay ? 1 : 0)
-                      << '\t' << (recurring ? 1 : 0) << '\t' << (exception ? 1 : 0) << '\t'
-                      << oneLine(takeText(subject)) << '\n';
+        printAppointmentRow(context.out(), static_cast<IAppointment*>(item));
         item->Release();
         item = nullptr;
         result = items->FindNext(&item);

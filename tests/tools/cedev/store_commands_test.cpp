@@ -71,6 +71,10 @@ TEST_F(StoreCommandsTest, BadCommandLinesExitTwoBeforeTheDeviceIsTouched) {
         {{"add", "task", "x", "y"}, "more than one SUBJECT"},
         {{"day", "--", "--help"}, "'--help' is not a day"},
         {{"tasks", "--all"}, "unknown option '--all'"},
+        {{"search"}, "TEXT is missing"},
+        {{"search", ""}, "TEXT is empty"},
+        {{"search", "x", "--from", "June"}, "--from 'June' is not a day"},
+        {{"search", "x", "--from", "2024-06-02", "--to", "2024-06-01"}, "--to is before --from"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {cedevPath(), "--device", untouched.string()};
