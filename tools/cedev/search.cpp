@@ -111,7 +111,8 @@ bool listOccurrences(IPOutlookApp* app, const std::set<CEOID>& matching, const R
 // Each matching appointment once (a series by its first occurrence), in start order; with a
 // range, each of their occurrences in it, from a search of the range, which reads only the days'
 // items however many match elsewhere.
-bool listAppointments(Context& context, IPOutlookApp* app, const std::vector<CEOID>& oids, const Range& range) {
+bool listAppointments(Context& context, IPOutlookApp* app, const std::vector<CEOID>& oids,
+                      const Range& range) {
     std::vector<std::pair<poom::LocalSeconds, std::string>> rows;
     if (range.any()) {
         // A bound not given is the furthest the store keeps.
@@ -167,8 +168,8 @@ int search(Context& context) {
     bool turkic = search::isTurkic(dw::locale::deviceLocaleId(dw::locale::DefaultLocale::User).value_or(""));
     bool tasks = context.flag("tasks");
     std::string error;
-    std::optional<std::vector<CEOID>> oids =
-        search::find(*connection, text, tasks ? search::Kind::Task : search::Kind::Appointment, turkic, error);
+    std::optional<std::vector<CEOID>> oids = search::find(
+        *connection, text, tasks ? search::Kind::Task : search::Kind::Appointment, turkic, error);
     if (!oids)
         return context.fail("the store cannot be searched: " + error);
     if (tasks) {
@@ -180,8 +181,10 @@ int search(Context& context) {
 }
 
 Registration registration(
-    {"search", "TEXT [--from DAY] [--to DAY] [--tasks]",
-     "finds appointments or tasks by their text", search,
+    {"search",
+     "TEXT [--from DAY] [--to DAY] [--tasks]",
+     "finds appointments or tasks by their text",
+     search,
      {{"from", 0, "DAY", "only what lies on or after the day YYYY-MM-DD"},
       {"to", 0, "DAY", "only what lies on or before the day YYYY-MM-DD"},
       {"tasks", 0, "", "the tasks (by their due day) instead of the appointments"}},

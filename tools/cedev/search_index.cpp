@@ -25,6 +25,8 @@ constexpr Watched watched[] = {
     {"tasks", "subject, '', body, categories", Kind::Task},
 };
 constexpr int triggerCount = 6;
+// Changed items above which the index is built again instead.
+constexpr std::int64_t rebuildAbove = 2000;
 
 constexpr const char* dropSql = R"sql(
 DROP TRIGGER IF EXISTS cedev_search_appointments_insert;
@@ -73,6 +75,13 @@ State stateOf(sql::Connection& connection, bool turkic) {
     return check.integer(3) != 0 ? State::Stale : State::Current;
 }
 
+// Whether so many items changed (a large import) that folding all of them again is quicker than
+// replacing them one by one.
+bool mostlyStale(sql::Connection& connection) {
+    sql::Statement count(connection.handle(), "SELECT count(*) FROM cedev_search_stale");
+    return count.isValid() && count.step() == sql::Statement::Step::Row && count.integer(0) > rebuildAbove;
+}
+
 // The folded texts of an item's columns, each apart, so that a text never matches across two.
 std::u16string foldedRow(const sql::Statement& row, int first, bool turkic) {
     std::u16string out;
@@ -85,7 +94,8 @@ std::u16string foldedRow(const sql::Statement& row, int first, bool turkic) {
 }
 
 bool insertItem(sql::Connection& connection, std::int64_t oid, const std::u16string& folded, Kind kind) {
-    sql::Statement* insert = connection.cached("INSERT INTO cedev_search_text(rowid, folded, kind) VALUES(?1, ?2, ?3)");
+    sql::Statement* insert =
+        connection.cached("INSERT INTO cedev_search_text(rowid, folded, kind) VALUES(?1, ?2, ?3)");
     return insert && insert->bind(1, oid).bind(2, folded).bind(3, std::int64_t{static_cast<int>(kind)}).run();
 }
 
@@ -139,8 +149,8 @@ bool refresh(sql::Connection& connection, bool turkic, std::string& error) {
             return false;
         }
         for (const Watched& w : watched) {
-            sql::Statement* row = connection.cached(std::string("SELECT oid, ") + w.columns + " FROM " + w.table +
-                                                    " WHERE oid = ?1");
+            sql::Statement* row = connection.cached(std::string("SELECT oid, ") + w.columns + " FROM " +
+                                                    w.table + " WHERE oid = ?1");
             if (!row) {
                 error = connection.lastError();
                 return false;
@@ -177,8 +187,10 @@ bool update(sql::Connection& connection, bool turkic, std::string& error) {
     }
     // Another process may have brought it up to date meanwhile.
     state = stateOf(connection, turkic);
-    bool done = state == State::Current ||
-                (state == State::Stale ? refresh(connection, turkic, error) : rebuild(connection, turkic, error));
+    if (state == State::Stale && mostlyStale(connection))
+        state = State::Missing;
+    bool done = state == State::Current || (state == State::Stale ? refresh(connection, turkic, error)
+                                                                  : rebuild(connection, turkic, error));
     if (done && !write.commit()) {
         error = connection.lastError();
         return false;
@@ -227,7 +239,8 @@ std::u16string fold(std::u16string_view text, bool turkic) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfkd = unorm2_getNFKDInstance(&status);
     const int32_t length = static_cast<int32_t>(folded.size());
-    int32_t needed = U_SUCCESS(status) ? unorm2_normalize(nfkd, folded.data(), length, nullptr, 0, &status) : 0;
+    int32_t needed =
+        U_SUCCESS(status) ? unorm2_normalize(nfkd, folded.data(), length, nullptr, 0, &status) : 0;
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return folded;
     status = U_ZERO_ERROR;
@@ -254,8 +267,9 @@ std::optional<std::vector<CEOID>> find(sql::Connection& connection, std::u16stri
     if (!update(connection, turkic, error))
         return std::nullopt;
     sql::Transaction read(connection, sql::Transaction::Kind::Read);
-    sql::Statement query(connection.handle(),
-                         "SELECT rowid FROM cedev_search_text WHERE folded GLOB ?1 AND kind = ?2 ORDER BY rowid");
+    sql::Statement query(
+        connection.handle(),
+        "SELECT rowid FROM cedev_search_text WHERE folded GLOB ?1 AND kind = ?2 ORDER BY rowid");
     if (!read.isActive() || !query.isValid()) {
         error = connection.lastError();
         return std::nullopt;

@@ -54,15 +54,15 @@ TEST_F(SearchTest, FindsAnyTextOfAnItemWithoutCaseOrAccents) {
         std::vector<std::string> args;
         Subjects found;
     } cases[] = {
-        {{"zurich"}, {"Zahnarzt Dr. Łukasz"}},          // the location, accent left out
-        {{"ZÜRICH"}, {"Zahnarzt Dr. Łukasz"}},          // accent and capitals given
-        {{"insurance"}, {"Zahnarzt Dr. Łukasz"}},       // the notes
-        {{"buro"}, {"Team sync"}},                      // the categories; a series once
-        {{"łukasz"}, {"Zahnarzt Dr. Łukasz"}},          // a letter of its own, not an accent
+        {{"zurich"}, {"Zahnarzt Dr. Łukasz"}},    // the location, accent left out
+        {{"ZÜRICH"}, {"Zahnarzt Dr. Łukasz"}},    // accent and capitals given
+        {{"insurance"}, {"Zahnarzt Dr. Łukasz"}}, // the notes
+        {{"buro"}, {"Team sync"}},                // the categories; a series once
+        {{"łukasz"}, {"Zahnarzt Dr. Łukasz"}},    // a letter of its own, not an accent
         {{"a"}, {"Team sync", "50% [draft]* review", "Zahnarzt Dr. Łukasz"}}, // start order
-        {{"[draft]*"}, {"50% [draft]* review"}},        // wildcards are letters
+        {{"[draft]*"}, {"50% [draft]* review"}},                              // wildcards are letters
         {{"d?aft"}, {}},
-        {{"sync zurich"}, {}},                          // one text, not words
+        {{"sync zurich"}, {}}, // one text, not words
         {{"zurich", "--tasks"}, {"Renew ZÜRICH parking"}},
         {{"car", "--tasks"}, {"Renew ZÜRICH parking"}},
     };
@@ -86,11 +86,13 @@ TEST_F(SearchTest, FollowsItemsAddedChangedAndDeletedAfterTheIndexWasBuilt) {
     support::Environment env = device.environment();
     std::string ics = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:u1\nSUMMARY:Piano lesson\n"
                       "DTSTART:20240612T170000\nEND:VEVENT\nEND:VCALENDAR\n";
-    support::RunResult first = support::run({"/bin/sh", "-c", "printf '%s' \"$1\" | exec \"$0\" import -", cedevPath(), ics}, env);
+    support::RunResult first =
+        support::run({"/bin/sh", "-c", "printf '%s' \"$1\" | exec \"$0\" import -", cedevPath(), ics}, env);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(subjects({"piano"}), Subjects{"Piano lesson"});
     std::string changed = ics.replace(ics.find("Piano lesson"), 12, "Violin lesson");
-    ASSERT_EQ(support::run({"/bin/sh", "-c", "printf '%s' \"$1\" | exec \"$0\" import -", cedevPath(), changed}, env)
+    ASSERT_EQ(support::run(
+                  {"/bin/sh", "-c", "printf '%s' \"$1\" | exec \"$0\" import -", cedevPath(), changed}, env)
                   .exitCode,
               0);
     EXPECT_EQ(subjects({"piano"}), Subjects{});
