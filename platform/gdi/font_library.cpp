@@ -35,7 +35,36 @@ bool antialiasedQuality(BYTE quality) {
            quality == CLEARTYPE_COMPAT_QUALITY;
 }
 
+// The languages whose fonts a character of a shared script should come from first.
+std::vector<const char*> languagesWriting(char32_t c) {
+    const bool han = (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                     (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+    const bool kana = c >= 0x3040 && c <= 0x30FF;
+    const bool hangul =
+        (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+    if (han || kana) {
+        return {"ja", "zh-cn", "zh-tw"};
+    }
+    if (hangul) {
+        return {"ko"};
+    }
+    return {};
+}
+
 } // namespace
+
+bool FontLibrary::writesAny(const Candidate& candidate, const std::vector<const char*>& languages) {
+    if (!candidate.languages) {
+        return false;
+    }
+    for (const char* language : languages) {
+        if (FcLangSetHasLang(candidate.languages.get(), reinterpret_cast<const FcChar8*>(language)) ==
+            FcLangEqual) {
+            return true;
+        }
+    }
+    return false;
+}
 
 FontLibrary::~FontLibrary() {
     faces_.clear();
@@ -225,6 +254,10 @@ const std::vector<FontLibrary::Candidate>& FontLibrary::candidates(bool bold, bo
         candidate.request.emboldened = bold && weight < FC_WEIGHT_DEMIBOLD;
         candidate.request.slanted = italic && slant == FC_SLANT_ROMAN;
         candidate.characters = std::shared_ptr<FcCharSet>(FcCharSetCopy(characters), FcCharSetDestroy);
+        FcLangSet* languages = nullptr;
+        if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch && languages) {
+            candidate.languages = std::shared_ptr<FcLangSet>(FcLangSetCopy(languages), FcLangSetDestroy);
+        }
         it->second.push_back(std::move(candidate));
     }
     FcFontSetDestroy(sorted);
@@ -233,7 +266,23 @@ const std::vector<FontLibrary::Candidate>& FontLibrary::candidates(bool bold, bo
 
 FontFace* FontLibrary::fallbackFor(const FontFace& from, char32_t character) {
     const FaceRequest& style = from.request();
-    for (const Candidate& candidate : candidates(style.weight >= FW_SEMIBOLD, style.italic)) {
+    const std::vector<Candidate>& all = candidates(style.weight >= FW_SEMIBOLD, style.italic);
+    // Some Korean fonts map Chinese characters to Hangul readings: Han and kana go first to a font
+    // made for a language that writes them.
+    const std::vector<const char*> languages = languagesWriting(character);
+    std::vector<const Candidate*> order;
+    for (const Candidate& candidate : all) {
+        if (!languages.empty() && writesAny(candidate, languages)) {
+            order.push_back(&candidate);
+        }
+    }
+    for (const Candidate& candidate : all) {
+        if (languages.empty() || !writesAny(candidate, languages)) {
+            order.push_back(&candidate);
+        }
+    }
+    for (const Candidate* each : order) {
+        const Candidate& candidate = *each;
         if (candidate.request.path == style.path ||
             !FcCharSetHasChar(candidate.characters.get(), static_cast<FcChar32>(character))) {
             continue;

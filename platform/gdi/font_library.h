@@ -17,6 +17,7 @@
 
 typedef struct _FcConfig FcConfig;
 typedef struct _FcCharSet FcCharSet;
+typedef struct _FcLangSet FcLangSet;
 
 namespace gdi {
 
@@ -43,8 +44,10 @@ private:
     struct Candidate {
         FaceRequest request; // path, index, emboldened, slanted for the style asked
         std::shared_ptr<FcCharSet> characters;
+        std::shared_ptr<FcLangSet> languages;
     };
     const std::vector<Candidate>& candidates(bool bold, bool italic);
+    static bool writesAny(const Candidate& candidate, const std::vector<const char*>& languages);
 
     std::shared_ptr<FT_LibraryRec_> library_;
     std::unique_ptr<FcConfig, void (*)(FcConfig*)> fontconfig_;

@@ -115,3 +115,10 @@ TEST_P(Scripts, ExtentsMatchTheInkAndEllipsisFitsTheColumn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EightAndNinePoints, Scripts, ::testing::Values(-11, -12));
+
+TEST(ScriptFallback, HanComesFromAFontForChineseOrJapaneseNotAKoreanReading) {
+    // Some Korean fonts have the Chinese characters in their map, drawn as Hangul readings.
+    auto face = gdi::FontLibrary::instance().resolve(tahomaLog(-11));
+    EXPECT_EQ(face->source(U'東').face->familyName(), u"Droid Sans Fallback");
+    EXPECT_EQ(face->source(U'서').face->familyName().empty(), false);
+}
