@@ -8,6 +8,7 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
 
 #include "crt/utf.h"
 
@@ -126,9 +127,21 @@ FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_Face face, const 
 }
 
 FontFace::~FontFace() {
+    if (shapingFont_) {
+        hb_font_destroy(shapingFont_);
+    }
     if (face_) {
         FT_Done_Face(face_);
     }
+}
+
+hb_font_t* FontFace::shapingFont() {
+    if (!shapingFont_ && face_) {
+        shapingFont_ = hb_ft_font_create(face_, nullptr);
+        // Advances as the crisp glyphs have them, hinted to whole pixels.
+        hb_ft_font_set_load_flags(shapingFont_, FT_LOAD_TARGET_MONO);
+    }
+    return shapingFont_;
 }
 
 bool FontFace::hasCharacter(char32_t character) const {

@@ -13,6 +13,7 @@
 
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct FT_LibraryRec_* FT_Library;
+typedef struct hb_font_t hb_font_t;
 
 namespace gdi {
 
@@ -77,6 +78,8 @@ public:
     bool hasCharacter(char32_t character) const;
     void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
     FT_Face ftFace() const { return face_; }
+    // HarfBuzz's view of this face at its size (positions in 1/64 pixel); null for an empty face.
+    hb_font_t* shapingFont();
 
     // Lines for underline and strike-out: top row relative to the baseline (positive is below) and
     // thickness in pixels.
@@ -97,6 +100,7 @@ private:
     int strikeOutOffset_ = -3;
     int lineThickness_ = 1;
     Fallback fallback_;
+    hb_font_t* shapingFont_ = nullptr;
     std::unordered_map<unsigned, Glyph> glyphs_;      // by index
     std::unordered_map<char32_t, GlyphSource> chars_; // by character
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/rect_ops.h"
+#include "gdi/text_shaping.h"
 
 namespace gdi {
 
@@ -32,6 +33,9 @@ template <class Visit> void forEachCharacter(std::u16string_view text, Visit vis
 } // namespace
 
 std::vector<int> advances(FontFace& face, std::u16string_view text, TabStops tabs) {
+    if (needsShaping(text)) {
+        return shapeLine(face, text, tabs.width).advances;
+    }
     std::vector<int> result(text.size(), 0);
     int x = 0;
     forEachCharacter(text, [&](std::size_t i, char32_t c, std::size_t) {
@@ -66,8 +70,101 @@ void drawRule(Painter& painter, int x0, int x1, int top, int thickness, std::uin
     painter.fillRect(r, Ink{colour}, R2_COPYPEN);
 }
 
+namespace {
+
+// Where each glyph of a shaped line goes when a spacing array gives each code unit its width: a
+// cluster starts after the widths of the clusters left of it, its glyphs keep their places in it.
+std::vector<int> spacedPositions(const ShapedLine& line, const std::vector<int>& spacing) {
+    std::vector<std::size_t> starts;
+    for (const PlacedGlyph& g : line.glyphs) {
+        starts.push_back(g.cluster);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    auto widthOf = [&](std::size_t cluster) {
+        auto next = std::upper_bound(starts.begin(), starts.end(), cluster);
+        const std::size_t end = next == starts.end() ? spacing.size() : *next;
+        int w = 0;
+        for (std::size_t i = cluster; i < end && i < spacing.size(); ++i) {
+            w += spacing[i];
+        }
+        return w;
+    };
+    std::vector<int> positions;
+    int pen = 0;
+    std::size_t current = static_cast<std::size_t>(-1);
+    int clusterPen = 0;
+    int clusterOwn = 0;
+    for (const PlacedGlyph& g : line.glyphs) {
+        if (g.cluster != current) {
+            if (current != static_cast<std::size_t>(-1)) {
+                pen += widthOf(current);
+            }
+            current = g.cluster;
+            clusterPen = pen;
+            clusterOwn = g.x;
+        }
+        positions.push_back(clusterPen + g.x - clusterOwn);
+    }
+    return positions;
+}
+
+void drawGlyph(Painter& painter, const Glyph& g, int left, int top, const RECT& limit, bool simpleClip,
+               std::uint32_t colour) {
+    const RECT box = intersect(RECT{left, top, left + g.width, top + g.height}, limit);
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(y - top) * g.width;
+        for (int gx = box.left; gx < box.right; ++gx) {
+            const std::uint8_t c = row[gx - left];
+            if (c == 0) {
+                continue;
+            }
+            if (simpleClip) {
+                painter.coverInside(gx, y, colour, c);
+            } else {
+                painter.cover(gx, y, colour, c);
+            }
+        }
+    }
+}
+
+} // namespace
+
 int drawRun(Painter& painter, FontFace& face, int x, int baseline, std::u16string_view text,
             const RunStyle& style) {
+    if (needsShaping(text)) {
+        const ShapedLine line = shapeLine(face, text, style.tabs.width);
+        const POINT o = painter.origin();
+        RECT limit = offset(painter.clip().bounds(), -o.x, -o.y);
+        if (style.clip) {
+            limit = intersect(limit, *style.clip);
+        }
+        const bool simpleClip = painter.clip().isRectangle();
+        int width = line.width;
+        std::vector<int> positions;
+        if (style.spacing) {
+            positions = spacedPositions(line, *style.spacing);
+            width = 0;
+            for (int s : *style.spacing) {
+                width += s;
+            }
+        }
+        for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+            const PlacedGlyph& placed = line.glyphs[i];
+            const Glyph& g = placed.face->glyphAt(placed.index);
+            const int pen = x + (style.spacing ? positions[i] : placed.x);
+            drawGlyph(painter, g, pen + g.left, baseline - placed.y - g.top, limit, simpleClip, style.colour);
+        }
+        if (style.underline) {
+            drawRule(painter, x, x + width, baseline + face.underlineOffset(), face.lineThickness(),
+                     style.colour, style.clip);
+        }
+        if (style.strikeOut) {
+            drawRule(painter, x, x + width, baseline + face.strikeOutOffset(), face.lineThickness(),
+                     style.colour, style.clip);
+        }
+        return width;
+    }
     const std::vector<int> own = advances(face, text, style.tabs);
     const std::vector<int>& step = style.spacing ? *style.spacing : own;
     const POINT o = painter.origin();
@@ -83,23 +180,7 @@ int drawRun(Painter& painter, FontFace& face, int x, int baseline, std::u16strin
         const int advance = step[i] + (units == 2 && i + 1 < step.size() ? step[i + 1] : 0);
         if (c != u'\t' && c != u'\r' && c != u'\n') {
             const Glyph& g = face.glyph(c);
-            const int left = pen + g.left;
-            const int top = baseline - g.top;
-            const RECT box = intersect(RECT{left, top, left + g.width, top + g.height}, limit);
-            for (int y = box.top; y < box.bottom; ++y) {
-                const std::uint8_t* row = g.coverage.data() + static_cast<std::size_t>(y - top) * g.width;
-                for (int gx = box.left; gx < box.right; ++gx) {
-                    const std::uint8_t c = row[gx - left];
-                    if (c == 0) {
-                        continue;
-                    }
-                    if (simpleClip) {
-                        painter.coverInside(gx, y, style.colour, c);
-                    } else {
-                        painter.cover(gx, y, style.colour, c);
-                    }
-                }
-            }
+            drawGlyph(painter, g, pen + g.left, baseline - g.top, limit, simpleClip, style.colour);
         }
         pen += advance;
     });

@@ -7,6 +7,8 @@
 
 #include "canvas.h"
 #include "gdi/font_library.h"
+#include "gdi/text_run.h"
+#include "gdi/text_shaping.h"
 
 namespace {
 
@@ -121,4 +123,40 @@ TEST(ScriptFallback, HanComesFromAFontForChineseOrJapaneseNotAKoreanReading) {
     auto face = gdi::FontLibrary::instance().resolve(tahomaLog(-11));
     EXPECT_EQ(face->source(U'東').face->familyName(), u"Droid Sans Fallback");
     EXPECT_EQ(face->source(U'서').face->familyName().empty(), false);
+}
+
+TEST(Shaping, ArabicJoinsRightToLeftRunsReadFromTheRightAndMarksStack) {
+    auto face = gdi::FontLibrary::instance().resolve(tahomaLog(-11));
+    // Joined letters take their connecting forms, which are narrower than the letters alone.
+    const std::u16string word = u"مرحبا";
+    int oneByOne = 0;
+    for (char16_t letter : word) {
+        oneByOne += gdi::textWidth(*face, std::u16string(1, letter));
+    }
+    EXPECT_NE(gdi::textWidth(*face, word), oneByOne);
+
+    // Hebrew in a Latin row: the Latin word on the left, the Hebrew one read from its right end.
+    const std::u16string mixed = u"ab אב";
+    const gdi::ShapedLine line = gdi::shapeLine(*face, mixed, 0);
+    std::vector<std::size_t> clusters;
+    for (const gdi::PlacedGlyph& g : line.glyphs) {
+        clusters.push_back(g.cluster);
+    }
+    EXPECT_EQ(clusters, (std::vector<std::size_t>{0, 1, 2, 4, 3}));
+    int sum = 0;
+    for (int a : line.advances) {
+        sum += a;
+    }
+    EXPECT_EQ(sum, line.width);
+
+    // A combining accent sits on its letter and adds nothing to the width.
+    EXPECT_EQ(gdi::textWidth(*face, u"e\u0301"), gdi::textWidth(*face, u"e"));
+    const gdi::ShapedLine accented = gdi::shapeLine(*face, u"e\u0301", 0);
+    ASSERT_EQ(accented.glyphs.size(), 2u);
+    EXPECT_NE(accented.glyphs[1].index, 0u);
+
+    // Latin alone is not shaped: it keeps each glyph's own advance (and the crisp look).
+    EXPECT_FALSE(gdi::needsShaping(u"Müller – café 東京 Αθήνα Москва 🎉"));
+    EXPECT_TRUE(gdi::needsShaping(u"Meeting مرحبا"));
+    EXPECT_TRUE(gdi::needsShaping(u"दिल्ली"));
 }
