@@ -153,7 +153,7 @@ std::vector<Item> itemsOf(const std::vector<Character>& chars, std::size_t from,
 
 hb_buffer_t* sharedBuffer() {
     static thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> buffer(hb_buffer_create(),
-                                                                                     hb_buffer_destroy);
+                                                                                    hb_buffer_destroy);
     return buffer.get();
 }
 
@@ -228,8 +228,9 @@ ShapedLine shapeLine(FontFace& face, std::u16string_view text, int tabWidth) {
             }
             hb_buffer_t* buffer = sharedBuffer();
             hb_buffer_clear_contents(buffer);
-            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
-                                static_cast<unsigned>(item.from), static_cast<int>(item.to - item.from));
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()),
+                                static_cast<int>(text.size()), static_cast<unsigned>(item.from),
+                                static_cast<int>(item.to - item.from));
             hb_buffer_set_direction(buffer, run.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
             hb_buffer_guess_segment_properties(buffer);
             hb_shape(font, buffer, nullptr, 0);
