@@ -102,19 +102,6 @@ std::string ContentLine::decoded() const {
         }
         text = std::move(out);
     }
-    std::string charset = upper(parameter("CHARSET"));
-    if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "WINDOWS-1252") {
-        std::string out;
-        for (unsigned char c : text) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        text = std::move(out);
-    }
     return text;
 }
 

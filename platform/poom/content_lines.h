@@ -22,8 +22,9 @@ struct ContentLine {
     // is found by its name in `bare` as well.
     std::string parameter(std::string_view name) const;
     bool hasType(std::string_view type) const; // TYPE=a,b or bare parameters, any case
-    // The value with vCard 2.1 / vCalendar 1.0 transfer encodings undone: quoted-printable
-    // decoded, an ISO-8859-1 charset turned into UTF-8. Escapes are left for splitText.
+    // The value's bytes with vCard 2.1 / vCalendar 1.0 quoted-printable undone, still in the
+    // character set the line names (poom/charset_decoder.h turns them into UTF-8). Escapes are
+    // left for splitText.
     std::string decoded() const;
 };
 

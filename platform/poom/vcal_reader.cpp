@@ -7,6 +7,7 @@
 
 #include "crt/utf.h"
 #include "pimstore.h"
+#include "poom/charset_decoder.h"
 #include "poom/import_fields.h"
 #include "poom/recurrence_rule.h"
 
@@ -67,7 +68,7 @@ public:
     }
     std::string text(std::string_view name) const {
         const ContentLine* line = find(name);
-        return line ? unescapeText(line->decoded()) : std::string();
+        return line ? unescapeText(charsetDecoded(*line, block_.kind, out_.problems)) : std::string();
     }
     std::u16string wide(std::string_view name) const { return crt::fromUtf8(text(name)); }
     void problem(int line, const std::string& what) {
@@ -90,7 +91,7 @@ public:
             return {};
         // vCalendar 1.0 separates them with ';', later writers with ','.
         std::vector<std::string> names;
-        for (std::string& part : splitText(line->decoded(), ';'))
+        for (std::string& part : splitText(charsetDecoded(*line, block_.kind, out_.problems), ';'))
             for (std::string& name : splitText(part, ','))
                 names.push_back(std::move(name));
         return joinCategories(names);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "crt/utf.h"
+#include "poom/charset_decoder.h"
 #include "poom/import_fields.h"
 
 namespace poom {
@@ -41,7 +42,7 @@ void readCard(const ContentBlock& card, ParsedCalendar& out) {
             c.field(field) = wide(value);
     };
     for (const ContentLine& line : card.lines) {
-        std::string value = line.decoded();
+        std::string value = charsetDecoded(line, "VCARD", out.problems);
         if (line.name == "N") {
             std::vector<std::string> parts = splitText(value, ';');
             parts.resize(5);

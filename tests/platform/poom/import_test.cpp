@@ -182,6 +182,71 @@ TEST_F(ImportTest, VCalendarOneAndVCardsAreRead) {
     jane->Release();
 }
 
+TEST_F(ImportTest, VCalendarAndVCardCharacterSetsAreDecoded) {
+    struct Case {
+        const char* what;
+        const char* parameters; // of the SUMMARY line
+        const char* value;
+        std::u16string subject;
+        const char* problem; // the start of what is reported after "SUMMARY: ", or null
+    } cases[] = {
+        {"Windows-1252 euro and curly quotes", "CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE",
+         "=80 =93Hi=94", u"€ “Hi”", nullptr},
+        {"Shift_JIS", "CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE", "=93=8C=8B=9E", u"東京", nullptr},
+        {"Latin-1", "CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE", "Caf=E9", u"Café", nullptr},
+        {"KOI8-R, named in lower case", "CHARSET=koi8-r;ENCODING=QUOTED-PRINTABLE", "=F0=D2=C9=D7=C5=D4",
+         u"Привет", nullptr},
+        {"UTF-8", "CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE", "Caf=C3=A9", u"Café", nullptr},
+        {"unknown, valid UTF-8 kept", "CHARSET=X-NOPE;ENCODING=QUOTED-PRINTABLE", "Caf=C3=A9", u"Café",
+         "CHARSET=X-NOPE is not a character set known here; the text is kept as UTF-8"},
+        {"unknown, else Latin-1", "CHARSET=X-NOPE;ENCODING=QUOTED-PRINTABLE", "Caf=E9", u"Café",
+         "CHARSET=X-NOPE is not a character set known here; the text is kept as Latin-1"},
+        {"bytes that are not Shift_JIS", "CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE", "A=FF=FF",
+         u"A\uFFFD\uFFFD", "the text has bytes that are not SHIFT_JIS"},
+        {"no CHARSET and not UTF-8", "ENCODING=QUOTED-PRINTABLE", "Caf=E9", u"Café",
+         "the text is not UTF-8 and names no CHARSET"},
+    };
+    int dayOfMonth = 1;
+    for (const Case& c : cases) {
+        const std::string date =
+            "202405" + std::string(dayOfMonth < 10 ? "0" : "") + std::to_string(dayOfMonth);
+        const std::string vcal = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY;" +
+                                 std::string(c.parameters) + ":" + c.value + "\r\nDTSTART:" + date +
+                                 "T090000\r\nDTEND:" + date + "T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        poom::ImportResult result = poom::importText(vcal, "case.vcs", utc());
+        ASSERT_FALSE(result.refused) << c.what << ": " << result.message;
+        EXPECT_EQ(day(2024, 5, dayOfMonth), (Found{{c.subject, at(2024, 5, dayOfMonth, 9)}})) << c.what;
+        if (c.problem) {
+            ASSERT_EQ(result.problems.size(), 1u) << c.what;
+            EXPECT_EQ(result.problems[0].rfind("case.vcs:4: VEVENT: SUMMARY: " + std::string(c.problem), 0),
+                      0u)
+                << c.what << ": " << result.problems[0];
+        } else {
+            EXPECT_TRUE(result.problems.empty()) << c.what << ": " << result.problems[0];
+        }
+        ++dayOfMonth;
+    }
+
+    // A vCard name in the phone's code page.
+    const char* card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:M=FCller;J=F6rg\r\n"
+        "END:VCARD\r\n";
+    poom::ImportResult result = poom::importText(card, "card.vcf", utc());
+    ASSERT_EQ(result.contacts, 1);
+    EXPECT_TRUE(result.problems.empty());
+    auto* c = objstore::Store::connection();
+    objstore::sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid DESC LIMIT 1");
+    ASSERT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+    IUnknown* item = nullptr;
+    ASSERT_EQ(app->GetItemFromOid(static_cast<LONG>(q.integer(0)), &item), S_OK);
+    auto* contact = static_cast<IContact*>(item);
+    BSTR fileAs = nullptr;
+    contact->get_FileAs(&fileAs);
+    EXPECT_EQ(std::u16string(fileAs ? fileAs : u""), u"Müller, Jörg");
+    SysFreeString(fileAs);
+    contact->Release();
+}
+
 TEST_F(ImportTest, ExportedCalendarImportsToTheSameDays) {
     ASSERT_FALSE(poom::importFile(data("mixed.ics"), utc()).refused);
     std::string text, error;
