@@ -42,8 +42,8 @@ std::string fromLatin1(std::string_view bytes) {
 
 // Writes U+FFFD for a byte sequence that is not of the character set (ICU's own substitute is the
 // control character U+001A for some of them).
-void toReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t, UConverterCallbackReason reason,
-                   UErrorCode* error) {
+void toReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                   UConverterCallbackReason reason, UErrorCode* error) {
     if (reason <= UCNV_IRREGULAR) {
         static const UChar replacement = 0xFFFD;
         *error = U_ZERO_ERROR;
@@ -61,16 +61,17 @@ bool convert(UConverter* converter, std::string_view bytes, bool substitute, std
         ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
     }
     ucnv_reset(converter);
-    const int32_t needed = ucnv_toUChars(converter, nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+    const int32_t needed =
+        ucnv_toUChars(converter, nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
     if (error != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(error)) {
         return false;
     }
     error = U_ZERO_ERROR;
     ucnv_reset(converter);
     std::u16string wide(static_cast<std::size_t>(needed) + 1, u'\0');
-    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(wide.data()),
-                                         static_cast<int32_t>(wide.size()), bytes.data(),
-                                         static_cast<int32_t>(bytes.size()), &error);
+    const int32_t length =
+        ucnv_toUChars(converter, reinterpret_cast<UChar*>(wide.data()), static_cast<int32_t>(wide.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &error);
     if (U_FAILURE(error)) {
         return false;
     }
@@ -111,11 +112,13 @@ std::string decodeCharset(std::string_view bytes, std::string_view charset, std:
         return fromLatin1(bytes);
     }
     UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(upper.c_str(), &error), ucnv_close);
+    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(upper.c_str(), &error),
+                                                                 ucnv_close);
     if (U_FAILURE(error) || !converter) {
         std::string how;
         std::string text = keptAs(bytes, how);
-        problem = "CHARSET=" + std::string(charset) + " is not a character set known here; the text is kept as " + how;
+        problem = "CHARSET=" + std::string(charset) +
+                  " is not a character set known here; the text is kept as " + how;
         return text;
     }
     std::string out;
@@ -127,12 +130,14 @@ std::string decodeCharset(std::string_view bytes, std::string_view charset, std:
     return out;
 }
 
-std::string charsetDecoded(const ContentLine& line, std::string_view kind, std::vector<std::string>& problems) {
+std::string charsetDecoded(const ContentLine& line, std::string_view kind,
+                           std::vector<std::string>& problems) {
     std::string problem;
     std::string text = decodeCharset(line.decoded(), line.parameter("CHARSET"), problem);
     if (!problem.empty()) {
         // A reader may ask for one line's text more than once; it is reported once.
-        std::string said = "line " + std::to_string(line.line) + ": " + std::string(kind) + ": " + line.name + ": " + problem;
+        std::string said = "line " + std::to_string(line.line) + ": " + std::string(kind) + ": " + line.name +
+                           ": " + problem;
         if (std::find(problems.begin(), problems.end(), said) == problems.end()) {
             problems.push_back(std::move(said));
         }

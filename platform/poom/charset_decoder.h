@@ -19,6 +19,7 @@ std::string decodeCharset(std::string_view bytes, std::string_view charset, std:
 
 // A line's value with its transfer encoding and character set undone; a problem is added to
 // `problems` as "line N: <kind>: <NAME>: ...".
-std::string charsetDecoded(const ContentLine& line, std::string_view kind, std::vector<std::string>& problems);
+std::string charsetDecoded(const ContentLine& line, std::string_view kind,
+                           std::vector<std::string>& problems);
 
 } // namespace poom
