@@ -1,10 +1,13 @@
 #include "sync/account_run.h"
 
+#include "sync/caldav_remote.h"
+#include "sync/credentials.h"
 #include "sync/vdir_remote.h"
 
 namespace calsync {
 
-std::unique_ptr<Remote> makeRemote(const Account& account, std::string& error) {
+std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem::path& root,
+                                   std::string& error) {
     if (account.kind == AccountKind::Vdir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(account.url, ec)) {
@@ -13,8 +16,12 @@ std::unique_ptr<Remote> makeRemote(const Account& account, std::string& error) {
         }
         return std::make_unique<VdirRemote>(account.url);
     }
-    error = account.url + ": CalDAV accounts cannot be synced by this build";
-    return nullptr;
+    std::optional<std::string> password = loadPassword(root, account.name);
+    if (!password) {
+        error = "the password of '" + account.name + "' is not kept; add the account again";
+        return nullptr;
+    }
+    return std::make_unique<CalDavRemote>(account.url, account.user, *password, account.allowHttp);
 }
 
 std::string summaryText(const SyncSummary& s) {
@@ -22,9 +29,9 @@ std::string summaryText(const SyncSummary& s) {
            " deleted, " + std::to_string(s.conflicts) + " conflicts";
 }
 
-bool runAccount(SyncState& state, const Account& account, SyncOptions options, SyncSummary& summary,
-                std::string& error) {
-    std::unique_ptr<Remote> remote = makeRemote(account, error);
+bool runAccount(SyncState& state, const std::filesystem::path& root, const Account& account,
+                SyncOptions options, SyncSummary& summary, std::string& error) {
+    std::unique_ptr<Remote> remote = makeRemote(account, root, error);
     if (!remote)
         return false;
     std::vector<Account> all = state.accounts();

@@ -2,6 +2,7 @@
 // kind and URL, then syncAccount over the open device's store.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,16 +12,17 @@
 
 namespace calsync {
 
-// The remote of an account; null with `error` set when it cannot be reached in principle (a vdir
-// directory that is gone).
-std::unique_ptr<Remote> makeRemote(const Account& account, std::string& error);
+// The remote of an account of the device in `root`; null with `error` set when it cannot be
+// reached in principle (a vdir directory that is gone, a CalDAV account without its password).
+std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem::path& root,
+                                   std::string& error);
 
 // "N in, N out, N deleted, N conflicts"
 std::string summaryText(const SyncSummary& summary);
 
 // Syncs one account of the device in `root`, whose store is open. The first account takes the
 // device's new items.
-bool runAccount(SyncState& state, const Account& account, SyncOptions options, SyncSummary& summary,
-                std::string& error);
+bool runAccount(SyncState& state, const std::filesystem::path& root, const Account& account,
+                SyncOptions options, SyncSummary& summary, std::string& error);
 
 } // namespace calsync

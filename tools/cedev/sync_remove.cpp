@@ -2,6 +2,8 @@
 #include <ostream>
 
 #include "command.h"
+#include "device/device.h"
+#include "sync/credentials.h"
 #include "sync_accounts.h"
 
 namespace cedev {
@@ -21,6 +23,7 @@ int removeAccount(Context& context) {
         return context.fail("there is no account named '" + args[0] + "'");
     if (!state->removeAccount(args[0]))
         return context.fail("the account cannot be removed: " + state->lastError());
+    calsync::forgetPassword(device::current()->root(), args[0]);
     return Ok;
 }
 

@@ -49,7 +49,7 @@ int syncAccounts(Context& context) {
         };
         calsync::SyncSummary summary;
         std::string error;
-        bool done = calsync::runAccount(*state, account, options, summary, error);
+        bool done = calsync::runAccount(*state, device::current()->root(), account, options, summary, error);
         for (const std::string& problem : summary.problems)
             context.err() << "cedev sync: " << account.name << ": " << problem << '\n';
         context.out() << account.name << ": " << calsync::summaryText(summary) << '\n';

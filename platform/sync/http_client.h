@@ -1,0 +1,42 @@
+// HTTP requests for the CalDAV client, on libcurl: HTTPS verified against the system's
+// certificates, plain HTTP only where the caller allowed it, no redirects, bounded waits. The
+// password goes to libcurl alone: it is never part of a URL, a message or an error text.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace calsync {
+
+struct HttpResponse {
+    long status = 0;                           // 0 when no answer came
+    std::map<std::string, std::string> headers; // names in lower case
+    std::string body;
+    std::string error; // why no answer came (connection refused, timeout, certificate)
+};
+
+class HttpClient {
+public:
+    // `allowHttp`: whether a plain http:// URL may be used at all.
+    HttpClient(std::string user, std::string password, bool allowHttp);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpResponse request(const std::string& method, const std::string& url, const std::vector<std::string>& headers,
+                         const std::string& body);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    std::string user_, password_;
+    bool allowHttp_;
+};
+
+// Whether a URL's host is this machine (127.0.0.0/8, ::1, localhost), where plain HTTP carries
+// nothing over a network.
+bool isLoopbackUrl(const std::string& url);
+
+} // namespace calsync
