@@ -46,7 +46,8 @@ const xmlNode* child(const xmlNode* n, const char* ns, const char* name) {
 }
 
 // Every element of that name under `n`, at any depth.
-void forEach(const xmlNode* n, const char* ns, const char* name, const std::function<void(const xmlNode*)>& f) {
+void forEach(const xmlNode* n, const char* ns, const char* name,
+             const std::function<void(const xmlNode*)>& f) {
     for (const xmlNode* c = n ? n->children : nullptr; c; c = c->next) {
         if (is(c, ns, name))
             f(c);
@@ -65,11 +66,20 @@ std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -170,15 +180,16 @@ bool CalDavRemote::failed(const HttpResponse& r, const char* what, std::string& 
     return false;
 }
 
-bool CalDavRemote::listChanges(std::map<std::string, std::string>& etags, std::string& token, bool& unsupported,
-                               std::string& error) {
+bool CalDavRemote::listChanges(std::map<std::string, std::string>& etags, std::string& token,
+                               bool& unsupported, std::string& error) {
     unsupported = false;
     std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                        "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>" +
                        escapeXml(token) +
                        "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop>"
                        "</D:sync-collection>";
-    HttpResponse r = http_.request("REPORT", collection_, {"Content-Type: application/xml; charset=utf-8"}, body);
+    HttpResponse r =
+        http_.request("REPORT", collection_, {"Content-Type: application/xml; charset=utf-8"}, body);
     if (r.status == 207) {
         Doc doc = parseXml(r.body);
         if (!doc)
@@ -209,8 +220,8 @@ bool CalDavRemote::listWhole(std::map<std::string, std::string>& etags, std::str
                        "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
                        "<D:prop><D:getetag/></D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"/></C:filter>"
                        "</C:calendar-query>";
-    HttpResponse r = http_.request("REPORT", collection_, {"Content-Type: application/xml; charset=utf-8", "Depth: 1"},
-                                   body);
+    HttpResponse r = http_.request("REPORT", collection_,
+                                   {"Content-Type: application/xml; charset=utf-8", "Depth: 1"}, body);
     if (r.status != 207)
         return failed(r, "listing", error);
     Doc doc = parseXml(r.body);
@@ -226,14 +237,15 @@ bool CalDavRemote::listWhole(std::map<std::string, std::string>& etags, std::str
 bool CalDavRemote::check(std::string& error) {
     std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                        "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/></D:prop></D:propfind>";
-    HttpResponse r =
-        http_.request("PROPFIND", collection_, {"Content-Type: application/xml; charset=utf-8", "Depth: 0"}, body);
+    HttpResponse r = http_.request("PROPFIND", collection_,
+                                   {"Content-Type: application/xml; charset=utf-8", "Depth: 0"}, body);
     if (r.status != 207)
         return failed(r, "reading the collection", error);
     Doc doc = parseXml(r.body);
     bool calendar = false;
     if (doc)
-        forEach(xmlDocGetRootElement(doc.get()), caldav, "calendar", [&](const xmlNode*) { calendar = true; });
+        forEach(xmlDocGetRootElement(doc.get()), caldav, "calendar",
+                [&](const xmlNode*) { calendar = true; });
     if (!calendar) {
         error = collection_ + ": not a calendar collection";
         return false;
@@ -259,13 +271,15 @@ bool CalDavRemote::list(std::map<std::string, std::string>& etags, std::string& 
     return listWhole(etags, error);
 }
 
-bool CalDavRemote::fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items, std::string& error) {
+bool CalDavRemote::fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items,
+                         std::string& error) {
     for (std::size_t first = 0; first < hrefs.size(); first += multigetSize) {
         std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                            "<C:calendar-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\">"
                            "<D:prop><D:getetag/><C:calendar-data/></D:prop>";
         for (std::size_t i = first; i < hrefs.size() && i < first + multigetSize; ++i)
-            body += "<D:href>" + escapeXml(hrefs[i].starts_with("/") ? hrefs[i] : path_ + hrefs[i]) + "</D:href>";
+            body +=
+                "<D:href>" + escapeXml(hrefs[i].starts_with("/") ? hrefs[i] : path_ + hrefs[i]) + "</D:href>";
         body += "</C:calendar-multiget>";
         HttpResponse r = http_.request("REPORT", collection_,
                                        {"Content-Type: application/xml; charset=utf-8", "Depth: 1"}, body);

@@ -14,14 +14,16 @@ namespace calsync {
 class CalDavRemote : public Remote {
 public:
     // `collection`: the calendar's URL. The password is used for this remote's requests only.
-    CalDavRemote(std::string collection, const std::string& user, const std::string& password, bool allowHttp);
+    CalDavRemote(std::string collection, const std::string& user, const std::string& password,
+                 bool allowHttp);
 
     // Whether the URL is a calendar collection the user may read: false with `error` set (a wrong
     // password, no calendar there, no server).
     bool check(std::string& error);
 
     bool list(std::map<std::string, std::string>& etags, std::string& token, std::string& error) override;
-    bool fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items, std::string& error) override;
+    bool fetch(const std::vector<std::string>& hrefs, std::vector<RemoteItem>& items,
+               std::string& error) override;
     WriteResult put(const std::string& href, const std::string& text, const std::string& ifMatch,
                     std::string& etag, std::string& error) override;
     WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) override;

@@ -32,7 +32,8 @@ struct GError {
     int code;
     char* message;
 };
-using StoreSync = gboolean (*)(const SecretSchema*, const char*, const char*, const char*, void*, GError**, ...);
+using StoreSync = gboolean (*)(const SecretSchema*, const char*, const char*, const char*, void*, GError**,
+                               ...);
 using LookupSync = char* (*)(const SecretSchema*, void*, GError**, ...);
 using ClearSync = gboolean (*)(const SecretSchema*, void*, GError**, ...);
 using PasswordFree = void (*)(char*);
@@ -70,7 +71,7 @@ const Library* secretService() {
         return l;
     }();
     return library.store && library.lookup && library.clear && library.free && library.freeError ? &library
-                                                                                                   : nullptr;
+                                                                                                 : nullptr;
 }
 
 std::filesystem::path secretFile(const std::filesystem::path& device, const std::string& account) {
@@ -110,14 +111,14 @@ bool storeInFile(const std::filesystem::path& device, const std::string& account
 
 } // namespace
 
-bool storePassword(const std::filesystem::path& device, const std::string& account, const std::string& password,
-                   SecretPlace& place, std::string& error) {
+bool storePassword(const std::filesystem::path& device, const std::string& account,
+                   const std::string& password, SecretPlace& place, std::string& error) {
     std::string root = std::filesystem::absolute(device).lexically_normal().string();
     if (const Library* s = secretService()) {
         GError* fault = nullptr;
         std::string label = "Daywarden sync account " + account;
-        if (s->store(&schema(), "default", label.c_str(), password.c_str(), nullptr, &fault, "device", root.c_str(),
-                     "account", account.c_str(), nullptr)) {
+        if (s->store(&schema(), "default", label.c_str(), password.c_str(), nullptr, &fault, "device",
+                     root.c_str(), "account", account.c_str(), nullptr)) {
             place = SecretPlace::SecretService;
             std::error_code ec;
             std::filesystem::remove(secretFile(device, account), ec);
@@ -144,7 +145,8 @@ std::optional<std::string> loadPassword(const std::filesystem::path& device, con
     if (const Library* s = secretService()) {
         std::string root = std::filesystem::absolute(device).lexically_normal().string();
         GError* fault = nullptr;
-        char* found = s->lookup(&schema(), nullptr, &fault, "device", root.c_str(), "account", account.c_str(), nullptr);
+        char* found = s->lookup(&schema(), nullptr, &fault, "device", root.c_str(), "account",
+                                account.c_str(), nullptr);
         if (fault)
             s->freeError(fault);
         if (found) {

@@ -14,8 +14,8 @@ enum class SecretPlace { SecretService, File };
 
 // Keeps the password of the account of `device` (a device directory) named `account`; where it
 // went in `place`. False with `error` set when neither place takes it.
-bool storePassword(const std::filesystem::path& device, const std::string& account, const std::string& password,
-                   SecretPlace& place, std::string& error);
+bool storePassword(const std::filesystem::path& device, const std::string& account,
+                   const std::string& password, SecretPlace& place, std::string& error);
 std::optional<std::string> loadPassword(const std::filesystem::path& device, const std::string& account);
 void forgetPassword(const std::filesystem::path& device, const std::string& account);
 

@@ -11,7 +11,7 @@
 namespace calsync {
 
 struct HttpResponse {
-    long status = 0;                           // 0 when no answer came
+    long status = 0;                            // 0 when no answer came
     std::map<std::string, std::string> headers; // names in lower case
     std::string body;
     std::string error; // why no answer came (connection refused, timeout, certificate)
@@ -25,8 +25,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    HttpResponse request(const std::string& method, const std::string& url, const std::vector<std::string>& headers,
-                         const std::string& body);
+    HttpResponse request(const std::string& method, const std::string& url,
+                         const std::vector<std::string>& headers, const std::string& body);
 
 private:
     struct Handle;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/calendar_split.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/temp_device.h"
@@ -41,52 +42,29 @@ std::vector<std::string> lines(const std::string& text) {
 // A listing without its first column (the oids differ between devices). Tasks of equal subject
 // order come in the order of their oids, so those listings are compared sorted.
 std::vector<std::string> withoutOids(const std::string& listing, bool sorted = false) {
+    // Items of one start come in the order of their oids, which differ between devices: each
+    // day's lines (and a task listing) are compared sorted.
     std::vector<std::string> out;
-    for (const std::string& line : lines(listing))
-        out.push_back(line.find('\t') == std::string::npos ? line : line.substr(line.find('\t') + 1));
-    if (sorted)
-        std::sort(out.begin(), out.end());
+    std::size_t day = 0;
+    for (const std::string& line : lines(listing)) {
+        if (line.find('\t') == std::string::npos) {
+            std::sort(out.begin() + static_cast<long>(day), out.end());
+            out.push_back(line);
+            day = out.size();
+            continue;
+        }
+        out.push_back(line.substr(line.find('\t') + 1));
+    }
+    if (sorted || day > 0)
+        std::sort(out.begin() + static_cast<long>(day), out.end());
     return out;
 }
 
-// Splits an iCalendar text into one VCALENDAR per UID, each with every VTIMEZONE, as a vdir keeps
-// a calendar; the files are named after the UIDs' order.
+// The text's items as files of a vdir, item-N.ics.
 void splitIntoVdir(const std::string& text, const fs::path& vdir) {
-    std::vector<std::string> zones;
-    std::map<std::string, std::string> byUid;
-    std::vector<std::string> order;
-    std::string block, uid, kind;
-    for (std::string line : lines(text)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (kind.empty() && line.starts_with("BEGIN:") && line != "BEGIN:VCALENDAR") {
-            kind = line.substr(6);
-            block.clear();
-            uid.clear();
-        }
-        if (kind.empty())
-            continue;
-        block += line + "\r\n";
-        if (line.starts_with("UID:") && uid.empty())
-            uid = line.substr(4);
-        if (line == "END:" + kind) {
-            if (kind == "VTIMEZONE") {
-                zones.push_back(block);
-            } else {
-                if (!byUid.count(uid))
-                    order.push_back(uid);
-                byUid[uid] += block;
-            }
-            kind.clear();
-        }
-    }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        std::string file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
-        for (const std::string& zone : zones)
-            file += zone;
-        file += byUid[order[i]] + "END:VCALENDAR\r\n";
-        std::ofstream(vdir / ("item-" + std::to_string(i) + ".ics"), std::ios::binary) << file;
-    }
+    std::vector<std::string> files = support::splitCalendar(text);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        std::ofstream(vdir / ("item-" + std::to_string(i) + ".ics"), std::ios::binary) << files[i];
 }
 
 class SyncCommandsTest : public ::testing::Test {
