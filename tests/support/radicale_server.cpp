@@ -71,12 +71,11 @@ RadicaleServer::RadicaleServer() {
     else
         collections_ = dir_.path() / "collections";
     std::ofstream(dir_.path() / "users") << user << ':' << password << '\n';
-    std::ofstream(dir_.path() / "config") << "[server]\nhosts = 127.0.0.1:" << port_
-                                          << "\n[auth]\ntype = htpasswd\nhtpasswd_filename = "
-                                          << (dir_.path() / "users").string()
-                                          << "\nhtpasswd_encryption = plain\ndelay = 0\n[storage]\nfilesystem_folder = "
-                                          << collections_.string()
-                                          << "\n[rights]\ntype = owner_only\n[logging]\nlevel = error\n";
+    std::ofstream(dir_.path() / "config")
+        << "[server]\nhosts = 127.0.0.1:" << port_
+        << "\n[auth]\ntype = htpasswd\nhtpasswd_filename = " << (dir_.path() / "users").string()
+        << "\nhtpasswd_encryption = plain\ndelay = 0\n[storage]\nfilesystem_folder = "
+        << collections_.string() << "\n[rights]\ntype = owner_only\n[logging]\nlevel = error\n";
     start();
 }
 
@@ -87,9 +86,8 @@ RadicaleServer::~RadicaleServer() {
 }
 
 void RadicaleServer::start() {
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/python3", "-m", "radicale", "--config",
-                                 (dir_.path() / "config").string()});
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        "/usr/bin/python3", "-m", "radicale", "--config", (dir_.path() / "config").string()});
     // Up once it accepts a connection; a server that ends before then did not start.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     running_ = false;
@@ -103,7 +101,8 @@ void RadicaleServer::start() {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!running_)
-        ADD_FAILURE() << "radicale did not start on 127.0.0.1:" << port_ << " (is the Debian package radicale "
+        ADD_FAILURE() << "radicale did not start on 127.0.0.1:" << port_
+                      << " (is the Debian package radicale "
                       << "installed? scripts/deps installs it)";
 }
 

@@ -70,15 +70,16 @@ protected:
                              const std::string& input = {}) {
         fs::path in = files.path() / "stdin";
         std::ofstream(in, std::ios::binary | std::ios::trunc) << input;
-        std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$DW_TEST_STDIN\"", binary("cedev")};
+        std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$DW_TEST_STDIN\"",
+                                          binary("cedev")};
         shell.insert(shell.end(), args.begin(), args.end());
         support::Environment env = on.environment();
         env.push_back({"DW_TEST_STDIN", in.string()});
         return support::run(shell, env);
     }
     void addAccount(const support::TempDevice& on) {
-        support::RunResult r =
-            cedev({"sync", "add", "work", calendar, "--user", server.user}, on, std::string(server.password) + "\n");
+        support::RunResult r = cedev({"sync", "add", "work", calendar, "--user", server.user}, on,
+                                     std::string(server.password) + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     support::RunResult sync(const support::TempDevice& on) {
@@ -108,13 +109,14 @@ TEST_F(CalDavSyncTest, AWrongPasswordIsReportedAndNothingIsKeptTheRightOneOnlyWh
     EXPECT_EQ(cedev({"sync", "list"}, device).out, "");
     EXPECT_FALSE(fs::exists(device.path() / "secrets" / "work"));
 
-    support::RunResult refused = cedev({"sync", "add", "work", "http://192.0.2.1/cal/", "--user", "ann"}, device, "x\n");
+    support::RunResult refused =
+        cedev({"sync", "add", "work", "http://192.0.2.1/cal/", "--user", "ann"}, device, "x\n");
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("use https:// or --allow-http"), std::string::npos) << refused.err;
     EXPECT_EQ(cedev({"sync", "add", "work", calendar}, device, "x\n").exitCode, 2) << "no --user";
 
-    support::RunResult added =
-        cedev({"sync", "add", "work", calendar, "--user", "ann"}, device, std::string(server.password) + "\n");
+    support::RunResult added = cedev({"sync", "add", "work", calendar, "--user", "ann"}, device,
+                                     std::string(server.password) + "\n");
     ASSERT_EQ(added.exitCode, 0) << added.err;
     EXPECT_EQ(cedev({"sync", "list"}, device).out, "work\tcaldav\t" + calendar + "\tann\n");
     struct stat st {};
@@ -152,13 +154,15 @@ TEST_F(CalDavSyncTest, FirstSyncOfAServerCalendarListsTheSameDaysAsImportingTheF
     for (std::string& item : support::splitCalendar(support::readFile(mixed)))
         items.push_back(item);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        support::HttpReply put = server.request("PUT", path() + "item-" + std::to_string(i) + ".ics", items[i]);
+        support::HttpReply put =
+            server.request("PUT", path() + "item-" + std::to_string(i) + ".ics", items[i]);
         // mixed.ics's event without DTSTART is refused by the server; the rest are stored.
         std::size_t event = items[i].find("BEGIN:VEVENT");
         bool noStart = event != std::string::npos && items[i].find("DTSTART", event) == std::string::npos;
         EXPECT_EQ(put.status, noStart ? 400 : 201) << put.body;
     }
-    ASSERT_EQ(cedev({"import", (files.path() / "generated.ics").string(), mixed.string()}, device).exitCode, 0);
+    ASSERT_EQ(cedev({"import", (files.path() / "generated.ics").string(), mixed.string()}, device).exitCode,
+              0);
     addAccount(other);
     support::RunResult first = sync(other);
     EXPECT_NE(first.out.find("work: 285 in, 0 out, 0 deleted, 0 conflicts"), std::string::npos) << first.out;
@@ -166,7 +170,8 @@ TEST_F(CalDavSyncTest, FirstSyncOfAServerCalendarListsTheSameDaysAsImportingTheF
         EXPECT_EQ(withoutOids(cedev({"day", range, "60"}, device).out),
                   withoutOids(cedev({"day", range, "60"}, other).out))
             << range;
-    EXPECT_EQ(withoutOids(cedev({"tasks"}, device).out, true), withoutOids(cedev({"tasks"}, other).out, true));
+    EXPECT_EQ(withoutOids(cedev({"tasks"}, device).out, true),
+              withoutOids(cedev({"tasks"}, other).out, true));
     EXPECT_NE(sync(other).out.find("work: 0 in, 0 out, 0 deleted, 0 conflicts"), std::string::npos);
 }
 
@@ -200,9 +205,10 @@ TEST_F(CalDavSyncTest, ChangesMovesAndDeletionsOnEachSideReachTwoDevicesAndAStop
     EXPECT_EQ(server.request("PUT", standup, text).status / 100, 2);
     EXPECT_EQ(server.request("DELETE", holiday).status, 200);
     // On the device: one item added, one deleted.
-    ASSERT_EQ(cedev({"add", "appointment", "Dentist", "--start", "2024-06-07T10:00", "--minutes", "30"}, other)
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        cedev({"add", "appointment", "Dentist", "--start", "2024-06-07T10:00", "--minutes", "30"}, other)
+            .exitCode,
+        0);
     std::string reportOid;
     for (const std::string& line : lines(cedev({"tasks"}, other).out))
         if (line.ends_with("Write report"))
