@@ -239,13 +239,14 @@ int ReminderBubble::snoozeMinutes() const {
 }
 
 void ReminderBubble::finish(bool snoozed) {
+    // The answer is kept before the bubble goes: giving the screen back to another thread's window
+    // waits for that thread, and the answer must not wait with it.
     std::vector<Reminder> answered = entries_;
-    int minutes = snoozeMinutes();
-    close();
     if (snoozed && actions_.snooze)
-        actions_.snooze(answered, minutes);
+        actions_.snooze(answered, snoozeMinutes());
     else if (!snoozed && actions_.dismiss)
         actions_.dismiss(answered);
+    close();
 }
 
 LRESULT CALLBACK ReminderBubble::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

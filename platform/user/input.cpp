@@ -159,6 +159,19 @@ bool route(MSG& m, bool taken) {
                 return false;
             }
         }
+        // A window of another thread (a reminder over the program, a built-in program) takes its
+        // stylus on its own thread: the event goes on, still raw, to that thread's queue.
+        std::shared_ptr<MessageQueue> owner;
+        {
+            std::lock_guard lock(treeLock());
+            if (Window* w = find(target)) {
+                owner = w->queue;
+            }
+        }
+        if (owner && owner.get() != &q) {
+            owner->postInput(m);
+            return false;
+        }
         POINT client = m.pt;
         ScreenToClient(target, &client);
         m.hwnd = target;

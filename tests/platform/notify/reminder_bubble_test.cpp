@@ -58,19 +58,21 @@ TEST_F(ReminderBubble, ComesWhenTheClockPassesTheReminderWithEveryOneDueListedOn
 TEST_F(ReminderBubble, DismissEndsItAndSnoozeBringsItBackAfterTheChosenTime) {
     device({"add", "appointment", "Dentist", "--start", "2026-12-22T10:00", "--minutes", "30", "--reminder",
             "15"});
-    auto result = run("2026-12-22T09:00",
-                      {"clock 2026-12-22T09:45", kSnoozeOne, "dump snoozed.txt", "clock 2026-12-22T09:49",
-                       "dump early.txt", "clock 2026-12-22T09:50", "dump back.txt",
-                       // Ten minutes this time: the second choice of the drop-down.
-                       kSnoozeChoicesOne, "key Down", "key Return", kSnoozeOne, "clock 2026-12-22T09:59",
-                       "dump notYet.txt", "clock 2026-12-22T10:00", "dump again.txt", kDismissOne,
-                       "dump dismissed.txt", "clock 2026-12-22T11:00", "dump later.txt"});
+    auto result =
+        run("2026-12-22T09:00",
+            {"clock 2026-12-22T09:45", kSnoozeOne, "dump snoozed.txt", "clock 2026-12-22T09:49",
+             "dump early.txt", "clock 2026-12-22T09:50", "dump back.txt",
+             // Ten minutes this time: the second choice of the drop-down.
+             kSnoozeChoicesOne, "key Down", "key Return", "dump chosen.txt", kSnoozeOne,
+             "clock 2026-12-22T09:59", "dump notYet.txt", "clock 2026-12-22T10:00", "dump again.txt",
+             kDismissOne, "dump dismissed.txt", "clock 2026-12-22T11:00", "dump later.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const Entries dentist{"Dentist|10:00 AM - 10:30 AM|"};
     EXPECT_EQ(bubbleEntries(dump("snoozed.txt")), Entries{}) << dump("snoozed.txt");
     EXPECT_EQ(bubbleEntries(dump("early.txt")), Entries{}) << dump("early.txt");
     EXPECT_EQ(bubbleEntries(dump("back.txt")), dentist) << "five minutes after the snooze\n"
                                                         << dump("back.txt");
+    EXPECT_NE(dump("chosen.txt").find("selection \"10 minutes\"\n"), std::string::npos) << dump("chosen.txt");
     EXPECT_EQ(bubbleEntries(dump("notYet.txt")), Entries{}) << dump("notYet.txt");
     EXPECT_EQ(bubbleEntries(dump("again.txt")), dentist) << "ten minutes after the second\n"
                                                          << dump("again.txt");
