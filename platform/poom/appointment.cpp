@@ -7,6 +7,7 @@
 #include "poom/ink_buffer.h"
 #include "poom/item_store.h"
 #include "poom/recurrence_pattern.h"
+#include "poom/series_index.h"
 
 namespace poom {
 
@@ -36,12 +37,15 @@ LocalSeconds nextWholeHour() {
 
 // A changed occurrence's own fields; the series keeps its rule, uid and reminder sound.
 void takeChanges(AppointmentData& item, const AppointmentData& changed) {
-    std::string rule = item.rule, uid = item.uid;
+    std::string rule = item.rule, uid = item.uid, deviceZone = item.deviceZone;
+    std::optional<std::string> zone = item.zone;
     std::u16string sound = item.reminderSound;
     LONG options = item.reminderOptions;
     item = changed;
     item.rule = rule;
     item.uid = uid;
+    item.zone = zone;
+    item.deviceZone = deviceZone;
     item.reminderSound = sound;
     item.reminderOptions = options;
 }
@@ -90,26 +94,29 @@ Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalS
     Appointment* item = load(app, series);
     if (!item)
         return nullptr;
-    objstore::sql::Statement* query =
-        connection->cached("SELECT start, end, changed FROM occurrences WHERE series = ?1 AND original = ?2");
     bool found = false;
-    if (query) {
-        query->bind(1, std::int64_t{series}).bind(2, std::int64_t{original});
-        objstore::sql::ResetAfter reading(query);
-        if (query->step() == objstore::sql::Statement::Step::Row) {
+    if (!item->data_.rule.empty()) {
+        ExceptionCache::Exceptions exceptions = ExceptionCache::forThread().find(*connection, series);
+        const ExceptionData* named = nullptr;
+        if (exceptions)
+            for (const ExceptionData& e : *exceptions)
+                if (e.original == original)
+                    named = &e;
+        if (named && !named->deleted) {
             found = true;
-            bool changed = query->integer(2) != 0;
-            item->exception_ = changed;
-            if (changed) {
-                ExceptionCache::Exceptions exceptions = ExceptionCache::forThread().find(*connection, series);
-                if (exceptions)
-                    for (const ExceptionData& e : *exceptions)
-                        if (e.original == original && !e.deleted)
-                            takeChanges(item->data_, e.changed);
-            }
+            item->exception_ = true;
+            takeChanges(item->data_, named->changed);
             item->data_.oid = series;
-            item->data_.start = query->integer(0);
-            item->data_.end = query->integer(1);
+            item->data_.end = std::max(item->data_.end, item->data_.start);
+        } else if (!named) {
+            LocalSeconds duration = item->data_.end - item->data_.start;
+            expandSeries(series::definitionOf(item->data_), original, original + 1, 1,
+                         [&](LocalSeconds start) {
+                             found = start == original;
+                             return false;
+                         });
+            item->data_.start = original;
+            item->data_.end = original + duration;
         }
     }
     if (!found) {
@@ -124,16 +131,9 @@ LocalSeconds Appointment::patternEnd() {
     if (!pattern_.noEndDate && pattern_.occurrences == 0)
         return pattern_.patternEnd;
     objstore::sql::Connection* connection = objstore::Store::connection();
-    if (connection && data_.oid) {
-        objstore::sql::Statement* last =
-            connection->cached("SELECT max(original) FROM occurrences WHERE series = ?1");
-        if (last) {
-            last->bind(1, std::int64_t{data_.oid});
-            objstore::sql::ResetAfter reading(last);
-            if (last->step() == objstore::sql::Statement::Step::Row && !last->isNull(0))
-                return startOfDay(last->integer(0));
-        }
-    }
+    if (connection && data_.oid)
+        if (std::optional<LocalSeconds> last = series::recordedLast(*connection, data_.oid))
+            return startOfDay(*last);
     return startOfDay(data_.start);
 }
 

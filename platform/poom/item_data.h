@@ -26,6 +26,11 @@ struct AppointmentData {
     std::vector<std::uint8_t> ink;
     std::string rule; // the RRULE of a series; empty when not recurring
     std::string uid;  // the iCalendar UID it was imported with, if any
+    // The zone its times were written in: "" floating (the device's own time), "UTC", or a zone
+    // name; a series repeats in it. Unknown (kept as the store has it) for an item built from a
+    // search's row rather than loaded.
+    std::optional<std::string> zone;
+    std::string deviceZone; // the zone it is shown in; "" the host's
 };
 
 // A changed or deleted occurrence of a series, named by its original start.

@@ -5,6 +5,7 @@
 
 #include "objstore/store.h"
 #include "poom/item_store.h"
+#include "poom/occurrence_cache.h"
 
 namespace poom {
 
@@ -101,9 +102,13 @@ void bindAll(objstore::sql::Statement& statement, const std::vector<BoundValue>&
 
 // One branch of the query: the condition, numbered after `values`, and the span window when the
 // restriction bounds the times (`spans` is then the span tree to drive the search from).
+struct Window {
+    std::optional<LocalSeconds> from, to; // the restriction's End and Start bounds
+};
+
 bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parseDate,
             std::vector<BoundValue>& values, std::string& where, std::string& spans,
-            std::optional<PropertyColumn>& sortKey, std::string& error) {
+            std::optional<PropertyColumn>& sortKey, Window& window, std::string& error) {
     auto resolver = [&](std::u16string_view name) { return resolve(query.kind, occurrence, name); };
     if (!query.sortProperty.empty()) {
         sortKey = resolver(query.sortProperty);
@@ -121,6 +126,7 @@ bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parse
         where += " AND " + compiled.condition;
     }
     spans.clear();
+    window = Window{compiled.endAtLeast, compiled.startAtMost};
     if (query.kind == ItemKind::Appointment && query.includeRecurrences &&
         (compiled.startAtMost || compiled.endAtLeast)) {
         spans = occurrence ? "occurrence_spans" : "appointment_spans";
@@ -284,6 +290,16 @@ bool runWindowedAppointments(objstore::sql::Connection& connection, const ItemQu
     return true;
 }
 
+// The series' occurrences in the search's window are expanded before it runs; a side the
+// restriction leaves open reaches as far as a search without bounds does.
+bool coverWindow(objstore::sql::Connection& connection, const Window& window, std::string& error) {
+    if (window.from && window.to)
+        return occurrences::cover(connection, *window.from, *window.to, error);
+    return occurrences::coverUnbounded(connection, error) &&
+           (!window.from || occurrences::cover(connection, *window.from, *window.from, error)) &&
+           (!window.to || occurrences::cover(connection, *window.to, *window.to, error));
+}
+
 } // namespace
 
 bool readFound(std::span<FoundItem> items, std::string& error) {
@@ -301,6 +317,8 @@ bool readFound(std::span<FoundItem> items, std::string& error) {
         error = "the store cannot be opened";
         return false;
     }
+    if (!occurrences::prepare(*connection, error))
+        return false;
     // The ids go in as two JSON arrays, so that one statement, prepared once, reads them all.
     static const std::string text =
         "SELECT 0, a.oid" + appointmentSelect(false) +
@@ -362,7 +380,8 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::vector<BoundValue> values;
     std::string where, spans;
     std::optional<PropertyColumn> sortKey;
-    if (!branch(query, false, parseDate, values, where, spans, sortKey, error))
+    Window window;
+    if (!branch(query, false, parseDate, values, where, spans, sortKey, window, error))
         return false;
     auto keyText = [&](const std::optional<PropertyColumn>& key) {
         return key ? key->sql : std::string("NULL");
@@ -380,7 +399,9 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
             std::string occurrenceWhere, occurrenceSpans;
             std::optional<PropertyColumn> occurrenceKey;
             if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceSpans, occurrenceKey,
-                        error))
+                        window, error))
+                return false;
+            if (!coverWindow(*connection, window, error))
                 return false;
             text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) + ", o.id" +
                     (windowed ? appointmentSelect(true) : std::string()) +

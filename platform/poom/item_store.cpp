@@ -8,6 +8,7 @@
 #include "objstore/record.h"
 #include "objstore/store.h"
 #include "poom/recurrence_rule.h"
+#include "poom/series_index.h"
 
 namespace poom::items {
 
@@ -27,12 +28,7 @@ CREATE TABLE IF NOT EXISTS appointment_exceptions(
     subject TEXT, location TEXT, categories TEXT, body TEXT, start INTEGER, end INTEGER, all_day INTEGER,
     busy INTEGER, sensitivity INTEGER, reminder_set INTEGER, reminder_minutes INTEGER, ink BLOB,
     PRIMARY KEY(series, original));
-CREATE TABLE IF NOT EXISTS occurrences(
-    id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
-    match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS occurrences_by_series ON occurrences(series, original);
 CREATE VIRTUAL TABLE IF NOT EXISTS appointment_spans USING rtree_i32(id, lo, hi);
-CREATE VIRTUAL TABLE IF NOT EXISTS occurrence_spans USING rtree_i32(id, lo, hi);
 CREATE TABLE IF NOT EXISTS tasks(
     oid INTEGER PRIMARY KEY, subject TEXT NOT NULL, categories TEXT NOT NULL, body TEXT NOT NULL,
     start_date INTEGER, due_date INTEGER, date_completed INTEGER, importance INTEGER NOT NULL,
@@ -93,78 +89,20 @@ bool addSpan(sql::Connection& c, const char* table, std::int64_t id, LocalSecond
     return insert->run();
 }
 
-bool clearOccurrences(sql::Connection& c, CEOID series) {
-    sql::Statement* spans =
-        c.cached("DELETE FROM occurrence_spans WHERE id IN (SELECT id FROM occurrences WHERE series = ?1)");
-    sql::Statement* rows = c.cached("DELETE FROM occurrences WHERE series = ?1");
-    if (!spans || !rows)
-        return false;
-    spans->bind(1, std::int64_t{series});
-    if (!spans->run())
-        return false;
-    rows->bind(1, std::int64_t{series});
-    return rows->run();
-}
-
-bool expandSeries(sql::Connection& c, const AppointmentData& series) {
-    if (!clearOccurrences(c, series.oid))
-        return false;
-    if (series.rule.empty())
-        return true;
-    Expansion expansion;
-    if (!expandRule(series.rule, series.start, expansion))
-        return false;
+// A series is indexed with all its exceptions; its occurrences are expanded when a search
+// reaches them (occurrence_cache.h).
+bool reindex(sql::Connection& c, const AppointmentData& series) {
     std::vector<ExceptionData> exceptions;
-    if (!loadExceptions(c, series.oid, exceptions))
+    if (!series.rule.empty() && !loadExceptions(c, series.oid, exceptions))
         return false;
-    std::map<LocalSeconds, const ExceptionData*> byOriginal;
-    for (const ExceptionData& e : exceptions)
-        byOriginal[e.original] = &e;
-    sql::Statement* insert =
-        c.cached("INSERT INTO occurrences(series, start, end, match_end, original, changed) "
-                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!insert)
-        return false;
-    LocalSeconds duration = series.end - series.start;
-    auto add = [&](LocalSeconds original, const AppointmentData& times, bool changed) {
-        insert->reset();
-        insert->bind(1, std::int64_t{series.oid})
-            .bind(2, std::int64_t{times.start})
-            .bind(3, std::int64_t{times.end});
-        insert->bind(4, std::int64_t{matchEnd(times)})
-            .bind(5, std::int64_t{original})
-            .bind(6, std::int64_t{changed});
-        return insert->run() &&
-               addSpan(c, "occurrence_spans", c.lastInsertId(), times.start, matchEnd(times));
-    };
-    for (LocalSeconds start : expansion.starts) {
-        auto found = byOriginal.find(start);
-        if (found != byOriginal.end()) {
-            const ExceptionData* e = found->second;
-            byOriginal.erase(found);
-            if (e->deleted)
-                continue;
-            if (!add(start, e->changed, true))
-                return false;
-            continue;
-        }
-        AppointmentData times = series;
-        times.start = start;
-        times.end = start + duration;
-        if (!add(start, times, false))
-            return false;
-    }
-    // A changed occurrence whose original start the rule does not give (an extra date) still shows.
-    for (const auto& [original, e] : byOriginal)
-        if (!e->deleted && !add(original, e->changed, true))
-            return false;
-    return true;
+    return series::index(c, series, exceptions);
 }
 
 } // namespace
 
 void registerSchema() {
     objstore::Store::addSchema(schema);
+    objstore::Store::addSchema(series::schema);
 }
 
 CEOID databaseOf(ItemKind kind) {
@@ -257,6 +195,11 @@ bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
         return false;
     a.oid = oid;
     readAppointment(*q, 0, a);
+    q->reset();
+    std::string zone;
+    if (!series::loadZone(c, oid, zone, a.deviceZone))
+        return false;
+    a.zone = std::move(zone);
     return true;
 }
 
@@ -357,7 +300,9 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
         if (!dropExceptions->run() || !addSpan(c, "appointment_spans", a.oid, a.start, matchEnd(a)))
             return false;
     }
-    if (!expandSeries(c, a))
+    if (a.zone && !series::saveZone(c, a.oid, *a.zone, a.deviceZone))
+        return false;
+    if (!reindex(c, a))
         return false;
     changes.add(database, a.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
     return objstore::catalog::touch(c, database);
@@ -393,8 +338,8 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
         if (!upsert->run())
             return false;
     }
-    // Expanding is most of saving a series: once for all its exceptions, not once for each.
-    if (!expandSeries(c, owner))
+    // Indexing reads the exceptions: once for all of them, not once for each.
+    if (!reindex(c, owner))
         return false;
     CEOID database = databaseOf(ItemKind::Appointment);
     changes.add(database, series, DB_CEOID_CHANGED);
@@ -576,7 +521,7 @@ bool remove(sql::Connection& c, ItemKind kind, CEOID oid, objstore::ChangeSet& c
             return false;
         span->bind(1, std::int64_t{oid});
         exceptions->bind(1, std::int64_t{oid});
-        if (!span->run() || !exceptions->run() || !clearOccurrences(c, oid))
+        if (!span->run() || !exceptions->run() || !series::forget(c, oid))
             return false;
     }
     if (!objstore::Store::removeObject(c, oid))
@@ -636,7 +581,7 @@ bool saveSeries(sql::Connection& c, AppointmentData& a, const std::vector<Except
         if (!insert->run())
             return false;
     }
-    return expandSeries(c, a);
+    return reindex(c, a);
 }
 
 } // namespace poom::items

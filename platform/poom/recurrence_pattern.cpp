@@ -2,7 +2,10 @@
 
 #include "objstore/store.h"
 #include "poom/appointment.h"
+#include "poom/exception_cache.h"
 #include "poom/exception_list.h"
+#include "poom/item_store.h"
+#include "poom/series_index.h"
 
 namespace poom {
 
@@ -178,16 +181,35 @@ STDMETHODIMP RecurrencePattern::GetOccurrence(DATE start, IAppointment** occurre
     // To the minute: by its original start first (the day shown with the series' time), else by
     // where a changed occurrence starts now.
     LocalSeconds minute = *seconds / 60 * 60;
-    objstore::sql::Statement* query = connection->cached(
-        "SELECT original FROM occurrences WHERE series = ?1 AND ((original >= ?2 AND original < ?2 + 60) OR "
-        "(start >= ?2 AND start < ?2 + 60)) ORDER BY (original >= ?2 AND original < ?2 + 60) DESC LIMIT 1");
-    if (!query)
+    CEOID series = owner_->data().oid;
+    ExceptionCache::Exceptions exceptions = ExceptionCache::forThread().find(*connection, series);
+    auto exceptionAt = [&](LocalSeconds original) -> const ExceptionData* {
+        if (exceptions)
+            for (const ExceptionData& e : *exceptions)
+                if (e.original == original)
+                    return &e;
+        return nullptr;
+    };
+    std::optional<LocalSeconds> chosen;
+    AppointmentData stored;
+    if (!items::load(*connection, series, stored))
         return E_FAIL;
-    query->bind(1, std::int64_t{owner_->data().oid}).bind(2, std::int64_t{minute});
-    objstore::sql::ResetAfter reading(query);
-    if (query->step() != objstore::sql::Statement::Step::Row)
+    expandSeries(series::definitionOf(stored), minute, minute + 60, 60, [&](LocalSeconds original) {
+        const ExceptionData* e = exceptionAt(original);
+        if (e && e->deleted)
+            return true;
+        chosen = original;
+        return false;
+    });
+    if (!chosen && exceptions)
+        for (const ExceptionData& e : *exceptions)
+            if (!e.deleted && e.changed.start >= minute && e.changed.start < minute + 60) {
+                chosen = e.original;
+                break;
+            }
+    if (!chosen)
         return E_FAIL;
-    LocalSeconds original = query->integer(0);
+    LocalSeconds original = *chosen;
     IPOutlookApp* app = nullptr;
     owner_->get_Application(&app);
     Appointment* found = Appointment::loadOccurrence(app, owner_->data().oid, original);

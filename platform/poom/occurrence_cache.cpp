@@ -1,0 +1,339 @@
+#include "poom/occurrence_cache.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "poom/series_index.h"
+
+namespace poom::occurrences {
+
+namespace sql = objstore::sql;
+
+namespace {
+
+constexpr const char* tables = R"sql(
+CREATE TEMP TABLE IF NOT EXISTS occurrences(
+    id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
+    match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS temp.occurrences_by_series ON occurrences(series, original);
+CREATE VIRTUAL TABLE IF NOT EXISTS temp.occurrence_spans USING rtree_i32(id, lo, hi);
+)sql";
+
+// Later windows are rounded out to blocks of this many days, so that a walk through the days
+// expands each block once instead of each day.
+constexpr LocalSeconds blockSeconds = 16 * secondsPerDay;
+
+std::int64_t minuteFloor(LocalSeconds s) {
+    return s >= 0 ? s / 60 : -((-s + 59) / 60);
+}
+std::int64_t minuteCeil(LocalSeconds s) {
+    return -minuteFloor(-s);
+}
+LocalSeconds floorTo(LocalSeconds s, LocalSeconds unit) {
+    return (s >= 0 ? s / unit : -((-s + unit - 1) / unit)) * unit;
+}
+
+// What this thread's connection holds in its temporary tables.
+struct State {
+    std::uint64_t connection = 0;
+    std::optional<std::int64_t> changes; // the series change counter they were expanded at
+    LocalSeconds longest = 0;            // the longest occurrence of any series
+    std::map<LocalSeconds, LocalSeconds> covered; // start -> end of the stretches covered, apart
+    // Ids are never given twice on a connection, so that a search's found ids never name an
+    // occurrence expanded after the tables were rebuilt.
+    std::int64_t nextId = 1;
+};
+
+State& state() {
+    thread_local State s;
+    return s;
+}
+
+// The pieces of [from, to) that are not covered yet.
+std::vector<std::pair<LocalSeconds, LocalSeconds>> missing(const State& s, LocalSeconds from, LocalSeconds to) {
+    std::vector<std::pair<LocalSeconds, LocalSeconds>> pieces;
+    LocalSeconds at = from;
+    auto it = s.covered.upper_bound(from);
+    if (it != s.covered.begin()) {
+        auto before = std::prev(it);
+        if (before->second > at)
+            at = before->second;
+    }
+    for (; at < to && it != s.covered.end(); ++it) {
+        if (it->first > at)
+            pieces.emplace_back(at, std::min(it->first, to));
+        at = std::max(at, it->second);
+    }
+    if (at < to)
+        pieces.emplace_back(at, to);
+    return pieces;
+}
+
+void addCovered(State& s, LocalSeconds from, LocalSeconds to) {
+    auto it = s.covered.upper_bound(from);
+    if (it != s.covered.begin() && std::prev(it)->second >= from) {
+        --it;
+        from = it->first;
+        to = std::max(to, it->second);
+        it = s.covered.erase(it);
+    }
+    while (it != s.covered.end() && it->first <= to) {
+        to = std::max(to, it->second);
+        it = s.covered.erase(it);
+    }
+    s.covered.emplace(from, to);
+}
+
+LocalSeconds matchEnd(LocalSeconds start, LocalSeconds end, bool allDay) {
+    return allDay && end > start ? end - 1 : end;
+}
+
+struct PieceException {
+    LocalSeconds original;
+    bool deleted;
+    LocalSeconds start, end;
+    bool allDay;
+};
+
+class Writer {
+public:
+    Writer(sql::Connection& c, State& s) : c_(c), s_(s) {}
+
+    bool add(CEOID series, LocalSeconds original, LocalSeconds start, LocalSeconds end, bool allDay,
+             bool changed) {
+        sql::Statement* row = c_.cached("INSERT INTO temp.occurrences(id, series, start, end, match_end, "
+                                        "original, changed) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        sql::Statement* span = c_.cached("INSERT INTO temp.occurrence_spans(id, lo, hi) VALUES(?1, ?2, ?3)");
+        if (!row || !span)
+            return false;
+        std::int64_t id = s_.nextId++;
+        LocalSeconds match = matchEnd(start, end, allDay);
+        row->bind(1, id).bind(2, std::int64_t{series}).bind(3, std::int64_t{start}).bind(4, std::int64_t{end});
+        row->bind(5, std::int64_t{match}).bind(6, std::int64_t{original}).bind(7, std::int64_t{changed});
+        span->bind(1, id).bind(2, minuteFloor(start)).bind(3, std::max(minuteCeil(match), minuteFloor(start)));
+        return row->run() && span->run();
+    }
+
+    // Every occurrence starting in [from, to): the rule's own starts less those an exception
+    // names, and the changed occurrences that start there now.
+    bool expand(LocalSeconds from, LocalSeconds to, std::string& error) {
+        std::unordered_map<CEOID, std::vector<PieceException>> exceptions;
+        sql::Statement* named =
+            c_.cached("SELECT series, original, deleted, start, end, all_day FROM appointment_exceptions "
+                      "WHERE (original >= ?1 AND original < ?2) OR (deleted = 0 AND start >= ?1 AND start < ?2)");
+        if (!named)
+            return fail(error);
+        named->bind(1, std::int64_t{from}).bind(2, std::int64_t{to});
+        for (;;) {
+            auto step = named->step();
+            if (step == sql::Statement::Step::Done)
+                break;
+            if (step == sql::Statement::Step::Error) {
+                named->reset();
+                return fail(error);
+            }
+            exceptions[static_cast<CEOID>(named->integer(0))].push_back(
+                {named->integer(1), named->integer(2) != 0, named->integer(3), named->integer(4),
+                 !named->isNull(5) && named->integer(5) != 0});
+        }
+        named->reset();
+        sql::Statement* reached =
+            c_.cached("SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone "
+                      "FROM series_spans p CROSS JOIN appointments a ON a.oid = p.id "
+                      "LEFT JOIN appointment_zones z ON z.oid = a.oid "
+                      "WHERE p.lo <= ?2 AND p.hi >= ?1 AND a.rule IS NOT NULL");
+        if (!reached)
+            return fail(error);
+        reached->bind(1, minuteFloor(from)).bind(2, minuteCeil(to));
+        std::vector<SeriesDefinition> found;
+        for (;;) {
+            auto step = reached->step();
+            if (step == sql::Statement::Step::Done)
+                break;
+            if (step == sql::Statement::Step::Error) {
+                reached->reset();
+                return fail(error);
+            }
+            SeriesDefinition d;
+            d.oid = static_cast<CEOID>(reached->integer(0));
+            d.rule = reached->utf8(1);
+            d.start = reached->integer(2);
+            d.end = reached->integer(3);
+            d.allDay = reached->integer(4) != 0;
+            d.zone = reached->utf8(5);
+            d.deviceZone = reached->utf8(6);
+            found.push_back(std::move(d));
+        }
+        reached->reset();
+        for (const SeriesDefinition& d : found) {
+            const std::vector<PieceException>* own = nullptr;
+            if (auto e = exceptions.find(d.oid); e != exceptions.end())
+                own = &e->second;
+            LocalSeconds duration = d.end - d.start;
+            bool ok = true;
+            expandSeries(d, from, to, maxStartsPerWindow, [&](LocalSeconds original) {
+                if (own)
+                    for (const PieceException& x : *own)
+                        if (x.original == original)
+                            return true; // deleted, or shown where it starts now
+                ok = add(d.oid, original, original, original + duration, d.allDay, false);
+                return ok;
+            });
+            if (!ok)
+                return fail(error);
+            if (own)
+                for (const PieceException& x : *own)
+                    if (!x.deleted && x.start >= from && x.start < to &&
+                        !add(d.oid, x.original, x.start, std::max(x.end, x.start), x.allDay, true))
+                        return fail(error);
+        }
+        return true;
+    }
+
+private:
+    bool fail(std::string& error) {
+        error = "cannot expand the recurring series: " + c_.lastError();
+        return false;
+    }
+    sql::Connection& c_;
+    State& s_;
+};
+
+// Drops what the tables hold when they were filled on another connection or before a series
+// changed; reads the longest occurrence anew then.
+bool follow(sql::Connection& c, State& s, std::string& error) {
+    if (s.connection != c.serial()) {
+        if (!prepare(c, error))
+            return false;
+        s = State{};
+        s.connection = c.serial();
+    }
+    std::optional<std::int64_t> changes = series::changeCount(c);
+    if (!changes) {
+        error = "cannot read the recurring series: " + c.lastError();
+        return false;
+    }
+    if (s.changes == changes)
+        return true;
+    std::int64_t nextId = s.nextId;
+    std::uint64_t connection = s.connection;
+    s = State{};
+    s.nextId = nextId;
+    s.connection = connection;
+    if (!c.exec("DELETE FROM temp.occurrences; DELETE FROM temp.occurrence_spans;", error))
+        return false;
+    sql::Statement* longest = c.cached("SELECT coalesce(max(longest), 0) FROM series");
+    if (!longest) {
+        error = "cannot read the recurring series: " + c.lastError();
+        return false;
+    }
+    sql::ResetAfter reading(longest);
+    if (longest->step() != sql::Statement::Step::Row) {
+        error = "cannot read the recurring series: " + c.lastError();
+        return false;
+    }
+    s.longest = std::max<LocalSeconds>(0, longest->integer(0));
+    s.changes = changes;
+    return true;
+}
+
+// A savepoint works inside the caller's transaction as well as alone; it keeps the reads of the
+// series and the writes of the temporary tables together.
+class Savepoint {
+public:
+    explicit Savepoint(sql::Connection& c) : c_(c) {
+        std::string ignored;
+        active_ = c_.exec("SAVEPOINT occurrences", ignored);
+    }
+    ~Savepoint() {
+        std::string ignored;
+        if (active_)
+            c_.exec("ROLLBACK TO occurrences; RELEASE occurrences", ignored);
+    }
+    bool isActive() const { return active_; }
+    bool release(std::string& error) {
+        active_ = false;
+        return c_.exec("RELEASE occurrences", error);
+    }
+
+private:
+    sql::Connection& c_;
+    bool active_ = false;
+};
+
+bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exact, std::string& error) {
+    State& s = state();
+    Savepoint savepoint(c);
+    if (!savepoint.isActive()) {
+        error = "cannot expand the recurring series: " + c.lastError();
+        return false;
+    }
+    if (!follow(c, s, error))
+        return false;
+    // Every occurrence starting up to the longest one's length before the window may reach it.
+    LocalSeconds needFrom = from - s.longest, needTo = to + 1;
+    if (missing(s, needFrom, needTo).empty())
+        return savepoint.release(error);
+    if (!exact && !s.covered.empty()) {
+        needFrom = floorTo(needFrom, blockSeconds);
+        needTo = floorTo(needTo, blockSeconds) + blockSeconds;
+    }
+    Writer writer(c, s);
+    for (auto [pieceFrom, pieceTo] : missing(s, needFrom, needTo)) {
+        if (!writer.expand(pieceFrom, pieceTo, error)) {
+            s.changes.reset(); // what was written is rolled back: start again next time
+            return false;
+        }
+    }
+    if (!savepoint.release(error)) {
+        s.changes.reset();
+        return false;
+    }
+    addCovered(s, needFrom, needTo);
+    return true;
+}
+
+} // namespace
+
+bool prepare(sql::Connection& c, std::string& error) {
+    thread_local std::uint64_t preparedFor = 0;
+    if (preparedFor == c.serial())
+        return true;
+    if (!c.exec(tables, error)) {
+        error = "cannot make the occurrence tables: " + error;
+        return false;
+    }
+    preparedFor = c.serial();
+    return true;
+}
+
+bool cover(sql::Connection& c, LocalSeconds from, LocalSeconds to, std::string& error) {
+    return coverRange(c, from, std::max(from, to), false, error);
+}
+
+bool coverUnbounded(sql::Connection& c, std::string& error) {
+    sql::Statement* bounds = c.cached("SELECT min(first), max(last), count(*) - count(last) FROM series");
+    if (!bounds) {
+        error = "cannot read the recurring series: " + c.lastError();
+        return false;
+    }
+    LocalSeconds from = 0, to = 0;
+    {
+        sql::ResetAfter reading(bounds);
+        if (bounds->step() != sql::Statement::Step::Row) {
+            error = "cannot read the recurring series: " + c.lastError();
+            return false;
+        }
+        if (bounds->isNull(0))
+            return prepare(c, error);
+        from = bounds->integer(0);
+        to = bounds->isNull(1) ? from : bounds->integer(1);
+    }
+    to = std::max(to, nowSeconds() + 2 * 366 * secondsPerDay);
+    return coverRange(c, from, to, true, error);
+}
+
+} // namespace poom::occurrences

@@ -1,0 +1,26 @@
+// The occurrences of recurring series, expanded per thread when a search reaches them. Each
+// thread's connection has temporary tables `occurrences` and `occurrence_spans` (which the
+// searches name as if they were the store's own) holding every occurrence that starts in the
+// stretches of time covered so far; a search bounded in time first covers its window. They stay
+// while no series or exception changes (the store's series change counter), and grow as
+// searches reach further: the first window exactly (a short process lists one day), later ones
+// rounded out to whole blocks, so that stepping through days expands each block once.
+#pragma once
+
+#include <string>
+
+#include "objstore/sql.h"
+#include "poom/local_time.h"
+
+namespace poom::occurrences {
+
+// Makes the temporary tables exist on this connection before anything names them.
+bool prepare(objstore::sql::Connection& connection, std::string& error);
+
+// Every occurrence touching [from, to] (device time) is in the tables afterwards.
+bool cover(objstore::sql::Connection& connection, LocalSeconds from, LocalSeconds to, std::string& error);
+// For a search without a time bound: from the first start of any series to two years past
+// today or past the last end of any series with an end, whichever is later.
+bool coverUnbounded(objstore::sql::Connection& connection, std::string& error);
+
+} // namespace poom::occurrences

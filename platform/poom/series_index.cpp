@@ -1,0 +1,182 @@
+#include "poom/series_index.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "poom/zone_clock.h"
+
+namespace poom::series {
+
+namespace sql = objstore::sql;
+
+const char* const schema = R"sql(
+CREATE TABLE IF NOT EXISTS series(
+    oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
+CREATE VIRTUAL TABLE IF NOT EXISTS series_spans USING rtree_i32(id, lo, hi);
+CREATE TABLE IF NOT EXISTS appointment_zones(
+    oid INTEGER PRIMARY KEY, zone TEXT NOT NULL, device_zone TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS series_changes(id INTEGER PRIMARY KEY CHECK (id = 1), count INTEGER NOT NULL);
+INSERT OR IGNORE INTO series_changes(id, count) VALUES(1, 0);
+DROP TABLE IF EXISTS main.occurrence_spans;
+DROP TABLE IF EXISTS main.occurrences;
+INSERT INTO series(oid, first, last, longest)
+    SELECT a.oid,
+           min(a.start, coalesce((SELECT min(x.start) FROM appointment_exceptions x
+                                  WHERE x.series = a.oid AND x.deleted = 0), a.start)),
+           NULL,
+           max(a.end - a.start, coalesce((SELECT max(x.end - x.start) FROM appointment_exceptions x
+                                          WHERE x.series = a.oid AND x.deleted = 0), 0))
+    FROM appointments a
+    WHERE a.rule IS NOT NULL AND NOT EXISTS (SELECT 1 FROM series s WHERE s.oid = a.oid);
+INSERT INTO series_spans(id, lo, hi)
+    SELECT s.oid, s.first / 60 - 1, 2147483647 FROM series s
+    WHERE NOT EXISTS (SELECT 1 FROM series_spans p WHERE p.id = s.oid);
+INSERT OR REPLACE INTO meta(key, value) VALUES('items', 2);
+)sql";
+
+namespace {
+
+constexpr std::int64_t openEnd = std::numeric_limits<std::int32_t>::max();
+
+std::int64_t minuteFloor(LocalSeconds s) {
+    return s >= 0 ? s / 60 : -((-s + 59) / 60);
+}
+
+bool bump(sql::Connection& c) {
+    sql::Statement* update = c.cached("UPDATE series_changes SET count = count + 1 WHERE id = 1");
+    return update && update->run();
+}
+
+} // namespace
+
+bool loadZone(sql::Connection& c, CEOID oid, std::string& zone, std::string& deviceZone) {
+    zone.clear();
+    deviceZone.clear();
+    sql::Statement* q = c.cached("SELECT zone, device_zone FROM appointment_zones WHERE oid = ?1");
+    if (!q)
+        return false;
+    q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
+    auto step = q->step();
+    if (step == sql::Statement::Step::Error)
+        return false;
+    if (step == sql::Statement::Step::Row) {
+        zone = q->utf8(0);
+        deviceZone = q->utf8(1);
+    }
+    return true;
+}
+
+bool saveZone(sql::Connection& c, CEOID oid, const std::string& zone, const std::string& deviceZone) {
+    if (zone.empty()) {
+        sql::Statement* drop = c.cached("DELETE FROM appointment_zones WHERE oid = ?1");
+        return drop && drop->bind(1, std::int64_t{oid}).run();
+    }
+    sql::Statement* upsert =
+        c.cached("INSERT OR REPLACE INTO appointment_zones(oid, zone, device_zone) VALUES(?1, ?2, ?3)");
+    return upsert && upsert->bind(1, std::int64_t{oid}).bindUtf8(2, zone).bindUtf8(3, deviceZone).run();
+}
+
+bool forget(sql::Connection& c, CEOID oid) {
+    sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
+    sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
+    sql::Statement* zone = c.cached("DELETE FROM appointment_zones WHERE oid = ?1");
+    if (!row || !span || !zone)
+        return false;
+    return row->bind(1, std::int64_t{oid}).run() && span->bind(1, std::int64_t{oid}).run() &&
+           zone->bind(1, std::int64_t{oid}).run() && bump(c);
+}
+
+SeriesDefinition definitionOf(const AppointmentData& a) {
+    SeriesDefinition d;
+    d.oid = a.oid;
+    d.rule = a.rule;
+    d.start = a.start;
+    d.end = a.end;
+    d.allDay = a.allDay;
+    d.zone = a.zone.value_or("");
+    d.deviceZone = a.deviceZone;
+    return d;
+}
+
+bool definition(sql::Connection& c, CEOID oid, SeriesDefinition& out) {
+    sql::Statement* q = c.cached("SELECT a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone "
+                                 "FROM appointments a LEFT JOIN appointment_zones z ON z.oid = a.oid "
+                                 "WHERE a.oid = ?1 AND a.rule IS NOT NULL");
+    if (!q)
+        return false;
+    q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
+    if (q->step() != sql::Statement::Step::Row)
+        return false;
+    out = SeriesDefinition{};
+    out.oid = oid;
+    out.rule = q->utf8(0);
+    out.start = q->integer(1);
+    out.end = q->integer(2);
+    out.allDay = q->integer(3) != 0;
+    out.zone = q->utf8(4);
+    out.deviceZone = q->utf8(5);
+    return true;
+}
+
+bool index(sql::Connection& c, const AppointmentData& a, const std::vector<ExceptionData>& exceptions) {
+    if (a.rule.empty()) {
+        sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
+        sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
+        return row && span && row->bind(1, std::int64_t{a.oid}).run() &&
+               span->bind(1, std::int64_t{a.oid}).run() && bump(c);
+    }
+    SeriesDefinition definition = definitionOf(a);
+    if (!loadZone(c, a.oid, definition.zone, definition.deviceZone))
+        return false;
+    LocalSeconds first = a.start;
+    std::optional<LocalSeconds> last = lastStart(definition);
+    LocalSeconds longest = a.end - a.start;
+    for (const ExceptionData& e : exceptions) {
+        if (e.deleted)
+            continue;
+        first = std::min(first, e.changed.start);
+        if (last)
+            last = std::max(*last, e.changed.start);
+        longest = std::max(longest, e.changed.end - e.changed.start);
+    }
+    sql::Statement* row =
+        c.cached("INSERT OR REPLACE INTO series(oid, first, last, longest) VALUES(?1, ?2, ?3, ?4)");
+    sql::Statement* span = c.cached("INSERT OR REPLACE INTO series_spans(id, lo, hi) VALUES(?1, ?2, ?3)");
+    if (!row || !span)
+        return false;
+    row->bind(1, std::int64_t{a.oid}).bind(2, std::int64_t{first});
+    if (last)
+        row->bind(3, std::int64_t{*last});
+    else
+        row->bindNull(3);
+    row->bind(4, std::int64_t{longest});
+    std::int64_t lo = minuteFloor(first);
+    std::int64_t hi = last ? std::min(openEnd, minuteFloor(*last) + 1) : openEnd;
+    span->bind(1, std::int64_t{a.oid}).bind(2, lo).bind(3, std::max(lo, hi));
+    return row->run() && span->run() && bump(c);
+}
+
+std::optional<LocalSeconds> recordedLast(sql::Connection& c, CEOID oid) {
+    sql::Statement* q = c.cached("SELECT last FROM series WHERE oid = ?1");
+    if (!q)
+        return std::nullopt;
+    q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
+    if (q->step() != sql::Statement::Step::Row || q->isNull(0))
+        return std::nullopt;
+    return q->integer(0);
+}
+
+std::optional<std::int64_t> changeCount(sql::Connection& c) {
+    sql::Statement* q = c.cached("SELECT count FROM series_changes WHERE id = 1");
+    if (!q)
+        return std::nullopt;
+    sql::ResetAfter reading(q);
+    if (q->step() != sql::Statement::Step::Row)
+        return std::nullopt;
+    return q->integer(0);
+}
+
+} // namespace poom::series

@@ -1,0 +1,44 @@
+// What the store keeps of a recurring series besides its appointment row: the span of its
+// occurrences (first start to last start, open for a series without an end) in an R*-tree, the
+// longest of its occurrences, and, for any appointment written in a time zone, that zone and the
+// device zone it is shown in. Occurrences themselves are not stored: each thread expands the
+// series a query reaches into its own temporary tables (occurrence_cache.h), and every write
+// here moves the series' change counter so that those tables are rebuilt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "objstore/sql.h"
+#include "poom/item_data.h"
+#include "poom/series_expansion.h"
+
+namespace poom::series {
+
+// The tables, and the upgrade of a store that still has every occurrence written out: its
+// occurrence tables go and each series gets an open span (the expansion itself is exact; a
+// span only says which series a window needs to look at).
+extern const char* const schema;
+
+// The zone an appointment was written in, as stored; false on a store fault.
+bool loadZone(objstore::sql::Connection& connection, CEOID oid, std::string& zone, std::string& deviceZone);
+bool saveZone(objstore::sql::Connection& connection, CEOID oid, const std::string& zone,
+              const std::string& deviceZone);
+
+// Indexes a saved series with its exceptions (or forgets it when it has no rule any more).
+bool index(objstore::sql::Connection& connection, const AppointmentData& series,
+           const std::vector<ExceptionData>& exceptions);
+// Forgets a removed appointment's series and zone rows.
+bool forget(objstore::sql::Connection& connection, CEOID oid);
+
+SeriesDefinition definitionOf(const AppointmentData& series);
+// What the expansion needs of a stored series; false when it is not one.
+bool definition(objstore::sql::Connection& connection, CEOID oid, SeriesDefinition& out);
+// The last original start recorded for the series, if it has an end.
+std::optional<LocalSeconds> recordedLast(objstore::sql::Connection& connection, CEOID oid);
+
+// Moves with every write of a series or its exceptions.
+std::optional<std::int64_t> changeCount(objstore::sql::Connection& connection);
+
+} // namespace poom::series

@@ -1,0 +1,47 @@
+// Wall-clock times of named time zones and the instants they stand for. A series is repeated in
+// its own zone (where its wall-clock time stays put across daylight-saving changes) and each
+// occurrence is then shown in the device's zone; both are zones of libical's built-in database
+// (the system's zoneinfo), "UTC", or the host's local time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "poom/local_time.h"
+
+struct _icaltimezone;
+
+namespace poom {
+
+class ZoneClock {
+public:
+    // The host's local time (localtime(), so $TZ counts).
+    ZoneClock() = default;
+    // "UTC" or a zone of the database ("Europe/Berlin"); null when libical knows no such zone.
+    static std::optional<ZoneClock> named(const std::string& name);
+    // The zone the store keeps for a name: the database's own name, "UTC", or the host's zone
+    // for an empty name.
+    static ZoneClock forStored(const std::string& name);
+
+    bool isHost() const { return zone_ == nullptr; }
+    const std::string& name() const { return name_; } // empty for the host's zone
+    _icaltimezone* zone() const { return zone_; }
+
+    // The instant (seconds since 1970 UTC) of a wall-clock time of this zone; a time that the
+    // zone skips (the hour clocks spring forward) counts as the offset before it.
+    std::optional<long long> toUtc(LocalSeconds wall) const;
+    std::optional<LocalSeconds> fromUtc(long long utc) const;
+
+private:
+    std::string name_;
+    _icaltimezone* zone_ = nullptr; // libical's built-in zone, owned by libical
+};
+
+// The same instant's wall-clock time in another zone.
+std::optional<LocalSeconds> convertWallClock(LocalSeconds wall, const ZoneClock& from, const ZoneClock& to);
+
+// The name of the host's zone as the database knows it ($TZ, else what /etc/localtime links
+// to); empty when it cannot be told.
+std::string hostZoneName();
+
+} // namespace poom
