@@ -4,11 +4,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "crt/utf.h"
 #include "pimstore.h"
 #include "poom/import_fields.h"
 #include "poom/recurrence_rule.h"
+#include "poom/series_expansion.h"
+#include "poom/zone_clock.h"
 
 namespace poom {
 
@@ -74,26 +77,48 @@ public:
     }
     std::u16string wide(icalproperty_kind kind) const { return crt::fromUtf8(text(kind)); }
 
-    // The zone a time property names; false (reported) for a TZID nobody defines.
-    bool zoneOf(icalproperty* p, icaltimezone*& zone) {
+    // The zone a time property names: the zone database's own when it knows the name (the store
+    // can then repeat a series there), else the file's VTIMEZONE. A TZID nobody defines is
+    // reported once and its times are kept as written. `stored` gets the name the store keeps:
+    // empty unless the database knows the zone.
+    bool zoneOf(icalproperty* p, icaltimezone*& zone, std::string* stored = nullptr) {
         zone = nullptr;
         icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
         if (!tzid || !icalparameter_get_tzid(tzid))
             return true;
         std::string name = icalparameter_get_tzid(tzid);
+        if (std::optional<ZoneClock> known = ZoneClock::named(name)) {
+            zone = known->zone();
+            if (stored)
+                *stored = known->name();
+            return true;
+        }
         if (auto found = zones_.find(name); found != zones_.end()) {
             zone = found->second.get();
             return true;
         }
-        zone = icaltimezone_get_builtin_timezone(name.c_str());
-        if (!zone)
-            zone = icaltimezone_get_builtin_timezone_from_tzid(name.c_str());
-        icalerror_clear_errno();
-        if (!zone) {
-            problem(lineOf(icalproperty_get_property_name(p)), "unknown time zone '" + name + "'");
-            return false;
-        }
+        if (unknownZones_.insert(name).second)
+            problem(lineOf(icalproperty_get_property_name(p)),
+                    "unknown time zone '" + name + "'; its times are kept as written");
         return true;
+    }
+
+    // The zone a series repeats in: that of its DTSTART ("UTC", or a zone the database knows),
+    // empty for a floating or all-day start and a zone only the file defines.
+    std::string storedZone() {
+        icalproperty* p = icalcomponent_get_first_property(component_, ICAL_DTSTART_PROPERTY);
+        icalvalue* value = p ? icalproperty_get_value(p) : nullptr;
+        if (!value || icalvalue_isa(value) != ICAL_DATETIME_VALUE)
+            return {};
+        icaltimetype t = icalvalue_get_datetime(value);
+        if (t.is_date)
+            return {};
+        if (icaltime_is_utc(t))
+            return "UTC";
+        icaltimezone* zone = nullptr;
+        std::string name;
+        zoneOf(p, zone, &name);
+        return name;
     }
 
     // The local time of a date or date-time property: nothing when it is missing; false when it
@@ -175,8 +200,9 @@ public:
         return result;
     }
 
-    // RRULE with its UNTIL moved into local time, as the store keeps it; empty when there is none.
-    bool rule(std::string& out) {
+    // RRULE with its UNTIL as the store keeps it: a wall-clock time of the zone the series repeats
+    // in (`zone`), or of the device's time for a series repeated there; empty when there is none.
+    bool rule(std::string& out, const std::string& zone = {}) {
         out.clear();
         icalproperty* p = icalcomponent_get_first_property(component_, ICAL_RRULE_PROPERTY);
         if (!p)
@@ -186,7 +212,26 @@ public:
             problem(lineOf("RRULE"), "RRULE is not a recurrence rule");
             return false;
         }
-        if (!icaltime_is_null_time(r.until) && !r.until.is_date) {
+        if (!icaltime_is_null_time(r.until) && !r.until.is_date && !zone.empty()) {
+            // A floating UNTIL is already a time of the series' zone; a UTC one is moved there.
+            if (icaltime_is_utc(r.until)) {
+                std::optional<ZoneClock> own = ZoneClock::named(zone);
+                std::optional<LocalSeconds> wall =
+                    own ? own->fromUtc(static_cast<long long>(icaltime_as_timet(r.until))) : std::nullopt;
+                if (!wall) {
+                    problem(lineOf("RRULE"), "the rule's UNTIL is out of range");
+                    return false;
+                }
+                CivilTime c = civilFromSeconds(*wall);
+                r.until = icaltime_null_time();
+                r.until.year = c.year;
+                r.until.month = c.month;
+                r.until.day = c.day;
+                r.until.hour = c.hour;
+                r.until.minute = c.minute;
+                r.until.second = c.second;
+            }
+        } else if (!icaltime_is_null_time(r.until) && !r.until.is_date) {
             icaltimezone* zone = nullptr;
             icalproperty* start = icalcomponent_get_first_property(component_, ICAL_DTSTART_PROPERTY);
             if (start && !zoneOf(start, zone))
@@ -232,6 +277,7 @@ public:
     const std::map<std::string, Zone>& zones_;
     const TimeZonePolicy& policy_;
     ParsedCalendar& out_;
+    std::set<std::string> unknownZones_;
 };
 
 LONG busyStatusOf(icalcomponent* c, const ItemReader& reader) {
@@ -302,8 +348,24 @@ bool readEvent(ItemReader& r, EventResult& result) {
     }
     if (!r.timeOf(ICAL_RECURRENCEID_PROPERTY, result.recurrenceId))
         return false;
-    if (!result.recurrenceId && !r.rule(a.rule))
+    a.zone = r.storedZone();
+    a.deviceZone = r.policy_.deviceZoneName();
+    if (!result.recurrenceId && !r.rule(a.rule, *a.zone))
         return false;
+    if (!a.rule.empty()) {
+        SeriesDefinition series;
+        series.rule = a.rule;
+        series.start = a.start;
+        series.end = a.end;
+        series.allDay = a.allDay;
+        series.zone = *a.zone;
+        series.deviceZone = a.deviceZone;
+        if (!repeats(series)) {
+            r.problem(r.lineOf("RRULE"),
+                      "the rule gives no occurrence after the first; kept as one appointment");
+            a.rule.clear();
+        }
+    }
     return true;
 }
 

@@ -39,8 +39,8 @@ LocalSeconds floorTo(LocalSeconds s, LocalSeconds unit) {
 // What this thread's connection holds in its temporary tables.
 struct State {
     std::uint64_t connection = 0;
-    std::optional<std::int64_t> changes; // the series change counter they were expanded at
-    LocalSeconds longest = 0;            // the longest occurrence of any series
+    std::optional<std::int64_t> changes;          // the series change counter they were expanded at
+    LocalSeconds longest = 0;                     // the longest occurrence of any series
     std::map<LocalSeconds, LocalSeconds> covered; // start -> end of the stretches covered, apart
     // Ids are never given twice on a connection, so that a search's found ids never name an
     // occurrence expanded after the tables were rebuilt.
@@ -53,7 +53,8 @@ State& state() {
 }
 
 // The pieces of [from, to) that are not covered yet.
-std::vector<std::pair<LocalSeconds, LocalSeconds>> missing(const State& s, LocalSeconds from, LocalSeconds to) {
+std::vector<std::pair<LocalSeconds, LocalSeconds>> missing(const State& s, LocalSeconds from,
+                                                           LocalSeconds to) {
     std::vector<std::pair<LocalSeconds, LocalSeconds>> pieces;
     LocalSeconds at = from;
     auto it = s.covered.upper_bound(from);
@@ -111,9 +112,14 @@ public:
             return false;
         std::int64_t id = s_.nextId++;
         LocalSeconds match = matchEnd(start, end, allDay);
-        row->bind(1, id).bind(2, std::int64_t{series}).bind(3, std::int64_t{start}).bind(4, std::int64_t{end});
+        row->bind(1, id)
+            .bind(2, std::int64_t{series})
+            .bind(3, std::int64_t{start})
+            .bind(4, std::int64_t{end});
         row->bind(5, std::int64_t{match}).bind(6, std::int64_t{original}).bind(7, std::int64_t{changed});
-        span->bind(1, id).bind(2, minuteFloor(start)).bind(3, std::max(minuteCeil(match), minuteFloor(start)));
+        span->bind(1, id)
+            .bind(2, minuteFloor(start))
+            .bind(3, std::max(minuteCeil(match), minuteFloor(start)));
         return row->run() && span->run();
     }
 
@@ -121,9 +127,9 @@ public:
     // names, and the changed occurrences that start there now.
     bool expand(LocalSeconds from, LocalSeconds to, std::string& error) {
         std::unordered_map<CEOID, std::vector<PieceException>> exceptions;
-        sql::Statement* named =
-            c_.cached("SELECT series, original, deleted, start, end, all_day FROM appointment_exceptions "
-                      "WHERE (original >= ?1 AND original < ?2) OR (deleted = 0 AND start >= ?1 AND start < ?2)");
+        sql::Statement* named = c_.cached(
+            "SELECT series, original, deleted, start, end, all_day FROM appointment_exceptions "
+            "WHERE (original >= ?1 AND original < ?2) OR (deleted = 0 AND start >= ?1 AND start < ?2)");
         if (!named)
             return fail(error);
         named->bind(1, std::int64_t{from}).bind(2, std::int64_t{to});

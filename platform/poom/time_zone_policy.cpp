@@ -3,6 +3,8 @@
 #include <ctime>
 #include <libical/ical.h>
 
+#include "poom/zone_clock.h"
+
 namespace poom {
 
 std::optional<TimeZonePolicy> TimeZonePolicy::named(const std::string& zone) {
@@ -16,6 +18,13 @@ std::optional<TimeZonePolicy> TimeZonePolicy::named(const std::string& zone) {
     policy.name_ = zone;
     policy.zone_ = found;
     return policy;
+}
+
+std::string TimeZonePolicy::deviceZoneName() const {
+    if (name_.empty())
+        return hostZoneName();
+    std::optional<ZoneClock> clock = ZoneClock::named(name_);
+    return clock ? clock->name() : std::string();
 }
 
 std::optional<LocalSeconds> TimeZonePolicy::fromUtc(long long utcSeconds) const {

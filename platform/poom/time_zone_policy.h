@@ -22,6 +22,9 @@ public:
     static std::optional<TimeZonePolicy> named(const std::string& zone);
 
     const std::string& zoneName() const { return name_; } // empty for the host's zone
+    // The name the store keeps for the zone the device shows times in: the zone's own name in
+    // the zone database, or the host's; empty when the host's cannot be told.
+    std::string deviceZoneName() const;
 
     // The device's local time of a libical time: converted when it has a zone (given, or UTC),
     // as written when floating or a date. Null when out of the store's range.

@@ -29,7 +29,8 @@ std::optional<ZoneClock> ZoneClock::named(const std::string& name) {
     if (!found)
         return std::nullopt;
     ZoneClock clock;
-    const char* location = found == icaltimezone_get_utc_timezone() ? "UTC" : icaltimezone_get_location(found);
+    const char* location =
+        found == icaltimezone_get_utc_timezone() ? "UTC" : icaltimezone_get_location(found);
     clock.name_ = location ? location : name;
     clock.zone_ = found;
     return clock;

@@ -116,8 +116,11 @@ TEST_F(ImportTest, ZonedTimesFollowTheTargetZone) {
     EXPECT_NE(result.problems[0].find("zones.ics:13: VEVENT: unknown time zone 'Mars/Olympus'"),
               std::string::npos)
         << result.problems[0];
-    // 20:00 UTC is 05:00 the next morning in Tokyo; a floating time stays as written.
-    EXPECT_EQ(day(2024, 1, 11), (Found{{u"z", at(2024, 1, 11, 5)}, {u"floating", at(2024, 1, 11, 20)}}));
+    // 20:00 UTC is 05:00 the next morning in Tokyo; a floating time stays as written, and so does
+    // the time of a zone nobody defines.
+    EXPECT_EQ(day(2024, 1, 11), (Found{{u"z", at(2024, 1, 11, 5)},
+                                       {u"floating", at(2024, 1, 11, 20)},
+                                       {u"bad zone", at(2024, 1, 11, 20)}}));
 }
 
 TEST_F(ImportTest, WhatIsNotACalendarIsRefusedAndTheStoreKeepsItsItems) {

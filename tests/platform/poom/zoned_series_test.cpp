@@ -1,0 +1,201 @@
+// Series written in time zones keep their wall-clock time in their own zone and are shown in the
+// host's: the table's times were worked out with Python's zoneinfo (data/zoned_cases.py), for
+// the series of data/zoned.ics, under two host zones.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <ctime>
+
+#include "poom/calendar_import.h"
+#include "poom_fixture.h"
+
+namespace poomtest {
+namespace {
+
+struct Expected {
+    const char* host;
+    struct {
+        int year, month, day;
+    } date;
+    const char16_t* subject;
+    int hour, minute;
+};
+
+// Pasted from the output of data/zoned_cases.py (the minutely series is checked on its own).
+const Expected expected[] = {
+    {"Europe/Berlin", {2027, 1, 5}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 1, 5}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 1, 5}, u"kolkata weekly", 14, 0},
+    {"Europe/Berlin", {2027, 2, 23}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 2, 23}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 2, 23}, u"kolkata weekly", 14, 0},
+    {"Europe/Berlin", {2027, 3, 2}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 3, 2}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 3, 15}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 3, 15}, u"new york weekly", 15, 0},
+    {"Europe/Berlin", {2027, 3, 15}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 3, 26}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 3, 26}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 3, 28}, u"utc daily", 16, 0},
+    {"Europe/Berlin", {2027, 3, 28}, u"berlin moved", 9, 0},
+    {"Europe/Berlin", {2027, 3, 28}, u"berlin moved", 12, 0},
+    {"Europe/Berlin", {2027, 3, 29}, u"utc daily", 16, 0},
+    {"Europe/Berlin", {2027, 3, 29}, u"new york weekly", 16, 0},
+    {"Europe/Berlin", {2027, 3, 29}, u"sydney daily", 0, 0},
+    {"Europe/Berlin", {2027, 3, 29}, u"berlin moved", 9, 0},
+    {"Europe/Berlin", {2027, 4, 3}, u"utc daily", 16, 0},
+    {"Europe/Berlin", {2027, 4, 3}, u"sydney daily", 0, 0},
+    {"Europe/Berlin", {2027, 4, 3}, u"berlin moved", 9, 0},
+    {"Europe/Berlin", {2027, 4, 5}, u"utc daily", 16, 0},
+    {"Europe/Berlin", {2027, 4, 5}, u"new york weekly", 16, 0},
+    {"Europe/Berlin", {2027, 4, 5}, u"sydney daily", 1, 0},
+    {"Europe/Berlin", {2027, 4, 5}, u"berlin moved", 9, 0},
+    {"Europe/Berlin", {2027, 7, 5}, u"utc daily", 16, 0},
+    {"Europe/Berlin", {2027, 7, 5}, u"new york weekly", 16, 0},
+    {"Europe/Berlin", {2027, 7, 5}, u"sydney daily", 1, 0},
+    {"Europe/Berlin", {2027, 10, 31}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 10, 31}, u"sydney daily", 0, 0},
+    {"Europe/Berlin", {2027, 10, 31}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 11, 1}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 11, 1}, u"new york weekly", 15, 0},
+    {"Europe/Berlin", {2027, 11, 1}, u"sydney daily", 23, 0},
+    {"Europe/Berlin", {2027, 11, 8}, u"utc daily", 15, 0},
+    {"Europe/Berlin", {2027, 11, 8}, u"new york weekly", 16, 0},
+    {"Europe/Berlin", {2027, 11, 8}, u"sydney daily", 23, 0},
+    {"America/New_York", {2027, 1, 5}, u"utc daily", 9, 0},
+    {"America/New_York", {2027, 1, 5}, u"sydney daily", 17, 0},
+    {"America/New_York", {2027, 1, 5}, u"kolkata weekly", 8, 0},
+    {"America/New_York", {2027, 2, 23}, u"utc daily", 9, 0},
+    {"America/New_York", {2027, 2, 23}, u"sydney daily", 17, 0},
+    {"America/New_York", {2027, 2, 23}, u"kolkata weekly", 8, 0},
+    {"America/New_York", {2027, 3, 2}, u"utc daily", 9, 0},
+    {"America/New_York", {2027, 3, 2}, u"sydney daily", 17, 0},
+    {"America/New_York", {2027, 3, 15}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 3, 15}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 3, 15}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 3, 26}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 3, 26}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 3, 28}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 3, 28}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 3, 28}, u"berlin moved", 3, 0},
+    {"America/New_York", {2027, 3, 28}, u"berlin moved", 6, 0},
+    {"America/New_York", {2027, 3, 29}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 3, 29}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 3, 29}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 3, 29}, u"berlin moved", 3, 0},
+    {"America/New_York", {2027, 4, 3}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 4, 3}, u"sydney daily", 19, 0},
+    {"America/New_York", {2027, 4, 3}, u"berlin moved", 3, 0},
+    {"America/New_York", {2027, 4, 5}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 4, 5}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 4, 5}, u"sydney daily", 19, 0},
+    {"America/New_York", {2027, 4, 5}, u"berlin moved", 3, 0},
+    {"America/New_York", {2027, 7, 5}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 7, 5}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 7, 5}, u"sydney daily", 19, 0},
+    {"America/New_York", {2027, 10, 31}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 10, 31}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 11, 1}, u"utc daily", 10, 0},
+    {"America/New_York", {2027, 11, 1}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 11, 1}, u"sydney daily", 18, 0},
+    {"America/New_York", {2027, 11, 8}, u"utc daily", 9, 0},
+    {"America/New_York", {2027, 11, 8}, u"new york weekly", 10, 0},
+    {"America/New_York", {2027, 11, 8}, u"sydney daily", 17, 0},
+};
+
+// Sets $TZ for the test's process and restores it.
+class HostZone {
+public:
+    explicit HostZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~HostZone() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    HostZone(const HostZone&) = delete;
+    HostZone& operator=(const HostZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+class ZonedSeriesTest : public StoreTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    // What the day query finds starting on that day.
+    Found startingOn(int y, int mo, int d) {
+        IPOutlookItemCollection* items = calendar(true);
+        Found found = findAll(items, dayRestriction(at(y, mo, d)));
+        items->Release();
+        std::erase_if(found, [&](const auto& f) { return poom::startOfDay(f.second) != at(y, mo, d); });
+        return found;
+    }
+};
+
+TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
+    HostZone host(GetParam());
+    poom::ImportResult result =
+        poom::importFile(std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/poom/data/zoned.ics",
+                         poom::TimeZonePolicy());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_EQ(result.appointments, 8);
+    // The TZIDs have no VTIMEZONE: the zone database knows them all but one, which is reported
+    // once and kept as written.
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_NE(result.problems[0].find("unknown time zone 'Mars/Olympus'; its times are kept as written"),
+              std::string::npos)
+        << result.problems[0];
+
+    std::map<std::tuple<int, int, int>, Found> byDay;
+    for (const Expected& e : expected) {
+        if (std::string(e.host) != GetParam())
+            continue;
+        byDay[{e.date.year, e.date.month, e.date.day}].push_back(
+            {e.subject, at(e.date.year, e.date.month, e.date.day, e.hour, e.minute)});
+    }
+    ASSERT_FALSE(byDay.empty());
+    for (auto& [date, want] : byDay) {
+        auto [y, mo, d] = date;
+        std::sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        Found found = startingOn(y, mo, d);
+        std::erase_if(found, [](const auto& f) { return f.first == u"berlin minutely"; });
+        EXPECT_EQ(found, want) << GetParam() << " " << y << "-" << mo << "-" << d;
+    }
+    // The 26 March occurrence moved to the 28th, on the day the clocks change: none left on the 26th.
+    for (const auto& [subject, start] : startingOn(2027, 3, 26))
+        EXPECT_NE(subject, u"berlin moved");
+
+    // Every 20 minutes from 9:00 to 16:40 Berlin time, 65 years after its first day: 24 a day.
+    Found minutely = startingOn(2065, 6, 10);
+    std::erase_if(minutely, [](const auto& f) { return f.first != u"berlin minutely"; });
+    ASSERT_EQ(minutely.size(), 24u);
+    bool berlin = std::string(GetParam()) == "Europe/Berlin";
+    EXPECT_EQ(minutely.front().second, at(2065, 6, 10, berlin ? 9 : 3));
+    EXPECT_EQ(minutely.back().second, at(2065, 6, 10, berlin ? 16 : 10, 40));
+
+    // An all-day series whose UNTIL is a date includes that day; all-day dates are never converted.
+    for (int day = 1; day <= 6; ++day) {
+        Found found = startingOn(2027, 6, day);
+        bool holiday = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first == u"holiday"; });
+        EXPECT_EQ(holiday, day <= 5) << "June " << day;
+    }
+    // The unknown zone's times stay as written, in either host zone.
+    Found mars = startingOn(2027, 1, 11);
+    std::erase_if(mars, [](const auto& f) { return f.first != u"mars"; });
+    EXPECT_EQ(mars, (Found{{u"mars", at(2027, 1, 11, 20)}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('/')) ;
+                         });
+
+} // namespace
+} // namespace poomtest
