@@ -118,12 +118,18 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
         error = path.string() + ": " + connection.lastError();
         return false;
     }
-    sql::Statement tables(connection.handle(), "SELECT count(*) FROM sqlite_master");
-    if (!tables.isValid() || tables.step() != sql::Statement::Step::Row) {
-        error = path.string() + ": " + connection.lastError();
-        return false;
+    // Read and finished before any schema text runs: a statement left open on sqlite_master
+    // would keep those texts from dropping a table.
+    bool empty = false;
+    {
+        sql::Statement tables(connection.handle(), "SELECT count(*) FROM sqlite_master");
+        if (!tables.isValid() || tables.step() != sql::Statement::Step::Row) {
+            error = path.string() + ": " + connection.lastError();
+            return false;
+        }
+        empty = tables.integer(0) == 0;
     }
-    if (tables.integer(0) == 0) {
+    if (empty) {
         if (!connection.exec(baseSchema, error)) {
             error = path.string() + ": cannot create the object store: " + error;
             return false;

@@ -437,6 +437,39 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
     return true;
 }
 
+// libical expands a zone's observances from their first start to the years it converts, one
+// change at a time: an observance repeating every second would take it hours and gigabytes.
+// Real zones change at most a few times a year, so observances that repeat more often than
+// yearly lose their rule (reported) before libical sees them, and a zone keeps at most a
+// thousand RDATEs.
+void boundObservances(icalcomponent* zone, int line, const std::string& name, ParsedCalendar& out) {
+    constexpr int mostDates = 1000;
+    int dates = 0;
+    for (icalcomponent_kind kind : {ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT}) {
+        for (icalcomponent* o = icalcomponent_get_first_component(zone, kind); o;
+             o = icalcomponent_get_next_component(zone, kind)) {
+            std::vector<icalproperty*> dropped;
+            for (icalproperty* p = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(o, ICAL_RRULE_PROPERTY))
+                if (icalproperty_get_rrule(p).freq != ICAL_YEARLY_RECURRENCE)
+                    dropped.push_back(p);
+            for (icalproperty* p = icalcomponent_get_first_property(o, ICAL_RDATE_PROPERTY); p;
+                 p = icalcomponent_get_next_property(o, ICAL_RDATE_PROPERTY))
+                if (++dates > mostDates)
+                    dropped.push_back(p);
+            if (!dropped.empty())
+                out.problems.push_back("line " + std::to_string(line) + ": VTIMEZONE " + name +
+                                       ": an observance repeating more often than yearly, or past " +
+                                       std::to_string(mostDates) + " dates, is cut to what a zone can have");
+            for (icalproperty* p : dropped) {
+                icalcomponent_remove_property(o, p);
+                icalproperty_free(p);
+            }
+        }
+    }
+    icalerror_clear_errno();
+}
+
 } // namespace
 
 void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, ParsedCalendar& out) {
@@ -456,8 +489,9 @@ void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, Parsed
                                        ": VTIMEZONE without a TZID is ignored");
                 continue;
             }
-            Zone zone(icaltimezone_new());
             std::string key = name;
+            boundObservances(component.get(), block.line, key, out);
+            Zone zone(icaltimezone_new());
             if (!zone || !icaltimezone_set_component(zone.get(), component.get())) {
                 out.problems.push_back("line " + std::to_string(block.line) + ": VTIMEZONE " + key +
                                        " is ignored");

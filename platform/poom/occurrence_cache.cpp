@@ -180,14 +180,25 @@ public:
                 own = &e->second;
             LocalSeconds duration = d.end - d.start;
             bool ok = true;
-            expandSeries(d, from, to, maxStartsPerWindow, [&](LocalSeconds original) {
+            std::size_t given = 0;
+            auto each = [&](LocalSeconds original) {
+                ++given;
                 if (own)
                     for (const PieceException& x : *own)
                         if (x.original == original)
                             return true; // deleted, or shown where it starts now
                 ok = add(d.oid, original, original, original + duration, d.allDay, false);
                 return ok;
-            });
+            };
+            expandSeries(d, from, to, maxStartsPerWindow, each);
+            if (ok && given >= maxStartsPerWindow) {
+                // A rule finer than the piece holds: what was written goes, and each day of the
+                // piece gets its own share.
+                if (!dropSeries(d.oid, from, to))
+                    return fail(error);
+                for (LocalSeconds day = from; ok && day < to; day += secondsPerDay)
+                    expandSeries(d, day, std::min(to, day + secondsPerDay), maxStartsPerWindow, each);
+            }
             if (!ok)
                 return fail(error);
             if (own)
@@ -200,6 +211,15 @@ public:
     }
 
 private:
+    bool dropSeries(CEOID series, LocalSeconds from, LocalSeconds to) {
+        sql::Statement* spans =
+            c_.cached("DELETE FROM temp.occurrence_spans WHERE id IN (SELECT id FROM "
+                      "temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3)");
+        sql::Statement* rows =
+            c_.cached("DELETE FROM temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3");
+        return spans && rows && spans->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run() &&
+               rows->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run();
+    }
     bool fail(std::string& error) {
         error = "cannot expand the recurring series: " + c_.lastError();
         return false;

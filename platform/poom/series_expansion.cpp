@@ -11,8 +11,10 @@ namespace poom {
 namespace {
 
 // Zones lie at most 26 hours apart: a window widened by two days in the series' own wall-clock
-// time holds every start that converts into the window.
+// time holds every start that converts into the window. Where the window's ends convert, three
+// hours either side cover a daylight-saving change at either end.
 constexpr LocalSeconds zoneSlack = 2 * secondsPerDay;
+constexpr LocalSeconds changeSlack = 3 * 3600;
 
 icaltimetype toIcal(LocalSeconds seconds) {
     CivilTime c = civilFromSeconds(seconds);
@@ -48,6 +50,13 @@ struct Run {
 
     std::optional<LocalSeconds> toDevice(LocalSeconds wall) const {
         return convert ? convertWallClock(wall, own, device) : std::optional(wall);
+    }
+    // A device time's wall-clock time in the series' zone, widened by `slack` towards `side`.
+    LocalSeconds toOwn(LocalSeconds deviceWall, LocalSeconds side) const {
+        if (!convert)
+            return deviceWall;
+        std::optional<LocalSeconds> wall = convertWallClock(deviceWall, device, own);
+        return wall ? *wall + side * changeSlack : deviceWall + side * zoneSlack;
     }
 };
 
@@ -115,16 +124,17 @@ LocalSeconds unitSeconds(icalrecurrencetype_frequency freq) {
 // window is skipped by the caller.
 Iterator iteratorNear(const Run& run, LocalSeconds wallFrom) {
     Iterator iterator = iteratorFrom(run.rule, run.ownStart);
-    if (!iterator || run.rule.count > 0 || wallFrom - secondsPerDay <= run.ownStart)
+    if (!iterator || run.rule.count > 0 || wallFrom <= run.ownStart)
         return iterator;
-    LocalSeconds target = wallFrom - secondsPerDay;
     if (LocalSeconds unit = unitSeconds(run.rule.freq)) {
         LocalSeconds step = unit * (run.rule.interval > 0 ? run.rule.interval : 1);
-        LocalSeconds moved = run.ownStart + (target - run.ownStart) / step * step;
+        LocalSeconds moved = run.ownStart + (wallFrom - run.ownStart) / step * step;
         Iterator near = iteratorFrom(run.rule, moved);
         return near ? std::move(near) : std::move(iterator);
     }
-    if (icalrecur_iterator_set_start(iterator.get(), toIcal(startOfDay(target)))) {
+    if (wallFrom - secondsPerDay <= run.ownStart)
+        return iterator;
+    if (icalrecur_iterator_set_start(iterator.get(), toIcal(startOfDay(wallFrom - secondsPerDay)))) {
         icalerror_clear_errno();
         return iterator;
     }
@@ -145,7 +155,7 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
             return true;
         ++given;
     }
-    LocalSeconds wallFrom = from - zoneSlack, wallTo = to + zoneSlack;
+    LocalSeconds wallFrom = run.toOwn(from, -1), wallTo = run.toOwn(to, 1);
     if (wallTo <= run.ownStart)
         return true;
     Iterator iterator = iteratorNear(run, wallFrom);

@@ -3,8 +3,8 @@
 // the series of data/zoned.ics, under two host zones.
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <ctime>
+#include <map>
 
 #include "poom/calendar_import.h"
 #include "poom_fixture.h"
@@ -141,9 +141,8 @@ protected:
 
 TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
     HostZone host(GetParam());
-    poom::ImportResult result =
-        poom::importFile(std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/poom/data/zoned.ics",
-                         poom::TimeZonePolicy());
+    poom::ImportResult result = poom::importFile(
+        std::filesystem::path(DW_SOURCE_DIR) / "tests/platform/poom/data/zoned.ics", poom::TimeZonePolicy());
     ASSERT_FALSE(result.refused) << result.message;
     EXPECT_EQ(result.appointments, 8);
     // The TZIDs have no VTIMEZONE: the zone database knows them all but one, which is reported
@@ -183,7 +182,8 @@ TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
     // An all-day series whose UNTIL is a date includes that day; all-day dates are never converted.
     for (int day = 1; day <= 6; ++day) {
         Found found = startingOn(2027, 6, day);
-        bool holiday = std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first == u"holiday"; });
+        bool holiday =
+            std::any_of(found.begin(), found.end(), [](const auto& f) { return f.first == u"holiday"; });
         EXPECT_EQ(holiday, day <= 5) << "June " << day;
     }
     // The unknown zone's times stay as written, in either host zone.
@@ -194,7 +194,7 @@ TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
 
 INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
                          [](const auto& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('/')) ;
+                             return std::string(info.param).substr(0, std::string(info.param).find('/'));
                          });
 
 } // namespace

@@ -1,0 +1,142 @@
+// The store keeps series with their rules and expands them when asked: rules without an end,
+// rules that never repeat, hostile zones, and stores written when every occurrence was stored.
+#include "objstore/store.h"
+#include "poom/calendar_import.h"
+#include "poom/item_store.h"
+#include "poom_fixture.h"
+
+namespace poomtest {
+namespace {
+
+poom::TimeZonePolicy utc() {
+    return *poom::TimeZonePolicy::named("UTC");
+}
+
+std::string fileWith(const std::string& body) {
+    return "BEGIN:VCALENDAR\nVERSION:2.0\n" + body +
+           "BEGIN:VEVENT\nUID:kept@test\nSUMMARY:kept\nDTSTART:20270105T080000\nDURATION:PT30M\n"
+           "END:VEVENT\nEND:VCALENDAR\n";
+}
+
+class SeriesStoreTest : public StoreTest {
+protected:
+    using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    Found day(int y, int mo, int d) {
+        IPOutlookItemCollection* items = calendar(true);
+        Found found = findAll(items, dayRestriction(at(y, mo, d)));
+        items->Release();
+        return found;
+    }
+    std::int64_t scalar(const char* query) {
+        objstore::sql::Statement q(objstore::Store::connection()->handle(), query);
+        EXPECT_EQ(q.step(), objstore::sql::Statement::Step::Row) << query;
+        return q.integer(0);
+    }
+};
+
+TEST_F(SeriesStoreTest, HostileRulesAndZonesAreBoundedReportedAndTheRestImported) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* problem; // in the one problem reported
+        Found onTheFifth;    // what 5 January 2027 shows
+    };
+    const Case cases[] = {
+        {"a rule that never occurs",
+         "BEGIN:VEVENT\nUID:never@test\nSUMMARY:never\nDTSTART:20270105T100000\nDURATION:PT1H\n"
+         "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\nEND:VEVENT\n",
+         "cases.ics:8: VEVENT: the rule gives no occurrence after the first; kept as one appointment",
+         {{u"kept", at(2027, 1, 5, 8)}, {u"never", at(2027, 1, 5, 10)}}},
+        {"a daily series starting on the calendar's last day",
+         "BEGIN:VEVENT\nUID:last@test\nSUMMARY:last\nDTSTART:99991231T100000\nDURATION:PT1H\n"
+         "RRULE:FREQ=DAILY\nEND:VEVENT\n",
+         "cases.ics:8: VEVENT: the rule gives no occurrence after the first", {{u"kept", at(2027, 1, 5, 8)}}},
+        {"a zone whose observance repeats every second",
+         "BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:19700101T000000\nRRULE:FREQ=SECONDLY\n"
+         "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:STANDARD\nEND:VTIMEZONE\n"
+         "BEGIN:VEVENT\nUID:fast@test\nSUMMARY:fast\nDTSTART;TZID=Fast:20270105T110000\nEND:VEVENT\n",
+         "cases.ics:3: VTIMEZONE Fast: an observance repeating more often than yearly",
+         {{u"kept", at(2027, 1, 5, 8)}, {u"fast", at(2027, 1, 5, 9)}}},
+        {"every minute",
+         "BEGIN:VTIMEZONE\nTZID:Minutes\nBEGIN:DAYLIGHT\nDTSTART:19700101T000000\nRRULE:FREQ=MINUTELY\n"
+         "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
+         "BEGIN:VEVENT\nUID:minutes@test\nSUMMARY:minutes\nDTSTART;TZID=Minutes:20270105T110000\nEND:VEVENT\n",
+         "cases.ics:3: VTIMEZONE Minutes: an observance repeating more often than yearly",
+         {{u"kept", at(2027, 1, 5, 8)}, {u"minutes", at(2027, 1, 5, 9)}}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        std::filesystem::remove(dir.path() / "store.db");
+        SetUp();
+        poom::ImportResult result = poom::importText(fileWith(c.body), "cases.ics", utc());
+        ASSERT_FALSE(result.refused) << c.name << ": " << result.message;
+        EXPECT_EQ(result.appointments, 2) << c.name;
+        ASSERT_EQ(result.problems.size(), 1u) << c.name;
+        EXPECT_EQ(result.problems[0].rfind(c.problem, 0), 0u) << c.name << ": " << result.problems[0];
+        EXPECT_EQ(day(2027, 1, 5), c.onTheFifth) << c.name;
+    }
+}
+
+TEST_F(SeriesStoreTest, EndlessRulesCostTheirWindowNotTheirLength) {
+    const char* text = "BEGIN:VCALENDAR\nVERSION:2.0\n"
+                       "BEGIN:VEVENT\nUID:seconds@test\nSUMMARY:seconds\nDTSTART:19700101T000000\n"
+                       "RRULE:FREQ=SECONDLY\nEND:VEVENT\n"
+                       "BEGIN:VEVENT\nUID:counted@test\nSUMMARY:counted\nDTSTART:20000101T120000\nDURATION:PT1H\n"
+                       "RRULE:FREQ=DAILY;COUNT=2000000000\nEND:VEVENT\n"
+                       "BEGIN:VEVENT\nUID:daily@test\nSUMMARY:daily\nDTSTART:19970101T070000\nDURATION:PT1H\n"
+                       "RRULE:FREQ=DAILY;INTERVAL=3\nEND:VEVENT\nEND:VCALENDAR\n";
+    poom::ImportResult result = poom::importText(text, "endless.ics", utc());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_TRUE(result.problems.empty());
+    // Nothing is written out ahead.
+    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'occurrences'"), 0);
+    // 2105-06-10 is day 39,241 after the daily series' start: 13,080 steps of three days and one.
+    Found far = day(2105, 6, 10);
+    std::erase_if(far, [](const auto& f) { return f.first == u"seconds"; });
+    EXPECT_EQ(far, (Found{{u"daily", at(2105, 6, 10, 7)}, {u"counted", at(2105, 6, 10, 12)}}));
+    EXPECT_TRUE(day(2105, 6, 9).size() == 1u || day(2105, 6, 9)[0].first != u"daily");
+    // A rule finer than the day gives at most a window's share, here of one second.
+    IPOutlookItemCollection* items = calendar(true);
+    Found seconds = findAll(items, u"[Start] <= \"2050-01-01 00:10\" AND [End] >= \"2050-01-01 00:00\"");
+    items->Release();
+    EXPECT_EQ(seconds.size(), 601u);
+    EXPECT_EQ(seconds.front(), (std::pair<std::u16string, poom::LocalSeconds>{u"seconds", at(2050, 1, 1)}));
+}
+
+TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
+    const char* text = "BEGIN:VCALENDAR\nVERSION:2.0\n"
+                       "BEGIN:VEVENT\nUID:weekly@test\nSUMMARY:weekly\nDTSTART:20240101T090000\nDURATION:PT1H\n"
+                       "RRULE:FREQ=WEEKLY\nEXDATE:20240108T090000\nEND:VEVENT\n"
+                       "BEGIN:VEVENT\nUID:weekly@test\nRECURRENCE-ID:20240115T090000\nSUMMARY:moved\n"
+                       "DTSTART:20240116T140000\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n";
+    ASSERT_FALSE(poom::importText(text, "old.ics", utc()).refused);
+    // Make it what the store was before: every occurrence in a table of its own, no series index,
+    // and the schema texts of then.
+    std::string error;
+    auto* c = objstore::Store::connection();
+    ASSERT_TRUE(c->exec("CREATE TABLE main.occurrences(id INTEGER PRIMARY KEY, series INTEGER NOT NULL, "
+                        "start INTEGER NOT NULL, end INTEGER NOT NULL, match_end INTEGER NOT NULL, "
+                        "original INTEGER NOT NULL, changed INTEGER NOT NULL);"
+                        "CREATE INDEX main.occurrences_by_series ON occurrences(series, original);"
+                        "CREATE VIRTUAL TABLE main.occurrence_spans USING rtree_i32(id, lo, hi);"
+                        "INSERT INTO main.occurrences VALUES(1, 5, 0, 0, 0, 0, 0);"
+                        "DROP TABLE series; DROP TABLE series_spans; DROP TABLE appointment_zones;"
+                        "DROP TABLE series_changes; UPDATE meta SET value = 'old' WHERE key = 'schema';"
+                        "DELETE FROM meta WHERE key = 'items';",
+                        error))
+        << error;
+    TearDown();
+    SetUp();
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans')"), 0);
+    EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 1);
+    EXPECT_EQ(day(2024, 1, 1), (Found{{u"weekly", at(2024, 1, 1, 9)}}));
+    EXPECT_TRUE(day(2024, 1, 8).empty());
+    EXPECT_TRUE(day(2024, 1, 15).empty());
+    EXPECT_EQ(day(2024, 1, 16), (Found{{u"moved", at(2024, 1, 16, 14)}}));
+    EXPECT_EQ(day(2034, 1, 2), (Found{{u"weekly", at(2034, 1, 2, 9)}}));
+}
+
+} // namespace
+} // namespace poomtest
