@@ -197,7 +197,7 @@ public:
                 if (!dropSeries(d.oid, from, to))
                     return fail(error);
                 for (LocalSeconds day = from; ok && day < to; day += secondsPerDay)
-                    expandSeries(d, day, std::min(to, day + secondsPerDay), maxStartsPerWindow, each);
+                    expandSeries(d, day, std::min(to, day + secondsPerDay), maxStartsPerDay, each);
             }
             if (!ok)
                 return fail(error);

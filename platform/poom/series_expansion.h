@@ -25,9 +25,11 @@ struct SeriesDefinition {
     std::string deviceZone; // the zone the device shows it in; "" the host's
 };
 
-// More starts than any window of a day, a week or a month can show of one series; a rule that
-// gives more (FREQ=SECONDLY) is cut at this many per window.
+// More starts than a window of a day, a week or a month can show of one series; a rule that gives
+// more (FREQ=SECONDLY) is cut, in the stretches the store expands, to the first maxStartsPerDay
+// of each day (one a minute).
 constexpr std::size_t maxStartsPerWindow = 20000;
+constexpr std::size_t maxStartsPerDay = 1440;
 // A COUNT above this is taken as no end: counting it would mean running the rule from its first
 // start for every window.
 constexpr long long maxCountedOccurrences = 100000;

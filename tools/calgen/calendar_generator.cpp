@@ -219,8 +219,13 @@ void CalendarGenerator::writeSeries(ContentWriter& w, int index) {
     const LocalTime start{first, allDay ? 0 : overnight ? 22 * 60 : workingMinute()};
     const int minutes = allDay ? 24 * 60 : overnight ? 8 * 60 : random_.pick(std::span<const int>(durations));
 
+    // Real calendars' series mostly have no end (a weekly meeting, a birthday): 40 % here, of
+    // every frequency. Their exceptions are picked within the calendar's years.
     Day until = last_;
-    if (random_.percent(50)) {
+    if (random_.percent(40)) {
+        count = 0;
+        ++counts_.openSeries;
+    } else if (random_.percent(50)) {
         count = 0;
         until = std::min(first + days{span}, last_);
         rule += ";UNTIL=" + (allDay ? dateText(until) : dateText(until) + "T235900");

@@ -1,7 +1,7 @@
 // The benchmark calendar: single appointments (timed, all-day, overnight, some ending at midnight),
-// recurring series (daily, weekly, monthly; ended by COUNT or UNTIL; some with EXDATE and with
-// RECURRENCE-ID overrides) and tasks (start and due dates, priorities, categories, completed ones)
-// spread over a range of years. The same options give the same file, byte for byte.
+// recurring series (daily, weekly, monthly; 40 % without an end, the others ended by COUNT or UNTIL; some
+// with EXDATE and with RECURRENCE-ID overrides) and tasks (start and due dates, priorities, categories,
+// completed ones) spread over a range of years. The same options give the same file, byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,7 @@ struct GeneratorOptions {
 };
 
 struct GeneratorCounts {
-    int appointments = 0, series = 0, exceptionDates = 0, overrides = 0, tasks = 0;
+    int appointments = 0, series = 0, openSeries = 0, exceptionDates = 0, overrides = 0, tasks = 0;
 };
 
 class CalendarGenerator {

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
         return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
     };
     std::cerr << "calgen: " << counted(written.appointments, "appointment") << ", " << written.series
-              << " series (" << written.exceptionDates << " deleted and " << written.overrides
-              << " changed occurrences), " << counted(written.tasks, "task") << "\n";
+              << " series (" << written.openSeries << " without an end; " << written.exceptionDates
+              << " deleted and " << written.overrides << " changed occurrences), "
+              << counted(written.tasks, "task") << "\n";
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "objstore/store.h"
 #include "poom/calendar_import.h"
 #include "poom/item_store.h"
+#include "poom/recurrence_rule.h"
+#include "poom/series_expansion.h"
 #include "poom_fixture.h"
 
 namespace poomtest {
@@ -50,7 +52,8 @@ TEST_F(SeriesStoreTest, HostileRulesAndZonesAreBoundedReportedAndTheRestImported
         {"a daily series starting on the calendar's last day",
          "BEGIN:VEVENT\nUID:last@test\nSUMMARY:last\nDTSTART:99991231T100000\nDURATION:PT1H\n"
          "RRULE:FREQ=DAILY\nEND:VEVENT\n",
-         "cases.ics:8: VEVENT: the rule gives no occurrence after the first", {{u"kept", at(2027, 1, 5, 8)}}},
+         "cases.ics:8: VEVENT: the rule gives no occurrence after the first",
+         {{u"kept", at(2027, 1, 5, 8)}}},
         {"a zone whose observance repeats every second",
          "BEGIN:VTIMEZONE\nTZID:Fast\nBEGIN:STANDARD\nDTSTART:19700101T000000\nRRULE:FREQ=SECONDLY\n"
          "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:STANDARD\nEND:VTIMEZONE\n"
@@ -60,7 +63,8 @@ TEST_F(SeriesStoreTest, HostileRulesAndZonesAreBoundedReportedAndTheRestImported
         {"every minute",
          "BEGIN:VTIMEZONE\nTZID:Minutes\nBEGIN:DAYLIGHT\nDTSTART:19700101T000000\nRRULE:FREQ=MINUTELY\n"
          "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
-         "BEGIN:VEVENT\nUID:minutes@test\nSUMMARY:minutes\nDTSTART;TZID=Minutes:20270105T110000\nEND:VEVENT\n",
+         "BEGIN:VEVENT\nUID:minutes@test\nSUMMARY:minutes\nDTSTART;TZID=Minutes:20270105T110000\nEND:"
+         "VEVENT\n",
          "cases.ics:3: VTIMEZONE Minutes: an observance repeating more often than yearly",
          {{u"kept", at(2027, 1, 5, 8)}, {u"minutes", at(2027, 1, 5, 9)}}},
     };
@@ -78,25 +82,32 @@ TEST_F(SeriesStoreTest, HostileRulesAndZonesAreBoundedReportedAndTheRestImported
 }
 
 TEST_F(SeriesStoreTest, EndlessRulesCostTheirWindowNotTheirLength) {
-    const char* text = "BEGIN:VCALENDAR\nVERSION:2.0\n"
-                       "BEGIN:VEVENT\nUID:seconds@test\nSUMMARY:seconds\nDTSTART:19700101T000000\n"
-                       "RRULE:FREQ=SECONDLY\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:counted@test\nSUMMARY:counted\nDTSTART:20000101T120000\nDURATION:PT1H\n"
-                       "RRULE:FREQ=DAILY;COUNT=2000000000\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:daily@test\nSUMMARY:daily\nDTSTART:19970101T070000\nDURATION:PT1H\n"
-                       "RRULE:FREQ=DAILY;INTERVAL=3\nEND:VEVENT\nEND:VCALENDAR\n";
+    const char* text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\n"
+        "BEGIN:VEVENT\nUID:counted@test\nSUMMARY:counted\nDTSTART:20000101T120000\nDURATION:PT1H\n"
+        "RRULE:FREQ=DAILY;COUNT=2000000000\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:daily@test\nSUMMARY:daily\nDTSTART:19970101T070000\nDURATION:PT1H\n"
+        "RRULE:FREQ=DAILY;INTERVAL=3\nEND:VEVENT\nEND:VCALENDAR\n";
     poom::ImportResult result = poom::importText(text, "endless.ics", utc());
     ASSERT_FALSE(result.refused) << result.message;
     EXPECT_TRUE(result.problems.empty());
     // Nothing is written out ahead.
-    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'occurrences'"), 0);
-    // 2105-06-10 is day 39,241 after the daily series' start: 13,080 steps of three days and one.
-    Found far = day(2105, 6, 10);
-    std::erase_if(far, [](const auto& f) { return f.first == u"seconds"; });
-    EXPECT_EQ(far, (Found{{u"daily", at(2105, 6, 10, 7)}, {u"counted", at(2105, 6, 10, 12)}}));
-    EXPECT_TRUE(day(2105, 6, 9).size() == 1u || day(2105, 6, 9)[0].first != u"daily");
-    // A rule finer than the day gives at most a window's share, here of one second.
+    // 2105-06-10 is day 39,241 after the three-day series' first day, a multiple of three.
+    EXPECT_EQ(day(2105, 6, 10), (Found{{u"daily", at(2105, 6, 10, 7)}, {u"counted", at(2105, 6, 10, 12)}}));
+    EXPECT_EQ(day(2105, 6, 9), (Found{{u"counted", at(2105, 6, 9, 12)}}));
+
+    // A rule finer than the day gives what the window holds, here ten minutes and a second.
+    TearDown();
+    std::filesystem::remove(dir.path() / "store.db");
+    SetUp();
+    ASSERT_FALSE(
+        poom::importText("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:seconds@test\n"
+                         "SUMMARY:seconds\nDTSTART:19700101T000000\nRRULE:FREQ=SECONDLY\nEND:VEVENT\n"
+                         "END:VCALENDAR\n",
+                         "seconds.ics", utc())
+            .refused);
     IPOutlookItemCollection* items = calendar(true);
     Found seconds = findAll(items, u"[Start] <= \"2050-01-01 00:10\" AND [End] >= \"2050-01-01 00:00\"");
     items->Release();
@@ -104,12 +115,63 @@ TEST_F(SeriesStoreTest, EndlessRulesCostTheirWindowNotTheirLength) {
     EXPECT_EQ(seconds.front(), (std::pair<std::u16string, poom::LocalSeconds>{u"seconds", at(2050, 1, 1)}));
 }
 
+TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
+    // The window's expansion (started near the window, rules that cannot occur there skipped)
+    // against the rule run from its first start.
+    const char* rules[] = {
+        "FREQ=DAILY",
+        "FREQ=DAILY;INTERVAL=3",
+        "FREQ=DAILY;COUNT=400",
+        "FREQ=WEEKLY;BYDAY=MO,TH",
+        "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+        "FREQ=WEEKLY;INTERVAL=3;WKST=SU;BYDAY=SU,SA",
+        "FREQ=WEEKLY;INTERVAL=2",
+        "FREQ=MONTHLY;BYMONTHDAY=31",
+        "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=1,15",
+        "FREQ=MONTHLY;BYDAY=-1FR",
+        "FREQ=MONTHLY;BYDAY=2TU;INTERVAL=2",
+        "FREQ=YEARLY",
+        "FREQ=YEARLY;INTERVAL=2;BYMONTH=2;BYMONTHDAY=29",
+        "FREQ=DAILY;BYDAY=MO,WE,FR;UNTIL=20300101T000000",
+        "FREQ=HOURLY;INTERVAL=7",
+        "FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10,11,12,13,14,15,16",
+    };
+    auto at = [](int y, int mo, int d) { return *poom::secondsFromCivil({y, mo, d, 0, 0, 0}); };
+    const poom::LocalSeconds first = *poom::secondsFromCivil({2024, 1, 31, 9, 30, 0});
+    for (const char* rule : rules) {
+        poom::Expansion whole;
+        ASSERT_TRUE(poom::expandRule(rule, first, whole)) << rule;
+        poom::SeriesDefinition series;
+        series.rule = rule;
+        series.start = first;
+        series.end = first + 1800;
+        for (poom::LocalSeconds from : {at(2024, 1, 1), at(2024, 2, 29), at(2025, 3, 30), at(2026, 12, 27)}) {
+            for (poom::LocalSeconds length :
+                 {poom::secondsPerDay, 7 * poom::secondsPerDay, 45 * poom::secondsPerDay}) {
+                std::vector<poom::LocalSeconds> expected, windowed;
+                for (poom::LocalSeconds start : whole.starts)
+                    if (start >= from && start < from + length)
+                        expected.push_back(start);
+                if (!whole.starts.empty() && whole.starts.back() < from + length && whole.truncated)
+                    continue; // past what the whole run reached
+                ASSERT_TRUE(poom::expandSeries(series, from, from + length, poom::maxStartsPerWindow,
+                                               [&](poom::LocalSeconds start) {
+                                                   windowed.push_back(start);
+                                                   return true;
+                                               }));
+                EXPECT_EQ(windowed, expected) << rule << " from " << from << " for " << length;
+            }
+        }
+    }
+}
+
 TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
-    const char* text = "BEGIN:VCALENDAR\nVERSION:2.0\n"
-                       "BEGIN:VEVENT\nUID:weekly@test\nSUMMARY:weekly\nDTSTART:20240101T090000\nDURATION:PT1H\n"
-                       "RRULE:FREQ=WEEKLY\nEXDATE:20240108T090000\nEND:VEVENT\n"
-                       "BEGIN:VEVENT\nUID:weekly@test\nRECURRENCE-ID:20240115T090000\nSUMMARY:moved\n"
-                       "DTSTART:20240116T140000\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n";
+    const char* text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\n"
+        "BEGIN:VEVENT\nUID:weekly@test\nSUMMARY:weekly\nDTSTART:20240101T090000\nDURATION:PT1H\n"
+        "RRULE:FREQ=WEEKLY\nEXDATE:20240108T090000\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:weekly@test\nRECURRENCE-ID:20240115T090000\nSUMMARY:moved\n"
+        "DTSTART:20240116T140000\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n";
     ASSERT_FALSE(poom::importText(text, "old.ics", utc()).refused);
     // Make it what the store was before: every occurrence in a table of its own, no series index,
     // and the schema texts of then.
@@ -128,7 +190,8 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
         << error;
     TearDown();
     SetUp();
-    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans')"), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans')"),
+              0);
     EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM series"), 1);
     EXPECT_EQ(day(2024, 1, 1), (Found{{u"weekly", at(2024, 1, 1, 9)}}));
