@@ -52,11 +52,11 @@ FilledDevice& filled() {
     return instance;
 }
 
-// Every day of 2025, a year in the middle of the calendar.
-std::vector<SYSTEMTIME> daysOf2025() {
+// Every day of a year: 2025, in the middle of the calendar.
+std::vector<SYSTEMTIME> daysOf(WORD year) {
     std::vector<SYSTEMTIME> days;
-    SYSTEMTIME day = support::makeTime(2025, 1, 1);
-    while (day.wYear == 2025) {
+    SYSTEMTIME day = support::makeTime(year, 1, 1);
+    while (day.wYear == year) {
         days.push_back(day);
         addDays(day, 1);
     }
@@ -65,9 +65,9 @@ std::vector<SYSTEMTIME> daysOf2025() {
 
 using bench::CallTimer;
 
-void queryDay(benchmark::State& state) {
+void queryDayOf(benchmark::State& state, WORD year) {
     PimSession& session = *filled().session;
-    const std::vector<SYSTEMTIME> days = daysOf2025();
+    const std::vector<SYSTEMTIME> days = daysOf(year);
     std::size_t next = 0, entries = 0, calls = 0;
     CallTimer timer;
     for (auto _ : state) {
@@ -80,7 +80,18 @@ void queryDay(benchmark::State& state) {
     timer.report(state);
     state.counters["entries_per_day"] = static_cast<double>(entries) / static_cast<double>(calls);
 }
+
+void queryDay(benchmark::State& state) {
+    queryDayOf(state, 2025);
+}
 BENCHMARK(queryDay)->Unit(benchmark::kMicrosecond);
+
+// The days of 2105, about 80 years after the first starts of the series without an end (daily
+// ones among them): only those series have occurrences there.
+void queryDayIn2105(benchmark::State& state) {
+    queryDayOf(state, 2105);
+}
+BENCHMARK(queryDayIn2105)->Unit(benchmark::kMicrosecond);
 
 // What a 31-day listing costs beyond starting a process: queryDay for 31 days in a row, from each
 // day of June 2025 (the comparison's listing starts on 16 June).

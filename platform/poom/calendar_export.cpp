@@ -12,6 +12,7 @@
 #include "poom/category_list.h"
 #include "poom/import_fields.h"
 #include "poom/item_store.h"
+#include "poom/zone_clock.h"
 
 namespace poom {
 
@@ -37,6 +38,69 @@ icaltimetype floating(LocalSeconds seconds, bool date) {
         t.second = c.second;
     }
     return t;
+}
+
+icaltimetype utcTime(long long utc) {
+    return icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, icaltimezone_get_utc_timezone());
+}
+
+// How an item's times are written: floating as the device keeps them, in UTC, or as wall-clock
+// times of the zone the item was written in (with its TZID, and a VTIMEZONE in the calendar).
+class ExportZone {
+public:
+    ExportZone() = default;
+    explicit ExportZone(const AppointmentData& a) {
+        const std::string zone = a.zone.value_or("");
+        if (zone.empty() || a.allDay)
+            return;
+        std::optional<ZoneClock> own = ZoneClock::named(zone);
+        if (!own)
+            return;
+        own_ = *own;
+        device_ = ZoneClock::forStored(a.deviceZone);
+        utc_ = own_.name() == "UTC";
+        zoned_ = true;
+    }
+    bool isZoned() const { return zoned_ && !utc_; }
+    const std::string& name() const { return own_.name(); }
+
+    icaltimetype time(LocalSeconds deviceTime, bool date) const {
+        if (!zoned_ || date)
+            return floating(deviceTime, date);
+        std::optional<long long> utc = device_.toUtc(deviceTime);
+        if (!utc)
+            return floating(deviceTime, date);
+        if (utc_)
+            return utcTime(*utc);
+        std::optional<LocalSeconds> wall = own_.fromUtc(*utc);
+        return floating(wall.value_or(deviceTime), false);
+    }
+    // The property with the TZID parameter a zoned time needs.
+    icalproperty* with(icalproperty* p) const {
+        if (isZoned())
+            icalproperty_add_parameter(p, icalparameter_new_tzid(own_.name().c_str()));
+        return p;
+    }
+    // A stored UNTIL is a wall-clock time of the series' zone; with a TZID start it must be UTC.
+    void untilToUtc(icalrecurrencetype& rule) const {
+        if (!zoned_ || icaltime_is_null_time(rule.until) || rule.until.is_date)
+            return;
+        CivilTime c{rule.until.year, rule.until.month,  rule.until.day,
+                    rule.until.hour, rule.until.minute, rule.until.second};
+        std::optional<LocalSeconds> wall = secondsFromCivil(c);
+        std::optional<long long> utc = wall ? own_.toUtc(*wall) : std::nullopt;
+        if (utc)
+            rule.until = utcTime(*utc);
+    }
+
+private:
+    ZoneClock own_, device_;
+    bool zoned_ = false, utc_ = false;
+};
+
+icalproperty* stamp() {
+    std::optional<long long> now = ZoneClock().toUtc(nowSeconds());
+    return icalproperty_new_dtstamp(utcTime(now.value_or(0)));
 }
 
 std::string utf8(const std::u16string& text) {
@@ -66,11 +130,12 @@ std::string uidOf(const std::string& uid, CEOID oid) {
     return uid.empty() ? "daywarden-" + std::to_string(oid) + "@device" : uid;
 }
 
-icalcomponent* eventOf(const AppointmentData& a, const std::string& uid) {
+icalcomponent* eventOf(const AppointmentData& a, const std::string& uid, const ExportZone& zone) {
     icalcomponent* e = icalcomponent_new(ICAL_VEVENT_COMPONENT);
     icalcomponent_add_property(e, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(e, icalproperty_new_dtstart(floating(a.start, a.allDay)));
-    icalcomponent_add_property(e, icalproperty_new_dtend(floating(a.end, a.allDay)));
+    icalcomponent_add_property(e, stamp());
+    icalcomponent_add_property(e, zone.with(icalproperty_new_dtstart(zone.time(a.start, a.allDay))));
+    icalcomponent_add_property(e, zone.with(icalproperty_new_dtend(zone.time(a.end, a.allDay))));
     addText(e, icalproperty_new_summary, a.subject);
     addText(e, icalproperty_new_location, a.location);
     addText(e, icalproperty_new_description, a.body);
@@ -97,6 +162,7 @@ icalcomponent* eventOf(const AppointmentData& a, const std::string& uid) {
 icalcomponent* taskOf(const TaskData& t) {
     icalcomponent* c = icalcomponent_new(ICAL_VTODO_COMPONENT);
     icalcomponent_add_property(c, icalproperty_new_uid(uidOf(t.uid, t.oid).c_str()));
+    icalcomponent_add_property(c, stamp());
     if (t.startDate)
         icalcomponent_add_property(c, icalproperty_new_dtstart(floating(*t.startDate, true)));
     if (t.dueDate)
@@ -110,8 +176,10 @@ icalcomponent* taskOf(const TaskData& t) {
     icalcomponent_add_property(
         c, icalproperty_new_status(t.complete ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
     if (t.complete && t.dateCompleted) {
-        // COMPLETED must be a date-time; the device keeps the day.
-        icalcomponent_add_property(c, icalproperty_new_completed(floating(*t.dateCompleted, false)));
+        // COMPLETED is a UTC date-time; the device keeps the day, in its own time.
+        std::optional<long long> utc = ZoneClock().toUtc(*t.dateCompleted);
+        icalcomponent_add_property(
+            c, icalproperty_new_completed(utc ? utcTime(*utc) : floating(*t.dateCompleted, false)));
     }
     if (!t.rule.empty())
         icalcomponent_add_property(c, icalproperty_new_rrule(icalrecurrencetype_from_string(t.rule.c_str())));
@@ -138,23 +206,48 @@ bool oids(sql::Connection& c, const char* query, std::vector<CEOID>& out) {
     }
 }
 
-void addAppointment(icalcomponent* calendar, const AppointmentData& a,
-                    std::vector<ExceptionData> exceptions) {
+// The zone's definition, once per calendar: libical names its built-in zones with a prefix of
+// its own; the items name the zone plainly, as other programs do.
+void addZone(icalcomponent* calendar, const std::string& name, std::vector<std::string>& added) {
+    if (std::find(added.begin(), added.end(), name) != added.end())
+        return;
+    added.push_back(name);
+    std::optional<ZoneClock> clock = ZoneClock::named(name);
+    icalcomponent* definition = clock ? icaltimezone_get_component(clock->zone()) : nullptr;
+    if (!definition)
+        return;
+    icalcomponent* copy = icalcomponent_new_clone(definition);
+    if (icalproperty* tzid = icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, name.c_str());
+    icalcomponent_add_component(calendar, copy);
+}
+
+// The series or appointment's components; its zone's VTIMEZONE goes into `zones` (the calendar
+// itself for one item, a calendar of the zones for a whole export, written ahead of the items).
+void addAppointment(icalcomponent* calendar, icalcomponent* zones, std::vector<std::string>& added,
+                    const AppointmentData& a, std::vector<ExceptionData> exceptions) {
+    ExportZone zone(a);
+    if (zone.isZoned())
+        addZone(zones, zone.name(), added);
     std::string uid = uidOf(a.uid, a.oid);
-    icalcomponent* event = eventOf(a, uid);
-    if (!a.rule.empty())
-        icalcomponent_add_property(event,
-                                   icalproperty_new_rrule(icalrecurrencetype_from_string(a.rule.c_str())));
+    icalcomponent* event = eventOf(a, uid, zone);
+    if (!a.rule.empty()) {
+        icalrecurrencetype rule = icalrecurrencetype_from_string(a.rule.c_str());
+        zone.untilToUtc(rule);
+        icalcomponent_add_property(event, icalproperty_new_rrule(rule));
+    }
     icalcomponent_add_component(calendar, event);
     std::sort(exceptions.begin(), exceptions.end(),
               [](const ExceptionData& x, const ExceptionData& y) { return x.original < y.original; });
     for (const ExceptionData& e : exceptions) {
         if (e.deleted) {
-            icalcomponent_add_property(event, icalproperty_new_exdate(floating(e.original, a.allDay)));
+            icalcomponent_add_property(event,
+                                       zone.with(icalproperty_new_exdate(zone.time(e.original, a.allDay))));
             continue;
         }
-        icalcomponent* changed = eventOf(e.changed, uid);
-        icalcomponent_add_property(changed, icalproperty_new_recurrenceid(floating(e.original, a.allDay)));
+        icalcomponent* changed = eventOf(e.changed, uid, zone);
+        icalcomponent_add_property(changed,
+                                   zone.with(icalproperty_new_recurrenceid(zone.time(e.original, a.allDay))));
         icalcomponent_add_component(calendar, changed);
     }
 }
@@ -192,6 +285,8 @@ bool exportCalendar(std::string& text, std::string& error) {
         return false;
     }
     std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
+    std::unique_ptr<icalcomponent, ComponentDeleter> body(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    std::vector<std::string> zones;
     for (CEOID oid : appointments) {
         AppointmentData a;
         std::vector<ExceptionData> exceptions;
@@ -199,7 +294,12 @@ bool exportCalendar(std::string& text, std::string& error) {
             error = "appointment " + std::to_string(oid) + " cannot be read";
             return false;
         }
-        addAppointment(calendar.get(), a, std::move(exceptions));
+        addAppointment(body.get(), calendar.get(), zones, a, std::move(exceptions));
+    }
+    // The zones come first in the calendar, then the items.
+    while (icalcomponent* event = icalcomponent_get_first_component(body.get(), ICAL_ANY_COMPONENT)) {
+        icalcomponent_remove_component(body.get(), event);
+        icalcomponent_add_component(calendar.get(), event);
     }
     for (CEOID oid : tasks) {
         TaskData t;
@@ -219,7 +319,8 @@ bool exportCalendar(std::string& text, std::string& error) {
 std::string appointmentText(const AppointmentData& appointment,
                             const std::vector<ExceptionData>& exceptions) {
     std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
-    addAppointment(calendar.get(), appointment, exceptions);
+    std::vector<std::string> zones;
+    addAppointment(calendar.get(), calendar.get(), zones, appointment, exceptions);
     std::string text;
     written(calendar.get(), text);
     return text;

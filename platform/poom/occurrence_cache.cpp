@@ -271,18 +271,22 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
 class Savepoint {
 public:
     explicit Savepoint(sql::Connection& c) : c_(c) {
-        std::string ignored;
-        active_ = c_.exec("SAVEPOINT occurrences", ignored);
+        sql::Statement* begin = c_.cached("SAVEPOINT occurrences");
+        active_ = begin && begin->run();
     }
     ~Savepoint() {
-        std::string ignored;
-        if (active_)
-            c_.exec("ROLLBACK TO occurrences; RELEASE occurrences", ignored);
+        if (!active_)
+            return;
+        sql::Statement* undo = c_.cached("ROLLBACK TO occurrences");
+        if (undo)
+            undo->run();
+        release();
     }
     bool isActive() const { return active_; }
-    bool release(std::string& error) {
+    bool release() {
         active_ = false;
-        return c_.exec("RELEASE occurrences", error);
+        sql::Statement* end = c_.cached("RELEASE occurrences");
+        return end && end->run();
     }
 
 private:
@@ -292,6 +296,12 @@ private:
 
 bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exact, std::string& error) {
     State& s = state();
+    // Most searches find their window covered: one read of the change counter, no savepoint.
+    if (s.connection == c.serial() && s.changes) {
+        std::optional<std::int64_t> changes = series::changeCount(c);
+        if (changes == s.changes && missing(s, from - s.longest, to + 1).empty())
+            return true;
+    }
     Savepoint savepoint(c);
     if (!savepoint.isActive()) {
         error = "cannot expand the recurring series: " + c.lastError();
@@ -301,8 +311,12 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
         return false;
     // Every occurrence starting up to the longest one's length before the window may reach it.
     LocalSeconds needFrom = from - s.longest, needTo = to + 1;
-    if (missing(s, needFrom, needTo).empty())
-        return savepoint.release(error);
+    if (missing(s, needFrom, needTo).empty()) {
+        if (savepoint.release())
+            return true;
+        error = "cannot expand the recurring series: " + c.lastError();
+        return false;
+    }
     if (!exact && !s.covered.empty()) {
         needFrom = floorTo(needFrom, blockSeconds);
         needTo = floorTo(needTo, blockSeconds) + blockSeconds;
@@ -314,8 +328,9 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
             return false;
         }
     }
-    if (!savepoint.release(error)) {
+    if (!savepoint.release()) {
         s.changes.reset();
+        error = "cannot expand the recurring series: " + c.lastError();
         return false;
     }
     addCovered(s, needFrom, needTo);

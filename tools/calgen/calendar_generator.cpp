@@ -219,10 +219,11 @@ void CalendarGenerator::writeSeries(ContentWriter& w, int index) {
     const LocalTime start{first, allDay ? 0 : overnight ? 22 * 60 : workingMinute()};
     const int minutes = allDay ? 24 * 60 : overnight ? 8 * 60 : random_.pick(std::span<const int>(durations));
 
-    // Real calendars' series mostly have no end (a weekly meeting, a birthday): 40 % here, of
-    // every frequency. Their exceptions are picked within the calendar's years.
+    // Real calendars' series mostly have no end (a weekly meeting, a monthly report): half of the
+    // weekly and monthly ones here, and some daily ones (a daily stand-up), 38 % of all series.
+    // Their exceptions are picked within the calendar's years.
     Day until = last_;
-    if (random_.percent(40)) {
+    if (random_.percent(frequency == Frequency::Daily ? 15 : 50)) {
         count = 0;
         ++counts_.openSeries;
     } else if (random_.percent(50)) {

@@ -1,5 +1,5 @@
 // The benchmark calendar: single appointments (timed, all-day, overnight, some ending at midnight),
-// recurring series (daily, weekly, monthly; 40 % without an end, the others ended by COUNT or UNTIL; some
+// recurring series (daily, weekly, monthly; 38 % without an end, the others ended by COUNT or UNTIL; some
 // with EXDATE and with RECURRENCE-ID overrides) and tasks (start and due dates, priorities, categories,
 // completed ones) spread over a range of years. The same options give the same file, byte for byte.
 #pragma once

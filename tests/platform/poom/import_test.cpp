@@ -254,6 +254,17 @@ TEST_F(ImportTest, ExportedCalendarImportsToTheSameDays) {
     ASSERT_FALSE(poom::importFile(data("mixed.ics"), utc()).refused);
     std::string text, error;
     ASSERT_TRUE(poom::exportCalendar(text, error)) << error;
+    // Every component has its DTSTAMP; COMPLETED is a UTC date-time.
+    auto occurrences = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(occurrences("\r\nDTSTAMP:"), occurrences("BEGIN:VEVENT") + occurrences("BEGIN:VTODO"));
+    std::size_t completed = text.find("\r\nCOMPLETED:");
+    ASSERT_NE(completed, std::string::npos);
+    EXPECT_EQ(text.substr(completed + 12 + 15, 3), "Z\r\n") << text.substr(completed, 40);
     std::vector<Found> before;
     for (int d = 3; d <= 8; ++d)
         before.push_back(day(2024, 6, d));

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 
+#include "poom/calendar_export.h"
 #include "poom/calendar_import.h"
 #include "poom_fixture.h"
 
@@ -129,6 +130,8 @@ private:
 class ZonedSeriesTest : public StoreTest, public ::testing::WithParamInterface<const char*> {
 protected:
     using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    // The table's days under the test's host zone, and the cases beside it.
+    void checkTable();
     // What the day query finds starting on that day.
     Found startingOn(int y, int mo, int d) {
         IPOutlookItemCollection* items = calendar(true);
@@ -152,6 +155,29 @@ TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
               std::string::npos)
         << result.problems[0];
 
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "imported" : "exported and imported again");
+        if (pass == 1) {
+            // The export keeps each series' zone (TZID with its VTIMEZONE, UTC as UTC): imported
+            // into a new store, every occurrence is where it was.
+            std::string text, error;
+            ASSERT_TRUE(poom::exportCalendar(text, error)) << error;
+            EXPECT_NE(text.find("DTSTART;TZID=America/New_York:20270104T100000"), std::string::npos);
+            EXPECT_NE(text.find("BEGIN:VTIMEZONE\r\nTZID:America/New_York"), std::string::npos);
+            EXPECT_NE(text.find("DTSTART:20270101T140000Z"), std::string::npos);
+            EXPECT_NE(text.find("UNTIL=20270301T000000Z"), std::string::npos);
+            TearDown();
+            std::filesystem::remove(dir.path() / "store.db");
+            SetUp();
+            result = poom::importText(text, "exported.ics", poom::TimeZonePolicy());
+            ASSERT_FALSE(result.refused) << result.message;
+            EXPECT_EQ(result.appointments, 8);
+        }
+        checkTable();
+    }
+}
+
+void ZonedSeriesTest::checkTable() {
     std::map<std::tuple<int, int, int>, Found> byDay;
     for (const Expected& e : expected) {
         if (std::string(e.host) != GetParam())
