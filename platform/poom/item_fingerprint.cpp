@@ -81,17 +81,23 @@ bool fingerprintItems(objstore::sql::Connection& connection,
     if (!readItems(db, "SELECT * FROM appointments", ItemKind::Appointment, items) ||
         !readItems(db, "SELECT * FROM tasks", ItemKind::Task, items))
         return false;
-    // The exceptions join their series' hash in the order of their original starts.
-    Query q = prepare(db, "SELECT * FROM appointment_exceptions ORDER BY series, original");
-    if (!q)
-        return false;
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-        auto found = items.find(static_cast<CEOID>(sqlite3_column_int64(q.get(), 0)));
-        if (found != items.end())
-            mixRow(found->second.hash, q.get(), 1);
+    // The exceptions join their series' hash in the order of their original starts, and the zone
+    // an appointment was written in joins its own.
+    for (const char* sql : {"SELECT * FROM appointment_exceptions ORDER BY series, original",
+                            "SELECT * FROM appointment_zones ORDER BY oid"}) {
+        Query q = prepare(db, sql);
+        if (!q)
+            return false;
+        int step;
+        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
+            auto found = items.find(static_cast<CEOID>(sqlite3_column_int64(q.get(), 0)));
+            if (found != items.end())
+                mixRow(found->second.hash, q.get(), 1);
+        }
+        if (step != SQLITE_DONE)
+            return false;
     }
-    return step == SQLITE_DONE;
+    return true;
 }
 
 } // namespace poom

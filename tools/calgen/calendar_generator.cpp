@@ -221,17 +221,24 @@ void CalendarGenerator::writeSeries(ContentWriter& w, int index) {
 
     // Real calendars' series mostly have no end (a weekly meeting, a monthly report): half of the
     // weekly and monthly ones here, and some daily ones (a daily stand-up), 38 % of all series.
-    // Their exceptions are picked within the calendar's years.
+    // Which ones is drawn from a source of its own, so that the rest of the file stays what the
+    // same seed gave before series without an end were written. Their exceptions are picked
+    // within the calendar's years.
+    RandomSource endless(options_.seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index));
+    const bool open = endless.percent(frequency == Frequency::Daily ? 15 : 50);
     Day until = last_;
-    if (random_.percent(frequency == Frequency::Daily ? 15 : 50)) {
-        count = 0;
-        ++counts_.openSeries;
-    } else if (random_.percent(50)) {
+    if (random_.percent(50)) {
         count = 0;
         until = std::min(first + days{span}, last_);
-        rule += ";UNTIL=" + (allDay ? dateText(until) : dateText(until) + "T235900");
-    } else {
+        if (!open)
+            rule += ";UNTIL=" + (allDay ? dateText(until) : dateText(until) + "T235900");
+    } else if (!open) {
         rule += ";COUNT=" + std::to_string(count);
+    }
+    if (open) {
+        count = 0;
+        until = last_;
+        ++counts_.openSeries;
     }
     const std::vector<Day> starts = occurrenceDays(first, frequency, interval, weekdayMask, count, until);
 
