@@ -40,4 +40,19 @@ TEST_F(AgendaGoldenTest, AllDayEventsAndOverdueTasks) {
     expectScreen("agenda_all_day_overdue.png");
 }
 
+// Names and places in other scripts: each drawn from a font that has it, Arabic and Hebrew joined
+// and read from the right, in the lists and in the task pane.
+TEST_F(AgendaGoldenTest, SubjectsInOtherScripts) {
+    addAppointment({.subject = u"Müller – café 東京", .start = day(0), .allDay = true});
+    addAppointment({.subject = u"اجتماع في القاهرة", .start = day(0, 9)});
+    addAppointment({.subject = u"Meeting with مرحبا team", .start = day(0, 11)});
+    addAppointment({.subject = u"Встреча · Αθήνα · 서울", .start = day(0, 14)});
+    addAppointment({.subject = u"दिल्ली में बैठक 🎉", .start = day(0, 16)});
+    addTask(u"Gọi điện cho chú Nguyễn", false, day(0));
+    addTask(u"פגישה בירושלים", false, day(0));
+    addTask(u"北京办公室 电话", true);
+    showView(day(0));
+    expectScreen("agenda_scripts.png");
+}
+
 } // namespace

@@ -26,4 +26,13 @@ TEST_F(MonthViewTest, GoldenMonthWithBusyDaysWeekNumbersAndASelectedAllDayEvent)
     expectScreen("month_busy_week_numbers.png");
 }
 
+TEST_F(MonthViewTest, GoldenDayListWithSubjectsInOtherScripts) {
+    addAppointment({.subject = u"Müller – café 東京", .start = makeTime(2003, 1, 31), .allDay = true});
+    addAppointment({.subject = u"اجتماع في القاهرة", .start = makeTime(2003, 1, 31, 9, 0)});
+    addAppointment({.subject = u"Встреча · 서울 🎉", .start = makeTime(2003, 1, 31, 14, 0)});
+    showView(makeTime(2003, 1, 31));
+    ASSERT_EQ(boldDays(), "2003-01-31");
+    expectScreen("month_scripts.png");
+}
+
 } // namespace

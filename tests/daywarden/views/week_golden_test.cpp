@@ -36,4 +36,14 @@ TEST_F(WeekGoldenTest, HiddenFreeTimeWithWeekNumbers) {
     expectScreen("week_hidden_free_time.png");
 }
 
+TEST_F(WeekGoldenTest, SubjectsInOtherScripts) {
+    addAppointment(u"Müller – café 東京", day(0), 0, true);
+    addAppointment(u"اجتماع في القاهرة", day(1, 9, 30), 90);
+    addAppointment(u"Gọi điện cho chú Nguyễn", day(2, 12), 60);
+    showView(day(1));
+    tap(lineCentre(1, 0)); // the Arabic subject selected: the date bar shows it
+    settle();
+    expectScreen("week_scripts.png");
+}
+
 } // namespace
