@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include <utility>
+
 #include <commctrl.h>
 #include <winlib/module.h>
 
@@ -45,6 +47,7 @@ bool MainFrame::processMessage(winlib::Message& message) {
         winlib::on(WM_PAINT, &MainFrame::onPaint),
         winlib::on(WM_ERASEBKGND, &MainFrame::onEraseBackground),
         winlib::on(WM_DBNOTIFICATION, &MainFrame::onDatabaseNotification),
+        winlib::on(UM_RELOADCHANGED, &MainFrame::onReloadChanged),
         winlib::on(WM_HELP, &MainFrame::onHelp),
         winlib::onCommandRange(ID_VIEW_AGENDA, ID_VIEW_MONTH, &MainFrame::onViewCommand),
         winlib::onCommandRange(ID_SORT_PRIORITY, ID_SORT_DUE_DATE, &MainFrame::onSortCommand),
@@ -151,26 +154,48 @@ LRESULT MainFrame::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
     return 1;
 }
 
+// A burst of changes (an import commits thousands of records at once) must not reload the view
+// once per record: each notification only notes what changed, and the first of a burst posts one
+// request to reload, which arrives behind the rest of the burst.
 LRESULT MainFrame::onDatabaseNotification(UINT, WPARAM, LPARAM lParam) {
     auto* notification = reinterpret_cast<CENOTIFICATION*>(lParam);
     if (notification == nullptr) {
         return 0;
     }
+    if (appointmentWatcher_.matches(notification->oidParent)) {
+        appointmentsChanged_ = true;
+    }
+    if (taskWatcher_.matches(notification->oidParent)) {
+        tasksChanged_ = true;
+    }
+    // Both requests name the same heap, so either frees it.
+    CeFreeNotification(appointmentWatcher_.notifyRequest(), notification);
+    if ((appointmentsChanged_ || tasksChanged_) && !reloadPosted_) {
+        reloadPosted_ = PostMessageW(window(), UM_RELOADCHANGED, 0, 0) != FALSE;
+        if (!reloadPosted_) {
+            onReloadChanged(UM_RELOADCHANGED, 0, 0);
+        }
+    }
+    return 0;
+}
+
+LRESULT MainFrame::onReloadChanged(UINT, WPARAM, LPARAM) {
+    reloadPosted_ = false;
+    const bool appointments = std::exchange(appointmentsChanged_, false);
+    const bool tasks = std::exchange(tasksChanged_, false);
     // A view's reload gives its own window the focus. While an editor or dialog of this thread
     // is open over the frame (the change is often its own save), the focus stays with it.
     HWND focus = GetFocus();
     bool focusOutside = focus != nullptr && focus != window() && !IsChild(window(), focus);
-    if (currentView_ && appointmentWatcher_.matches(notification->oidParent)) {
-        currentView_->reload(RefreshAppointments, notification);
+    if (currentView_ && appointments) {
+        currentView_->reload(RefreshAppointments, nullptr);
     }
-    if (currentView_ && taskWatcher_.matches(notification->oidParent)) {
-        currentView_->reload(RefreshTasks, notification);
+    if (currentView_ && tasks) {
+        currentView_->reload(RefreshTasks, nullptr);
     }
     if (focusOutside && IsWindow(focus) && GetFocus() != focus) {
         SetFocus(focus);
     }
-    // Both requests name the same heap, so either frees it.
-    CeFreeNotification(appointmentWatcher_.notifyRequest(), notification);
     return 0;
 }
 

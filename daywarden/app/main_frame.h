@@ -20,6 +20,9 @@
 struct AppSettings;
 class PimSession;
 
+// Posted to the frame by the first change notification of a burst: reload what changed.
+inline constexpr UINT UM_RELOADCHANGED = WM_USER + 101;
+
 class MainFrame : public ShellFrame {
 public:
     MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts);
@@ -48,6 +51,7 @@ private:
     LRESULT onPaint(UINT, WPARAM, LPARAM);
     LRESULT onEraseBackground(UINT, WPARAM wParam, LPARAM);
     LRESULT onDatabaseNotification(UINT, WPARAM, LPARAM lParam);
+    LRESULT onReloadChanged(UINT, WPARAM, LPARAM);
     LRESULT onHelp(UINT, WPARAM, LPARAM);
     LRESULT onInitMenuPopup(UINT, WPARAM wParam, LPARAM);
     LRESULT onHibernate(UINT, WPARAM, LPARAM);
@@ -73,4 +77,8 @@ private:
     DatabaseWatcher appointmentWatcher_{WatchedDatabase::Appointments};
     std::unique_ptr<CalendarView> currentView_;
     OwnedGdiObject<HFONT> frameFont_;
+    // Changes noted since the last reload, and whether a reload is on its way.
+    bool appointmentsChanged_ = false;
+    bool tasksChanged_ = false;
+    bool reloadPosted_ = false;
 };

@@ -56,6 +56,7 @@ bool DatabaseWatcher::open(DWORD flags, const CENOTIFYREQUEST* request) {
     const WatchedDatabaseTraits traits = traitsOf(database_);
     databaseName_ = databaseNameFromRegistry(traits);
     databaseOid_ = 0;
+    answers_.clear();
     notifyRequest_.reset();
     if (request != nullptr) {
         notifyRequest_.reset(
@@ -72,12 +73,21 @@ bool DatabaseWatcher::open(DWORD flags, const CENOTIFYREQUEST* request) {
 }
 
 bool DatabaseWatcher::matches(CEOID oid) const {
+    // Object ids are never given twice, so each oid is asked about once: the store counts a
+    // database's records to describe it, which a burst of notifications must not pay for each time.
+    if (oid == 0)
+        return false;
+    if (auto known = answers_.find(oid); known != answers_.end())
+        return known->second;
     CEOIDINFO info;
     std::memset(&info, 0, sizeof(info));
     CEGUID volume;
     CREATE_SYSTEMGUID(&volume);
     // A failed call leaves the record zero, which matches nothing.
-    CeOidGetInfoEx(&volume, oid, &info);
-    return info.wObjType == OBJTYPE_DATABASE &&
-           lstrcmpW(info.infDatabase.szDbaseName, databaseName_.c_str()) == 0;
+    bool found = CeOidGetInfoEx(&volume, oid, &info) != FALSE;
+    bool match = info.wObjType == OBJTYPE_DATABASE &&
+                 lstrcmpW(info.infDatabase.szDbaseName, databaseName_.c_str()) == 0;
+    if (found && answers_.size() < 64)
+        answers_.emplace(oid, match);
+    return match;
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <windows.h>
 
@@ -44,4 +45,6 @@ private:
     std::unique_ptr<CENOTIFYREQUEST, LocalFreeDeleter> notifyRequest_;
     HANDLE databaseHandle_ = INVALID_HANDLE_VALUE;
     CEOID databaseOid_ = 0;
+    // What matches() found for oids other than the database's own.
+    mutable std::unordered_map<CEOID, bool> answers_;
 };
