@@ -15,6 +15,9 @@ public:
     std::filesystem::path registry() const { return root_ / "registry.db"; }
     // The object store's databases.
     std::filesystem::path store() const { return root_ / "store.db"; }
+    // Written once the device's store was first made: from then on a missing or empty store is
+    // a loss to report, not a store to make anew.
+    std::filesystem::path storeMade() const { return root_ / "store-made"; }
     // The device file system: "\" of the device's paths.
     std::filesystem::path fileSystem() const { return root_ / "fs"; }
     // Where beamed items are written, the infrared folder's outbox: \Windows\Outbox on the device.

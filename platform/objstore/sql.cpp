@@ -184,6 +184,8 @@ Statement* Connection::cached(const std::string& sql) {
 }
 
 Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
+    if (kind == Kind::Write && !connection_.mayWrite())
+        return;
     const char* sql = kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN";
     active_ = sqlite3_exec(connection_.handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

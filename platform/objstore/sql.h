@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -94,11 +95,17 @@ public:
     // before it is handed out again. Null when the text does not compile (lastError says why).
     Statement* cached(const std::string& sql);
 
+    // Asked before every write transaction begins; a gate that says no makes the transaction
+    // inactive, so nothing is written. None (the default) lets every write through.
+    void setWriteGate(std::function<bool(Connection&)> gate) { writeGate_ = std::move(gate); }
+    bool mayWrite() { return !writeGate_ || writeGate_(*this); }
+
 private:
     explicit Connection(sqlite3* db);
     sqlite3* db_;
     std::uint64_t serial_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    std::function<bool(Connection&)> writeGate_;
 };
 
 class Transaction {

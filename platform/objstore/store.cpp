@@ -47,6 +47,10 @@ struct Shared {
     // The directory of the device whose store was attached by default; empty otherwise.
     std::filesystem::path deviceRoot;
     std::vector<std::string> schemas;
+    // Whether the attached store (of this generation) was checked before its first write, and
+    // found damaged: a damaged store is read, never written.
+    std::uint64_t checkedGeneration = 0;
+    bool damaged = false;
 };
 
 Shared& shared() {
@@ -67,7 +71,46 @@ void releaseThreadConnection() {
     threadConnection.connection.reset();
 }
 
+// The write gate of every connection: the first write of a process checks the file once
+// (PRAGMA quick_check), and a store SQLite finds damaged is only read from then on, since writing
+// into a damaged file can only spread the damage.
+bool writable(sql::Connection& connection) {
+    Shared& state = shared();
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard guard(state.lock);
+        if (state.checkedGeneration == state.generation)
+            return !state.damaged;
+        generation = state.generation;
+    }
+    std::string problem;
+    {
+        sql::Statement check(connection.handle(), "PRAGMA quick_check(1)");
+        if (!check.isValid())
+            problem = connection.lastError();
+        else if (check.step() != sql::Statement::Step::Row)
+            problem = connection.lastError();
+        else if (check.utf8(0) != "ok")
+            problem = std::string(check.utf8(0));
+    }
+    std::filesystem::path path;
+    {
+        std::lock_guard guard(state.lock);
+        if (state.generation != generation)
+            return false; // another store was attached meanwhile: ask again
+        state.checkedGeneration = generation;
+        state.damaged = !problem.empty();
+        path = state.path;
+    }
+    if (!problem.empty())
+        reportFault(path.string() + ": the object store is damaged (" + problem +
+                        "); it is only read, and nothing is written to it",
+                    ERROR_BADDB);
+    return problem.empty();
+}
+
 void keep(std::unique_ptr<sql::Connection> connection, std::uint64_t generation) {
+    connection->setWriteGate(writable);
     static std::once_flag hooked;
     std::call_once(hooked, [] { kernel::addThreadExitHook(releaseThreadConnection); });
     threadConnection.connection = std::move(connection);
@@ -190,6 +233,36 @@ bool prepare(sql::Connection& connection, const std::filesystem::path& path,
     return true;
 }
 
+// A device's store is made once, with the device's first use of it; after that a missing or empty
+// file is a store that was lost (deleted, truncated), and making a new empty one in its place
+// would hide the loss behind an empty calendar.
+bool deviceStoreIsThere(const device::Layout& layout, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(layout.storeMade(), ec))
+        return true;
+    auto size = std::filesystem::file_size(layout.store(), ec);
+    if (!ec && size > 0)
+        return true;
+    error = layout.store().string() +
+            (ec ? ": the device's object store is missing" : ": the device's object store is empty") +
+            "; the device had one, so no new store is made in its place (restore the file, or remove " +
+            layout.storeMade().string() + " to start with an empty store)";
+    return false;
+}
+
+void noteDeviceStore(const device::Layout& layout) {
+    std::error_code ec;
+    if (std::filesystem::exists(layout.storeMade(), ec))
+        return;
+    std::FILE* marker = std::fopen(layout.storeMade().c_str(), "w");
+    if (marker == nullptr)
+        return;
+    std::fputs("This device's object store (store.db) was made. While this file is here, a missing or\n"
+               "empty store.db is reported instead of silently made anew.\n",
+               marker);
+    std::fclose(marker);
+}
+
 } // namespace
 
 void reportFault(const std::string& what, DWORD error) {
@@ -285,10 +358,15 @@ sql::Connection* Store::connection() {
                 return nullptr;
             }
             if (!devicePath.empty() && devicePath != path) {
+                if (!deviceStoreIsThere(*layout, error)) {
+                    reportFault(error, ERROR_FILE_NOT_FOUND);
+                    return nullptr;
+                }
                 if (!attach(devicePath, error)) {
                     reportFault(error, ERROR_BADDB);
                     return nullptr;
                 }
+                noteDeviceStore(*layout);
                 std::lock_guard guard(state.lock);
                 state.byDefault = true;
                 state.deviceRoot = layout->root();

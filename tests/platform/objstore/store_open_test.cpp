@@ -1,9 +1,14 @@
-// Opening the store: readers never wait for a writer, and a thread's connection is closed by the
-// time the thread counts as ended.
+// Opening the store: readers never wait for a writer, a thread's connection is closed by the time
+// the thread counts as ended, a lost store is reported rather than made anew, and a damaged one is
+// never written.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "objstore/sql.h"
 #include "objstore/store.h"
+#include "support/files.h"
+#include "support/temp_device.h"
 #include "support/temp_dir.h"
 #include "winbase.h"
 #include "windbase.h"
@@ -84,6 +89,88 @@ TEST(StoreOpenTest, AThreadsConnectionIsClosedWhenTheThreadHasEnded) {
     CloseHandle(leftThread);
     CloseHandle(checked);
     objstore::Store::detach();
+}
+
+// A device's store, once made, is never silently replaced: missing or emptied, it is refused with
+// a message naming the file, and nothing is made in its place.
+TEST(StoreOpenTest, ALostDeviceStoreIsRefusedNotMadeAnew) {
+    struct Case {
+        const char* name;
+        void (*lose)(const std::filesystem::path&);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& p) { std::filesystem::remove(p); }, "is missing"},
+        {"truncated", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 0); }, "is empty"},
+    };
+    for (const Case& c : cases) {
+        support::TempDevice device;
+        ASSERT_TRUE(device.isOpen());
+        ASSERT_NE(createDatabase(u"Notes"), 0u) << c.name;
+        const std::filesystem::path store = objstore::Store::path();
+        objstore::Store::detach();
+        c.lose(store);
+        std::filesystem::remove(store.string() + "-wal");
+        std::filesystem::remove(store.string() + "-shm");
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(objstore::Store::connection(), nullptr) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(store.string() + ": the device's object store " + c.said), std::string::npos)
+            << c.name << ": " << said;
+        EXPECT_EQ(createDatabase(u"Other"), 0u) << c.name;
+        std::error_code ec;
+        EXPECT_TRUE(!std::filesystem::exists(store) || std::filesystem::file_size(store, ec) == 0) << c.name;
+
+        // Removing the marker is the way to start again with an empty store.
+        std::filesystem::remove(device.path() / "store-made");
+        std::filesystem::remove(store);
+        EXPECT_NE(objstore::Store::connection(), nullptr) << c.name;
+        objstore::Store::detach();
+    }
+}
+
+// A store SQLite finds damaged is read but never written: the first write of a process checks it.
+TEST(StoreOpenTest, ADamagedStoreTakesNoWrites) {
+    support::TempDir dir;
+    const std::filesystem::path path = dir.path() / "store.db";
+    std::string error;
+    ASSERT_TRUE(objstore::Store::attach(path, error)) << error;
+    CEOID notes = createDatabase(u"Notes");
+    CEOID db = notes;
+    HANDLE handle = CeOpenDatabaseEx(nullptr, &db, nullptr, 0, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const std::u16string text(400, u'x');
+    for (int i = 0; i < 300; ++i) {
+        CEPROPVAL value{};
+        value.propid = 0x4001001F;
+        value.val.lpwstr = const_cast<LPWSTR>(text.c_str());
+        ASSERT_NE(CeWriteRecordProps(handle, 0, 1, &value), 0u);
+    }
+    CloseHandle(handle);
+    objstore::Store::detach();
+
+    // Pages in the middle of the records' table overwritten, as a failing card would.
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(40 * 4096);
+        const std::string junk(3 * 4096, '\x5a');
+        file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    const std::string before = support::readFile(path);
+
+    ASSERT_TRUE(objstore::Store::attach(path, error)) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(createDatabase(u"After the damage"), 0u);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path.string() + ": the object store is damaged"), std::string::npos) << said;
+    // What can be read still is.
+    CEOID found = 0;
+    HANDLE again = CeOpenDatabaseEx(nullptr, &found, const_cast<WCHAR*>(u"Notes"), 0, 0, nullptr);
+    EXPECT_NE(again, INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+    objstore::Store::detach();
+    EXPECT_TRUE(support::readFile(path) == before) << "the damaged file was written to";
 }
 
 } // namespace
