@@ -272,6 +272,17 @@ bool written(icalcomponent* calendar, std::string& text) {
 } // namespace
 
 bool exportCalendar(std::string& text, std::string& error) {
+    std::vector<std::string> unreadable;
+    if (!exportCalendar(text, error, unreadable))
+        return false;
+    if (unreadable.empty())
+        return true;
+    error = unreadable.front() + " cannot be read";
+    return false;
+}
+
+bool exportCalendar(std::string& text, std::string& error, std::vector<std::string>& unreadable) {
+    unreadable.clear();
     sql::Connection* c = objstore::Store::connection();
     if (!c || !items::ensureDatabases()) {
         error = "the store cannot be opened";
@@ -279,11 +290,33 @@ bool exportCalendar(std::string& text, std::string& error) {
     }
     sql::Transaction reading(*c, sql::Transaction::Kind::Read);
     std::vector<CEOID> appointments, tasks;
-    if (!reading.isActive() || !oids(*c, "SELECT oid FROM appointments ORDER BY start, oid", appointments) ||
-        !oids(*c, "SELECT oid FROM tasks ORDER BY oid", tasks)) {
+    // The ids come from the uid indexes alone (they cover the ids), so that a damaged page of an
+    // items' table costs only the items on it; the appointments are then put in order of start.
+    if (!reading.isActive() ||
+        !oids(*c, "SELECT oid FROM appointments INDEXED BY appointments_by_uid", appointments) ||
+        !oids(*c, "SELECT oid FROM tasks INDEXED BY tasks_by_uid", tasks)) {
         error = "the store cannot be read: " + c->lastError();
         return false;
     }
+    std::sort(tasks.begin(), tasks.end());
+    std::vector<std::pair<LocalSeconds, CEOID>> byStart;
+    for (CEOID oid : appointments) {
+        sql::Statement* start = c->cached("SELECT start FROM appointments WHERE oid = ?1");
+        if (!start) {
+            error = "the store cannot be read: " + c->lastError();
+            return false;
+        }
+        start->bind(1, std::int64_t{oid});
+        sql::ResetAfter reset(start);
+        if (start->step() == sql::Statement::Step::Row)
+            byStart.emplace_back(start->integer(0), oid);
+        else
+            unreadable.push_back("appointment " + std::to_string(oid));
+    }
+    std::sort(byStart.begin(), byStart.end());
+    appointments.clear();
+    for (const auto& [start, oid] : byStart)
+        appointments.push_back(oid);
     std::unique_ptr<icalcomponent, ComponentDeleter> calendar = newCalendar();
     std::unique_ptr<icalcomponent, ComponentDeleter> body(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     std::vector<std::string> zones;
@@ -291,8 +324,8 @@ bool exportCalendar(std::string& text, std::string& error) {
         AppointmentData a;
         std::vector<ExceptionData> exceptions;
         if (!items::load(*c, oid, a) || (!a.rule.empty() && !items::loadExceptions(*c, oid, exceptions))) {
-            error = "appointment " + std::to_string(oid) + " cannot be read";
-            return false;
+            unreadable.push_back("appointment " + std::to_string(oid));
+            continue;
         }
         addAppointment(body.get(), calendar.get(), zones, a, std::move(exceptions));
     }
@@ -304,8 +337,8 @@ bool exportCalendar(std::string& text, std::string& error) {
     for (CEOID oid : tasks) {
         TaskData t;
         if (!items::load(*c, oid, t)) {
-            error = "task " + std::to_string(oid) + " cannot be read";
-            return false;
+            unreadable.push_back("task " + std::to_string(oid));
+            continue;
         }
         icalcomponent_add_component(calendar.get(), taskOf(t));
     }

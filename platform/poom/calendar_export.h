@@ -11,8 +11,12 @@
 
 namespace poom {
 
-// False with `error` set when the store cannot be read.
+// False with `error` set when the store cannot be read, or when any item cannot.
 bool exportCalendar(std::string& text, std::string& error);
+
+// Every item that can be read; each one that cannot (a damaged page of the store) is left out
+// and named in `unreadable` ("appointment 12"). False only when the store cannot be read at all.
+bool exportCalendar(std::string& text, std::string& error, std::vector<std::string>& unreadable);
 
 // One item as a VCALENDAR of its own, as exportCalendar writes it: a series with its changed
 // occurrences (in the order of their original starts), or a task. The same data always gives the

@@ -20,11 +20,16 @@ int exportCalendar(Context& context) {
     if (!session.open(context))
         return Failure;
     std::string text, error;
-    if (!poom::exportCalendar(text, error))
+    std::vector<std::string> unreadable;
+    if (!poom::exportCalendar(text, error, unreadable))
         return context.fail(error);
+    // What can be read is written all the same; what cannot is named, and the exit says so.
+    for (const std::string& item : unreadable)
+        context.err() << "cedev export: " << item << " cannot be read; it is left out\n";
+    const int done = unreadable.empty() ? Ok : Failure;
     if (args.empty() || args[0] == "-") {
         context.out() << text;
-        return context.out() ? Ok : Failure;
+        return context.out() ? done : Failure;
     }
     // Written beside the target and renamed, so that a failure leaves any old file whole.
     std::filesystem::path target = args[0], passing = target;
@@ -37,7 +42,7 @@ int exportCalendar(Context& context) {
         std::filesystem::remove(passing, ec);
         return context.fail(args[0] + ": cannot be written");
     }
-    return Ok;
+    return done;
 }
 
 Registration registration({"export",

@@ -1,6 +1,7 @@
 // cedev's store commands run as separate processes on a temporary device.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -211,6 +212,44 @@ TEST_F(StoreCommandsTest, ImportReportsCountsProblemsAndFailsWhenNothingCameAcro
     support::RunResult exported = run({"export", "-"});
     EXPECT_EQ(exported.exitCode, 0);
     EXPECT_NE(exported.out.find("SUMMARY:Dentist"), std::string::npos) << exported.out;
+}
+
+// One damaged page of the store costs only the items on it: export writes every other item, names
+// the ones it could not read, and says so in its exit code.
+TEST_F(StoreCommandsTest, ExportWritesEveryReadableItemAndNamesTheOthers) {
+    std::string calendar = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    for (int i = 0; i < 300; ++i)
+        calendar += "BEGIN:VEVENT\nUID:u" + std::to_string(i) + "\nSUMMARY:Item-" + std::to_string(i) +
+                    ".\nDESCRIPTION:" + std::string(900, 'x') + "\nDTSTART:20240605T120000\nEND:VEVENT\n";
+    calendar += "END:VCALENDAR\n";
+    support::RunResult imported = run({"import", write("many.ics", calendar).string()});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+
+    // The page that holds one item's row, its header overwritten.
+    const std::filesystem::path store = device.path() / "store.db";
+    std::string bytes;
+    {
+        std::ifstream in(store, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t at = bytes.find("Item-150.");
+    ASSERT_NE(at, std::string::npos);
+    {
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(at / 4096 * 4096));
+        file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
+    }
+
+    support::RunResult exported = run({"export"});
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_NE(exported.err.find("cannot be read; it is left out"), std::string::npos) << exported.err;
+    EXPECT_EQ(exported.out.find("Item-150."), std::string::npos);
+    int kept = 0;
+    for (int i = 0; i < 300; ++i)
+        kept += exported.out.find("Item-" + std::to_string(i) + ".") != std::string::npos;
+    const auto left = lines(exported.err).size();
+    EXPECT_EQ(kept + static_cast<int>(left), 300) << exported.err;
+    EXPECT_GT(kept, 250);
 }
 
 TEST_F(StoreCommandsTest, DemoFillsTheDaysAroundTheDeviceClock) {
