@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "core/dates.h"
+#include "core/reg_key.h"
 #include "pim/bstr.h"
 #include "pim/day_query.h"
 #include "pim/task_query.h"
@@ -24,7 +25,47 @@ bool PimSession::open(HWND owner) {
     if (!app_ || FAILED(app_->Logon(reinterpret_cast<LONG_PTR>(owner))))
         return false;
     loggedOn_ = true;
+    removeUnfinishedAppointment();
     return true;
+}
+
+namespace {
+
+// Where a new appointment is noted while its editor is open: it is in the store before the editor
+// opens, and a program that ended meanwhile (killed, the device reset) would otherwise leave it
+// there without a subject.
+constexpr const WCHAR* SessionKey = u"Software\\Daywarden";
+constexpr const WCHAR* UnfinishedValue = u"NewAppointment";
+
+void noteUnfinished(DWORD oid) {
+    RegKey key;
+    if (key.create(HKEY_CURRENT_USER, SessionKey) == ERROR_SUCCESS)
+        key.writeDword(UnfinishedValue, oid);
+}
+
+void forgetUnfinished() {
+    RegKey key;
+    if (key.open(HKEY_CURRENT_USER, SessionKey) == ERROR_SUCCESS)
+        RegDeleteValueW(key.handle(), UnfinishedValue);
+}
+
+} // namespace
+
+void PimSession::removeUnfinishedAppointment() {
+    RegKey key;
+    if (key.open(HKEY_CURRENT_USER, SessionKey) != ERROR_SUCCESS)
+        return;
+    const DWORD oid = key.readDword(UnfinishedValue, 0);
+    if (oid == 0)
+        return;
+    // Only an appointment still without a subject is the editor's unfinished one.
+    if (ComPtr<IAppointment> left = fetch<IAppointment>(oid, IID_IAppointment)) {
+        Bstr subject;
+        left->get_Subject(subject.put());
+        if (subject.empty())
+            left->Delete();
+    }
+    RegDeleteValueW(key.handle(), UnfinishedValue);
 }
 
 template <typename Interface> ComPtr<Interface> PimSession::fetch(DWORD oid, REFIID iid) {
@@ -69,14 +110,20 @@ bool PimSession::newAppointment(const SYSTEMTIME& date) {
     // is not edited.
     if (FAILED(appointment->Save()))
         return false;
-    if (FAILED(appointment->Display()))
+    LONG oid = 0;
+    appointment->get_Oid(&oid);
+    noteUnfinished(static_cast<DWORD>(oid));
+    if (FAILED(appointment->Display())) {
+        forgetUnfinished();
         return false;
+    }
     Bstr subject;
     appointment->get_Subject(subject.put());
     if (subject.empty())
         appointment->Delete();
     else
         appointment->Save();
+    forgetUnfinished();
     return true;
 }
 

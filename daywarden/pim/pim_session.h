@@ -73,6 +73,9 @@ public:
     bool queryTasks(DATE selectedDay, EntryList<TaskEntry>& entries);
 
 private:
+    // Deletes the new appointment whose editor never finished (the program ended while it was
+    // open), if it is still without a subject.
+    void removeUnfinishedAppointment();
     template <typename Interface> ComPtr<Interface> fetch(DWORD oid, REFIID iid);
     template <typename Interface> ComPtr<Interface> create(int itemType, REFIID iid);
     bool beam(int itemType, IUnknown* item);

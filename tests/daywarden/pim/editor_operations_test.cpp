@@ -1,13 +1,23 @@
 // The operations that open the store's editors, with a scripted editor standing in for the user.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app_settings.h"
+#include "device/device.h"
 #include "pim/bstr.h"
+#include "pim/pim_session.h"
 #include "pim_store.h"
 #include "poom/editor_hook.h"
+#include "poom/server.h"
+#include "support/child_process.h"
+#include "windows.h"
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +69,47 @@ TEST_F(EditorOperationsTest, ANewAppointmentLeftWithoutSubjectIsRemoved) {
     typing(u"");
     EXPECT_TRUE(session.newAppointment(day(3)));
     EXPECT_EQ(dayTexts(day(3)), Texts{});
+}
+
+// A program that starts a new appointment and is killed while its editor is open.
+HRESULT editorThatNeverCloses(poom::ItemKind, IUnknown*, HWND) {
+    std::printf("editing\n");
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+support::ChildRole killedWhileEditing("killed-while-editing", [] {
+    const char* dir = std::getenv("DAYWARDEN_DEVICE");
+    if (dir == nullptr || device::open(dir))
+        return 3;
+    poom::registerServer();
+    poom::setEditor(editorThatNeverCloses);
+    AppSettings settings;
+    PimSession session(settings);
+    if (!session.open(nullptr))
+        return 4;
+    SYSTEMTIME date{};
+    GetLocalTime(&date);
+    session.newAppointment(date);
+    return 5;
+});
+
+// The new appointment is stored before its editor opens; when the program never comes back from
+// the editor, the next start removes it, and keeps an appointment that has a subject.
+TEST_F(EditorOperationsTest, ANewAppointmentLeftByAKilledProgramIsRemovedAtTheNextStart) {
+    const LONG kept = addAppointment({.subject = u"Kept", .start = day(0, 9)});
+    support::ChildProcess child = support::ChildProcess::role("killed-while-editing", device.environment());
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.readLine(), std::optional<std::string>("editing"));
+    child.kill();
+    child.wait();
+    ASSERT_EQ(dayTexts(day(0)).size(), 2u) << "the killed program left its new appointment";
+
+    PimSession nextStart(settings);
+    ASSERT_TRUE(nextStart.open(nullptr));
+    EXPECT_EQ(dayTexts(day(0)), Texts{u"9:00A-10:00A Kept"});
+    EXPECT_TRUE(exists(kept));
 }
 
 TEST_F(EditorOperationsTest, WithoutAnEditorTheNewAppointmentStaysSaved) {
