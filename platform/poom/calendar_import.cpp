@@ -5,6 +5,7 @@
 #include <set>
 
 #include "poom/category_list.h"
+#include "poom/field_limits.h"
 #include "poom/ical_reader.h"
 #include "poom/item_store.h"
 #include "poom/vcal_reader.h"
@@ -127,6 +128,7 @@ ParsedCalendar parseCalendar(std::string_view text, const TimeZonePolicy& policy
     readVCards(file, parsed);
     file.blocks = std::move(one);
     readVCalendar(file, policy, parsed);
+    cutLongFields(parsed);
     return parsed;
 }
 

@@ -2,6 +2,8 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,11 +29,46 @@ struct ZoneDeleter {
 };
 using Zone = std::unique_ptr<icaltimezone, ZoneDeleter>;
 
+// Hands libical the text a piece at a time. libical's own string reader looks for the end of the
+// line from where it stands at every piece, which makes one long line (a 4 MB SUMMARY) quadratic;
+// this one finds each line end once.
+struct LineFeed {
+    const char* position;
+    const char* end;
+    const char* lineEnd = nullptr; // the next '\n' at or after position, or end; null until found
+};
+
+char* nextPiece(char* out, size_t size, void* data) {
+    auto* feed = static_cast<LineFeed*>(data);
+    if (feed->position >= feed->end || size < 2)
+        return nullptr;
+    if (feed->lineEnd == nullptr || feed->lineEnd < feed->position) {
+        const void* found =
+            std::memchr(feed->position, '\n', static_cast<size_t>(feed->end - feed->position));
+        feed->lineEnd = found ? static_cast<const char*>(found) : feed->end;
+    }
+    const char* stop = feed->lineEnd < feed->end ? feed->lineEnd + 1 : feed->end;
+    size_t n = std::min(static_cast<size_t>(stop - feed->position), size - 1);
+    std::memcpy(out, feed->position, n);
+    out[n] = 0;
+    feed->position += n;
+    return out;
+}
+
+struct ParserDeleter {
+    void operator()(icalparser* p) const { icalparser_free(p); }
+};
+
 // A component's text parsed on its own; libical marks the lines it could not read with
 // X-LIC-ERROR properties instead of failing.
 Component parseComponent(const std::string& text) {
     icalerror_set_errors_are_fatal(0);
-    Component component(icalparser_parse_string(text.c_str()));
+    std::unique_ptr<icalparser, ParserDeleter> parser(icalparser_new());
+    if (!parser)
+        return nullptr;
+    LineFeed feed{text.data(), text.data() + std::strlen(text.c_str())};
+    icalparser_set_gen_data(parser.get(), &feed);
+    Component component(icalparser_parse(parser.get(), nextPiece));
     icalerror_clear_errno();
     return component;
 }

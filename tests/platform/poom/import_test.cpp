@@ -5,6 +5,7 @@
 #include "poom/calendar_export.h"
 #include "poom/calendar_import.h"
 #include "poom/category_list.h"
+#include "poom/field_limits.h"
 #include "poom/item_store.h"
 #include "poom_fixture.h"
 
@@ -121,6 +122,39 @@ TEST_F(ImportTest, ZonedTimesFollowTheTargetZone) {
     EXPECT_EQ(day(2024, 1, 11), (Found{{u"z", at(2024, 1, 11, 5)},
                                        {u"floating", at(2024, 1, 11, 20)},
                                        {u"bad zone", at(2024, 1, 11, 20)}}));
+}
+
+// Texts far longer than any field needs are cut at the documented limits, each cut reported with
+// its line; in every format the rest of the item is kept.
+TEST_F(ImportTest, OverLongFieldsAreCutAndReported) {
+    const std::string subject(poom::maxFieldLength + 500, 's');
+    const std::string note(poom::maxNoteLength + 1, 'n');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"ical.ics",
+         "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nDTSTART:20240301T090000\nSUMMARY:" + subject +
+             "\nDESCRIPTION:" + note + "\nEND:VEVENT\nEND:VCALENDAR\n",
+         "ical.ics:3: VEVENT: SUMMARY of 4596 characters cut to 4096"},
+        {"vcal.vcs",
+         "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nDTSTART:20240301T090000\nSUMMARY:" + subject +
+             "\nDESCRIPTION:" + note + "\nEND:VEVENT\nEND:VCALENDAR\n",
+         "vcal.vcs:3: VEVENT: SUMMARY of 4596 characters cut to 4096"},
+    };
+    for (const auto& c : cases) {
+        poom::ImportResult result = poom::importText(c.text, c.name, utc());
+        ASSERT_FALSE(result.refused) << c.name << ": " << result.message;
+        EXPECT_EQ(result.appointments, 1) << c.name;
+        ASSERT_EQ(result.problems.size(), 2u) << c.name;
+        EXPECT_EQ(result.problems[0], c.said);
+        EXPECT_NE(result.problems[1].find("DESCRIPTION of 65537 characters cut to 65536"), std::string::npos)
+            << result.problems[1];
+    }
+    Found found = day(2024, 3, 1);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, std::u16string(poom::maxFieldLength, u's'));
 }
 
 TEST_F(ImportTest, WhatIsNotACalendarIsRefusedAndTheStoreKeepsItsItems) {
