@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned mode = data[0] % 6;
     std::string_view piece(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::string head = mode == 5 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const std::string head =
+        mode == 5 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n" : "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
     std::string text = head;
     switch (mode) {
     case 0: // one long value
