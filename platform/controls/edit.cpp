@@ -58,9 +58,10 @@ size_t Edit::positionAt(POINT point) {
     const std::u16string_view text = std::u16string_view(buffer_.text()).substr(line.start, line.length);
     const int x = static_cast<int>(point.x) - kPadding + (multiLine() ? 0 : scrollX_);
     size_t best = 0;
+    const std::vector<int> extents = textExtents(dc, text);
     for (size_t i = 1; i <= text.size(); ++i) {
-        const int left = textWidth(dc, text.substr(0, i - 1));
-        const int right = textWidth(dc, text.substr(0, i));
+        const int left = i >= 2 ? extents[i - 2] : 0;
+        const int right = extents[i - 1];
         if (x >= (left + right) / 2) {
             best = i;
         }
@@ -196,7 +197,8 @@ void Edit::paint(HDC dc, const RECT&) {
     }
     const std::u16string_view caretLine =
         std::u16string_view(shown).substr(all[caretRow].start, all[caretRow].length);
-    const int caretX = textWidth(dc, caretLine.substr(0, buffer_.caret() - all[caretRow].start));
+    const std::size_t caretColumn = buffer_.caret() - all[caretRow].start;
+    const int caretX = caretColumn == 0 ? 0 : textExtents(dc, caretLine)[caretColumn - 1];
     const int width = std::max(1, static_cast<int>(client.right) - 2 * kPadding);
     if (!multiLine()) {
         if (caretX - scrollX_ > width) {

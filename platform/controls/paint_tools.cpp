@@ -74,4 +74,11 @@ int textWidth(HDC dc, std::u16string_view text) {
     return size.cx;
 }
 
+std::vector<int> textExtents(HDC dc, std::u16string_view text) {
+    std::vector<int> extents(text.size(), 0);
+    int fit = 0;
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, &fit, extents.data(), nullptr);
+    return extents;
+}
+
 } // namespace controls

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "wingdi.h"
 #include "winuser.h"
@@ -80,5 +82,8 @@ HFONT fontOr(HFONT font);
 HFONT createBoldVariant(HFONT font);
 int textHeight(HDC dc);
 int textWidth(HDC dc, std::u16string_view text);
+// The pen position after each code unit of text as the whole text is drawn (one measurement, so
+// joined letters and marks count as on the screen); element n - 1 is the width of the first n.
+std::vector<int> textExtents(HDC dc, std::u16string_view text);
 
 } // namespace controls
