@@ -15,6 +15,8 @@ namespace reminders {
 constexpr const char* kDismissOne = "tap 199 99";
 constexpr const char* kSnoozeOne = "tap 133 99";
 constexpr const char* kSnoozeChoicesOne = "tap 50 99";
+// The same with a location, one line lower.
+constexpr const char* kDismissOneWithLocation = "tap 199 113";
 
 class ReminderRun {
 public:
