@@ -253,7 +253,26 @@ bool CalDavRemote::check(std::string& error) {
     return true;
 }
 
+// The collection's own sync token (RFC 6578 names it a property too): where it is the token of
+// the last run nothing changed, and one small request says so.
+std::string CalDavRemote::currentToken() {
+    std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:sync-token/></D:prop></D:propfind>";
+    HttpResponse r = http_.request("PROPFIND", collection_,
+                                   {"Content-Type: application/xml; charset=utf-8", "Depth: 0"}, body);
+    if (r.status != 207)
+        return {};
+    Doc doc = parseXml(r.body);
+    std::string token;
+    if (doc)
+        forEach(xmlDocGetRootElement(doc.get()), dav, "sync-token",
+                [&](const xmlNode* n) { token = textOf(n); });
+    return token;
+}
+
 bool CalDavRemote::list(std::map<std::string, std::string>& etags, std::string& token, std::string& error) {
+    if (!token.empty() && currentToken() == token)
+        return true;
     bool unsupported = false;
     if (!listChanges(etags, token, unsupported, error))
         return false;

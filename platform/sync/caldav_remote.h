@@ -34,6 +34,7 @@ private:
     bool failed(const HttpResponse& response, const char* what, std::string& error) const;
     bool listChanges(std::map<std::string, std::string>& etags, std::string& token, bool& unsupported,
                      std::string& error);
+    std::string currentToken();
     bool listWhole(std::map<std::string, std::string>& etags, std::string& error);
 
     std::string collection_; // with a trailing slash

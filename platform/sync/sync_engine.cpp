@@ -459,6 +459,8 @@ bool Run::sendNewItems() {
 
 // The fingerprints of every item this run wrote, as the store has them now.
 bool Run::updateHashes() {
+    if (touched_.empty())
+        return true;
     sql::Connection* c = objstore::Store::connection();
     if (!c)
         return storeFault();
