@@ -22,17 +22,20 @@ struct Server {
         if (!radicale.running())
             bench::fail("radicale did not start (scripts/deps installs it)");
         support::TempDir files;
-        support::RunResult generated = support::run(
-            {(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "calgen")
-                 .string(),
-             "--appointments", "4000", "--series", "500", "--tasks", "500", "--from", "2024", "--years", "2"});
+        support::RunResult generated =
+            support::run({(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                           "tools" / "calgen")
+                              .string(),
+                          "--appointments", "4000", "--series", "500", "--tasks", "500", "--from", "2024",
+                          "--years", "2"});
         if (generated.exitCode != 0)
             bench::fail("calgen failed: " + generated.err);
         // A whole calendar put to a collection's URL becomes that calendar, one item per UID.
         std::string path = std::string("/") + radicale.user + "/bench/";
         support::HttpReply put = radicale.request("PUT", path, generated.out);
         if (put.status / 100 != 2)
-            bench::fail("the calendar could not be put on the server: " + std::to_string(put.status) + put.body);
+            bench::fail("the calendar could not be put on the server: " + std::to_string(put.status) +
+                        put.body);
         calendar = radicale.origin() + path;
     }
 };
