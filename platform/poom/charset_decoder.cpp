@@ -1,6 +1,5 @@
 #include "poom/charset_decoder.h"
 
-#include <algorithm>
 #include <memory>
 
 #include <unicode/ucnv.h>
@@ -135,12 +134,8 @@ std::string charsetDecoded(const ContentLine& line, std::string_view kind,
     std::string problem;
     std::string text = decodeCharset(line.decoded(), line.parameter("CHARSET"), problem);
     if (!problem.empty()) {
-        // A reader may ask for one line's text more than once; it is reported once.
-        std::string said = "line " + std::to_string(line.line) + ": " + std::string(kind) + ": " + line.name +
-                           ": " + problem;
-        if (std::find(problems.begin(), problems.end(), said) == problems.end()) {
-            problems.push_back(std::move(said));
-        }
+        problems.push_back("line " + std::to_string(line.line) + ": " + std::string(kind) + ": " + line.name +
+                           ": " + problem);
     }
     return text;
 }

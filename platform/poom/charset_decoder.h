@@ -18,7 +18,7 @@ namespace poom {
 std::string decodeCharset(std::string_view bytes, std::string_view charset, std::string& problem);
 
 // A line's value with its transfer encoding and character set undone; a problem is added to
-// `problems` as "line N: <kind>: <NAME>: ...".
+// `problems` as "line N: <kind>: <NAME>: ..." (the readers read each line once).
 std::string charsetDecoded(const ContentLine& line, std::string_view kind,
                            std::vector<std::string>& problems);
 
