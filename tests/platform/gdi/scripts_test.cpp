@@ -160,3 +160,41 @@ TEST(Shaping, ArabicJoinsRightToLeftRunsReadFromTheRightAndMarksStack) {
     EXPECT_TRUE(gdi::needsShaping(u"Meeting مرحبا"));
     EXPECT_TRUE(gdi::needsShaping(u"दिल्ली"));
 }
+
+TEST(Shaping, ASpacingArrayPlacesRightToLeftLettersInTheirCells) {
+    const LOGFONTW log = tahomaLog(-11);
+    HFONT font = CreateFontIndirectW(&log);
+    Canvas canvas(80, 16);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    // Alef, bet, gimel, each given a 20-pixel cell: read from the right, alef is in the last cell.
+    const INT spacing[3] = {20, 20, 20};
+    ExtTextOutW(canvas.dc(), 0, 0, 0, nullptr, u"\u05D0\u05D1\u05D2", 3, spacing);
+    auto inkIn = [&](int from, int to) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (canvas.at(x, y) != RGB(255, 255, 255)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(0, 20));
+    EXPECT_TRUE(inkIn(20, 40));
+    EXPECT_TRUE(inkIn(40, 60));
+    EXPECT_FALSE(inkIn(62, 80));
+    // Alef alone, in the rightmost cell, looks like the first letter drawn there.
+    Canvas alone(80, 16);
+    HGDIOBJ oldAlone = SelectObject(alone.dc(), font);
+    SetBkMode(alone.dc(), TRANSPARENT);
+    ExtTextOutW(alone.dc(), 40, 0, 0, nullptr, u"\u05D0", 1, spacing);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 40; x < 60; ++x) {
+            EXPECT_EQ(canvas.at(x, y), alone.at(x, y)) << x << "," << y;
+        }
+    }
+    SelectObject(alone.dc(), oldAlone);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(font);
+}
