@@ -9,6 +9,7 @@
 
 #include "device/device.h"
 #include "kernel/clock.h"
+#include "notify/desktop_notifier.h"
 #include "notify/reminder_bubble.h"
 #include "notify/reminder_log.h"
 #include "notify/reminder_query.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Posted to the service's window: look for reminders now.
 constexpr UINT kLookMessage = WM_APP + 1;
+// Posted by the desktop notifier's thread: answers given on the desktop wait to be taken.
+constexpr UINT kDesktopAnswerMessage = WM_APP + 2;
 constexpr UINT_PTR kTimerId = 1;
 // The longest a running clock is left alone: the host's clock may jump (a suspend, a change).
 constexpr UINT kLongestWait = 60 * 1000;
@@ -39,12 +42,14 @@ private:
     void snooze(const std::vector<Reminder>& reminders, int minutes);
     void dismiss(const std::vector<Reminder>& reminders);
     void openItem(const Reminder& reminder);
+    void takeDesktopAnswers();
 
     ServiceOptions options_;
     HWND window_ = nullptr;
     poom::ComPtr<IPOutlookApp> app_;
     std::unique_ptr<ReminderLog> log_;
     std::unique_ptr<ReminderBubble> bubble_;
+    std::unique_ptr<DesktopNotifier> desktop_;
     std::optional<poom::LocalSeconds> lookedUntil_;
     bool looked_ = false; // lookedUntil_ has been written to the log
     std::vector<HANDLE> watchers_;
@@ -135,6 +140,11 @@ bool Service::run(std::atomic<int>& ready) {
     }
     openWatchers();
     serviceWindow = window_;
+    if (options_.desktop)
+        desktop_ = DesktopNotifier::connect([] {
+            if (HWND w = serviceWindow.load())
+                PostMessageW(w, kDesktopAnswerMessage, 0, 0);
+        });
     kernel::clock::setChangeListener(&onClockChanged);
     PostMessageW(window_, kLookMessage, 0, 0);
     ready = 1;
@@ -153,6 +163,7 @@ bool Service::run(std::atomic<int>& ready) {
         CloseHandle(h);
     watchers_.clear();
     bubble_.reset();
+    desktop_.reset();
     if (log_ && lookedUntil_)
         log_->setLookedUntil(*lookedUntil_);
     if (app_)
@@ -200,6 +211,8 @@ void Service::look(bool storeChanged) {
     if (!firing.empty()) {
         if (bubble_)
             bubble_->show(firing);
+        if (desktop_)
+            desktop_->show(firing, now);
         if (std::any_of(firing.begin(), firing.end(), [](const Reminder& r) { return r.sound; }))
             MessageBeep(MB_ICONASTERISK);
     }
@@ -226,16 +239,41 @@ void Service::snooze(const std::vector<Reminder>& reminders, int minutes) {
     poom::LocalSeconds until = poom::nowSeconds() + 60 * static_cast<poom::LocalSeconds>(minutes);
     for (const Reminder& r : reminders)
         log_->snooze(r.key(), until);
+    if (desktop_)
+        desktop_->withdraw(reminders);
     schedule(poom::nowSeconds());
 }
 
 void Service::dismiss(const std::vector<Reminder>& reminders) {
     for (const Reminder& r : reminders)
         log_->dropSnooze(r.key());
+    if (desktop_)
+        desktop_->withdraw(reminders);
+}
+
+void Service::takeDesktopAnswers() {
+    if (!desktop_)
+        return;
+    for (DesktopNotifier::Answer& answer : desktop_->takeAnswers()) {
+        // Answered on the desktop: the same reminders leave the bubble.
+        if (bubble_) {
+            const auto& answered = answer.reminders;
+            bubble_->keepOnly([&](const Reminder& r) {
+                return std::none_of(answered.begin(), answered.end(),
+                                    [&](const Reminder& a) { return a.key() == r.key() && a.due == r.due; });
+            });
+        }
+        if (answer.snooze)
+            snooze(answer.reminders, snoozeChoices().front());
+        else
+            dismiss(answer.reminders);
+    }
 }
 
 void Service::openItem(const Reminder& reminder) {
     log_->dropSnooze(reminder.key());
+    if (desktop_)
+        desktop_->withdraw({reminder});
     IUnknown* item = nullptr;
     if (FAILED(app_->GetItemFromOid(reminder.oid, &item)) || item == nullptr)
         return;
@@ -273,6 +311,10 @@ LRESULT CALLBACK Service::procedure(HWND window, UINT message, WPARAM wParam, LP
     case kLookMessage:
         if (self != nullptr)
             self->look(false);
+        return 0;
+    case kDesktopAnswerMessage:
+        if (self != nullptr)
+            self->takeDesktopAnswers();
         return 0;
     case WM_TIMER:
         if (self != nullptr && wParam == kTimerId)

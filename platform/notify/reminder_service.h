@@ -17,6 +17,8 @@ namespace notify {
 struct ServiceOptions {
     // Shows the bubble on this process's screen; without it the service fires to the listeners only.
     bool bubble = true;
+    // Shows each firing as a desktop notification too, when the user has a session bus.
+    bool desktop = true;
 };
 
 // Starts the service for the open device and returns when it runs; false (with the reason on

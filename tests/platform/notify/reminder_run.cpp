@@ -44,7 +44,8 @@ support::RunResult ReminderRun::run(const std::string& clock, const std::vector<
                                   program(),          "--headless", "--device", device(),
                                   "--clock",          clock,        "--script", file("script.txt").string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    return support::run(argv);
+    // The user's desktop, if the tests run on one, gets no notifications from them.
+    return support::run(argv, {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}});
 }
 
 std::string ReminderRun::dump(const std::string& name) const {

@@ -42,7 +42,10 @@ protected:
         controls::registerControlClasses();
         poom::registerServer();
         objstore::setWindowPoster(PostMessageW);
-        ASSERT_TRUE(notify::start());
+        // The user's desktop, if the tests run on one, gets no notifications from them.
+        notify::ServiceOptions options;
+        options.desktop = false;
+        ASSERT_TRUE(notify::start(options));
     }
     void TearDown() override {
         notify::stop();
