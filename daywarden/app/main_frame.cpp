@@ -132,8 +132,8 @@ LRESULT MainFrame::onAbout() {
 
 LRESULT MainFrame::onDestroy() {
     currentView_.reset();
-    settings_.save();
-    PostQuitMessage(0);
+    // The program's exit says whether the user's choices were kept.
+    PostQuitMessage(settings_.save() ? 0 : 1);
     return 0;
 }
 

@@ -21,8 +21,9 @@ void readText(const RegKey& key, LPCWSTR name, std::u16string& field) {
     field.assign(text.data()); // cut at the first zero
 }
 
-void writeText(RegKey& key, LPCWSTR name, const std::u16string& text) {
-    key.writeString(name, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+bool writeText(RegKey& key, LPCWSTR name, const std::u16string& text) {
+    return key.writeString(name, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR))) ==
+           ERROR_SUCCESS;
 }
 
 } // namespace
@@ -45,19 +46,19 @@ void AppSettings::load() {
     readText(key, u"Peopledex", Peopledex);
 }
 
-void AppSettings::save() const {
+bool AppSettings::save() const {
     RegKey key;
     if (key.create(HKEY_CURRENT_USER, settingsKey) != ERROR_SUCCESS)
-        return;
-    key.writeDword(u"TaskOptions", TaskOptions);
-    key.writeDword(u"Flags", Flags);
-    key.writeDword(u"View", View);
-    key.writeDword(u"FontSize", FontSize);
-    key.writeDword(u"TSort", TSort);
-    key.writeDword(u"BkColour", BkColour);
-    writeText(key, u"AFilter", AFilter);
-    writeText(key, u"TFilter", TFilter);
-    writeText(key, u"Peopledex", Peopledex);
+        return false;
+    // A registry that refuses one value refuses the next too: stop at the first, rather than wait
+    // for a locked registry once for every value.
+    return key.writeDword(u"TaskOptions", TaskOptions) == ERROR_SUCCESS &&
+           key.writeDword(u"Flags", Flags) == ERROR_SUCCESS &&
+           key.writeDword(u"View", View) == ERROR_SUCCESS &&
+           key.writeDword(u"FontSize", FontSize) == ERROR_SUCCESS &&
+           key.writeDword(u"TSort", TSort) == ERROR_SUCCESS &&
+           key.writeDword(u"BkColour", BkColour) == ERROR_SUCCESS && writeText(key, u"AFilter", AFilter) &&
+           writeText(key, u"TFilter", TFilter) && writeText(key, u"Peopledex", Peopledex);
 }
 
 void AppSettings::setAFilter(LPCWSTR text) {

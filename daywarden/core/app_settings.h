@@ -39,8 +39,9 @@ struct AppSettings {
     // A key that cannot be created leaves every field as it is; a missing or unreadable value
     // gives the number's default and leaves a text unchanged.
     void load();
-    // Write errors are ignored: the settings in memory stay.
-    void save() const;
+    // The settings in memory stay whatever happens; false when the registry did not take them all
+    // (it is locked, full or damaged).
+    bool save() const;
     // Read at each use, so that a changed setting shows at the next paint.
     COLORREF backgroundColour() const;
 

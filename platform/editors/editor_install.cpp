@@ -5,6 +5,7 @@
 #include "editors/appointment_editor.h"
 #include "editors/contact_editor.h"
 #include "editors/contacts_program.h"
+#include "editors/store_alerts.h"
 #include "editors/task_editor.h"
 #include "kernel/process.h"
 #include "poom/editor_hook.h"
@@ -58,6 +59,7 @@ void install() {
         kernel::process::registerBuiltIn(u"addrbook.exe", [](const std::u16string& commandLine) {
             return runContactsProgram(commandLine);
         });
+        installStoreAlerts();
     });
 }
 

@@ -186,8 +186,12 @@ Statement* Connection::cached(const std::string& sql) {
 Transaction::Transaction(Connection& connection, Kind kind) : connection_(connection) {
     if (kind == Kind::Write && !connection_.mayWrite())
         return;
-    const char* sql = kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN";
-    active_ = sqlite3_exec(connection_.handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    write_ = kind == Kind::Write;
+    const char* sql = write_ ? "BEGIN IMMEDIATE" : "BEGIN";
+    int rc = sqlite3_exec(connection_.handle(), sql, nullptr, nullptr, nullptr);
+    active_ = rc == SQLITE_OK;
+    if (!active_ && write_)
+        connection_.writeFailed(sqlite3_extended_errcode(connection_.handle()));
 }
 
 Transaction::~Transaction() {
@@ -201,6 +205,8 @@ bool Transaction::commit() {
     active_ = false;
     if (sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
+    if (write_)
+        connection_.writeFailed(sqlite3_extended_errcode(connection_.handle()));
     sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }

@@ -99,6 +99,12 @@ public:
     // inactive, so nothing is written. None (the default) lets every write through.
     void setWriteGate(std::function<bool(Connection&)> gate) { writeGate_ = std::move(gate); }
     bool mayWrite() { return !writeGate_ || writeGate_(*this); }
+    // Told the SQLite result code when a write transaction cannot begin or commit.
+    void setWriteFailure(std::function<void(Connection&, int code)> told) { writeFailure_ = std::move(told); }
+    void writeFailed(int code) {
+        if (writeFailure_)
+            writeFailure_(*this, code);
+    }
 
 private:
     explicit Connection(sqlite3* db);
@@ -106,6 +112,7 @@ private:
     std::uint64_t serial_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::function<bool(Connection&)> writeGate_;
+    std::function<void(Connection&, int)> writeFailure_;
 };
 
 class Transaction {
@@ -122,6 +129,7 @@ public:
 private:
     Connection& connection_;
     bool active_ = false;
+    bool write_ = false;
 };
 
 } // namespace objstore::sql

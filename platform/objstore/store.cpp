@@ -6,9 +6,12 @@
 #include <mutex>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "crt/utf.h"
 #include "device/device.h"
 #include "kernel/thread_exit.h"
+#include "objstore/store_alert.h"
 #include "objstore/store_location.h"
 #include "winbase.h"
 
@@ -102,15 +105,42 @@ bool writable(sql::Connection& connection) {
         state.damaged = !problem.empty();
         path = state.path;
     }
-    if (!problem.empty())
-        reportFault(path.string() + ": the object store is damaged (" + problem +
-                        "); it is only read, and nothing is written to it",
-                    ERROR_BADDB);
+    if (!problem.empty()) {
+        const std::string text = path.string() + ": the object store is damaged (" + problem +
+                                 "); it is only read, and nothing is written to it";
+        reportFault(text, ERROR_BADDB);
+        raiseAlert("damaged " + path.string(), text);
+    }
     return problem.empty();
+}
+
+// A write that could not begin or commit: another program holds the store, or there is no room.
+void writeFailed(sql::Connection&, int code) {
+    const std::filesystem::path path = Store::path();
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        raiseAlert("locked " + path.string(),
+                   path.string() +
+                       ": the object store is locked by another program; the change was not saved");
+        break;
+    case SQLITE_FULL:
+        raiseAlert("full " + path.string(),
+                   path.string() +
+                       ": the object store is full (no room left on the disk); the change was not saved");
+        break;
+    case SQLITE_READONLY:
+        raiseAlert("read-only " + path.string(),
+                   path.string() + ": the object store cannot be written; the change was not saved");
+        break;
+    default:
+        break;
+    }
 }
 
 void keep(std::unique_ptr<sql::Connection> connection, std::uint64_t generation) {
     connection->setWriteGate(writable);
+    connection->setWriteFailure(writeFailed);
     static std::once_flag hooked;
     std::call_once(hooked, [] { kernel::addThreadExitHook(releaseThreadConnection); });
     threadConnection.connection = std::move(connection);
@@ -360,6 +390,7 @@ sql::Connection* Store::connection() {
             if (!devicePath.empty() && devicePath != path) {
                 if (!deviceStoreIsThere(*layout, error)) {
                     reportFault(error, ERROR_FILE_NOT_FOUND);
+                    raiseAlert("lost " + devicePath.string(), error);
                     return nullptr;
                 }
                 if (!attach(devicePath, error)) {

@@ -22,6 +22,7 @@ public:
 private:
     Database& db_;
     bool active_ = false;
+    bool write_ = false;
 };
 
 } // namespace registry

@@ -3,6 +3,8 @@
 // left in the registry.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -289,6 +291,45 @@ TEST_F(ProgramRun, NewAppointmentKeepsTheKeysInItsEditorWhileTheViewReloads) {
         << "at the next whole hour\n"
         << day.out;
     EXPECT_NE(day.out.find("Dentist visit"), std::string::npos) << day.out;
+}
+
+// A store the device had, deleted: the program says so once, in a message box naming the file,
+// instead of showing an empty calendar as if nothing had happened.
+TEST_F(ProgramRun, ALostStoreIsShownOnceInAMessageBoxNamingTheFile) {
+    const std::string cedev = std::string(DW_BINARY_DIR) + "/tools/cedev";
+    ASSERT_EQ(support::run({cedev, "demo"}, device.environment()).exitCode, 0);
+    const fs::path store = device.path() / "store.db";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(store.string() + suffix);
+
+    auto result = runScript({"tap 82 307", "tap 16 307", "tap 40 245", "dump lost.txt"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string dump = read(file("lost.txt"));
+    const std::string box = section(dump, "Dialog id=0 text=\"Storage\"");
+    EXPECT_NE(box.find(store.string() + ": the device's object store is missing"), std::string::npos) << dump;
+    std::size_t boxes = 0;
+    for (std::size_t at = dump.find("message box \"Storage\""); at != std::string::npos;
+         at = dump.find("message box \"Storage\"", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 1u) << dump;
+    EXPECT_FALSE(fs::exists(store)) << "no new store is made in its place";
+}
+
+// Settings that another program's lock keeps out of the registry: the program ends with status 1.
+TEST_F(ProgramRun, SettingsThatCannotBeSavedEndTheProgramWithOne) {
+    const std::string cedev = std::string(DW_BINARY_DIR) + "/tools/cedev";
+    ASSERT_EQ(support::run({cedev, "reg", "set", "HKCU\\Software\\Daywarden", "View", "dword", "2"},
+                           device.environment())
+                  .exitCode,
+              0);
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open((device.path() / "registry.db").c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto result = runScript({"dump locked.txt"});
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(read(file("locked.txt")).find("DAYWARDEN"), std::string::npos) << "the program ran";
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "objstore/store_alert.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+namespace objstore {
+namespace {
+
+std::atomic<AlertListener> currentListener{nullptr};
+
+struct Raised {
+    std::mutex lock;
+    std::set<std::string> keys;
+};
+
+Raised& raised() {
+    static Raised instance;
+    return instance;
+}
+
+} // namespace
+
+void setAlertListener(AlertListener listener) {
+    currentListener.store(listener);
+}
+
+void raiseAlert(const std::string& key, const std::string& text) {
+    {
+        Raised& r = raised();
+        std::lock_guard guard(r.lock);
+        if (!r.keys.insert(key).second)
+            return;
+    }
+    if (AlertListener listener = currentListener.load())
+        listener(text);
+}
+
+} // namespace objstore
