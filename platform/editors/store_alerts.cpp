@@ -29,8 +29,8 @@ bool showStoreAlert(const std::string& text) {
     std::vector<WCHAR> commandLine(line.begin(), line.end());
     commandLine.push_back(0);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(AlertProgram, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                        &started))
+    if (!CreateProcessW(AlertProgram, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &started))
         return false;
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
