@@ -1,5 +1,7 @@
 # What `cmake --install` adds to the programs' own install rules (bin/daywarden, bin/cedev): a
-# desktop entry and the icon, so that Daywarden shows in the desktop's application menu.
+# desktop entry, the icon and the AppStream metadata, so that Daywarden shows in the desktop's
+# application menu and software centre; the manual pages; cedev's completions where bash and zsh
+# look for them under the prefix; the licence.
 include(GNUInstallDirs)
 
 # The programs are installed stripped, as `cmake --install --strip` would: their debugging
@@ -16,6 +18,14 @@ foreach(size 48 128)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME daywarden.png)
 endforeach()
+
+install(FILES ${dw_install_files}/daywarden.1 ${dw_install_files}/cedev.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${dw_install_files}/org.daywarden.Daywarden.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${dw_install_files}/cedev.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME cedev)
+install(FILES ${dw_install_files}/_cedev DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The entry names the program by its full path, since the prefix's bin folder is often not on the
 # desktop's PATH (~/.local/bin, /opt/...). The prefix is only known at install time (`--prefix`),

@@ -1,0 +1,53 @@
+# bash completion for cedev. The commands and their options come from cedev's own help texts,
+# so a new command or option completes without a change here.
+
+_cedev_commands() {
+    "$1" --help 2>/dev/null | sed -n '/^commands:$/,/^$/s/^  \([a-z][a-z ]*[a-z]\)  .*/\1/p'
+}
+
+_cedev() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local program=${COMP_WORDS[0]} i words=() device=()
+    # The words typed so far after the program, without cedev's own options.
+    for ((i = 1; i < COMP_CWORD; ++i)); do
+        case ${COMP_WORDS[i]} in
+            --device) device=(--device "${COMP_WORDS[i + 1]}"); ((++i)) ;;
+            --device=*) device=("${COMP_WORDS[i]}") ;;
+            -*) ;;
+            *) words+=("${COMP_WORDS[i]}") ;;
+        esac
+    done
+    case $prev in
+        --device | --script)
+            COMPREPLY=($(compgen -d -- "$cur"))
+            return
+            ;;
+    esac
+    if [[ ${#words[@]} -eq 0 || ( ${#words[@]} -eq 1 && ${words[0]} == reg ) ]]; then
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--device --help --version" -- "$cur"))
+            return
+        fi
+        local commands
+        commands=$(_cedev_commands "$program")
+        if [[ ${#words[@]} -eq 1 ]]; then
+            COMPREPLY=($(compgen -W "$(sed -n 's/^reg //p' <<<"$commands")" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "$(sed 's/ .*//' <<<"$commands" | sort -u)" -- "$cur"))
+        fi
+        return
+    fi
+    local command=${words[0]}
+    [[ $command == reg ]] && command="reg ${words[1]}"
+    if [[ $cur == -* ]]; then
+        # shellcheck disable=SC2086
+        COMPREPLY=($(compgen -W "$("$program" $command --help 2>/dev/null |
+            sed -n 's/^  \(-h, \)\{0,1\} *\(--[a-z-]*\).*/\2/p')" -- "$cur"))
+        return
+    fi
+    case $command in
+        import | export) COMPREPLY=($(compgen -f -- "$cur")) ;;
+    esac
+}
+
+complete -o filenames -o bashdefault -F _cedev cedev
