@@ -146,11 +146,11 @@ public:
                  !named->isNull(5) && named->integer(5) != 0});
         }
         named->reset();
-        sql::Statement* reached =
-            c_.cached("SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone "
-                      "FROM series_spans p CROSS JOIN appointments a ON a.oid = p.id "
-                      "LEFT JOIN appointment_zones z ON z.oid = a.oid "
-                      "WHERE p.lo <= ?2 AND p.hi >= ?1 AND a.rule IS NOT NULL");
+        sql::Statement* reached = c_.cached(
+            "SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone, n.last "
+            "FROM series_spans p CROSS JOIN appointments a ON a.oid = p.id "
+            "LEFT JOIN series_counts n ON n.oid = a.oid LEFT JOIN appointment_zones z ON z.oid = a.oid "
+            "WHERE p.lo <= ?2 AND p.hi >= ?1 AND a.rule IS NOT NULL");
         if (!reached)
             return fail(error);
         reached->bind(1, minuteFloor(from)).bind(2, minuteCeil(to));
@@ -171,6 +171,8 @@ public:
             d.allDay = reached->integer(4) != 0;
             d.zone = reached->utf8(5);
             d.deviceZone = reached->utf8(6);
+            if (!reached->isNull(7))
+                d.countedLast = reached->integer(7);
             found.push_back(std::move(d));
         }
         reached->reset();

@@ -95,6 +95,14 @@ bool prepare(const SeriesDefinition& s, Run& run) {
             run.ownStart = *start;
         }
     }
+    if (run.rule.count > 0 && s.countedLast) {
+        std::optional<LocalSeconds> last =
+            run.convert ? convertWallClock(*s.countedLast, run.device, run.own) : s.countedLast;
+        if (last) {
+            run.rule.count = 0;
+            run.rule.until = toIcal(*last);
+        }
+    }
     return true;
 }
 
@@ -278,7 +286,9 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
     return true;
 }
 
-std::optional<LocalSeconds> lastStart(const SeriesDefinition& series) {
+std::optional<LocalSeconds> lastStart(const SeriesDefinition& given) {
+    SeriesDefinition series = given;
+    series.countedLast.reset();
     Run run;
     if (!prepare(series, run))
         return series.start;

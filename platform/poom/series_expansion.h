@@ -23,6 +23,9 @@ struct SeriesDefinition {
     bool allDay = false;
     std::string zone;       // where the rule runs: "" floating (the device's own time), "UTC" or a zone name
     std::string deviceZone; // the zone the device shows it in; "" the host's
+    // The last start (device time) of a series ended by COUNT, as counted when it was saved: the
+    // window then runs the rule up to it instead of counting from the first start.
+    std::optional<LocalSeconds> countedLast;
 };
 
 // More starts than a window of a day, a week or a month can show of one series; a rule that gives

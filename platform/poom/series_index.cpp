@@ -12,6 +12,7 @@ namespace sql = objstore::sql;
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS series(
     oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);
 CREATE VIRTUAL TABLE IF NOT EXISTS series_spans USING rtree_i32(id, lo, hi);
 CREATE TABLE IF NOT EXISTS appointment_zones(
     oid INTEGER PRIMARY KEY, zone TEXT NOT NULL, device_zone TEXT NOT NULL);
@@ -81,10 +82,11 @@ bool forget(sql::Connection& c, CEOID oid) {
     sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
     sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
     sql::Statement* zone = c.cached("DELETE FROM appointment_zones WHERE oid = ?1");
-    if (!row || !span || !zone)
+    sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
+    if (!row || !span || !zone || !count)
         return false;
     return row->bind(1, std::int64_t{oid}).run() && span->bind(1, std::int64_t{oid}).run() &&
-           zone->bind(1, std::int64_t{oid}).run() && bump(c);
+           zone->bind(1, std::int64_t{oid}).run() && count->bind(1, std::int64_t{oid}).run() && bump(c);
 }
 
 SeriesDefinition definitionOf(const AppointmentData& a) {
@@ -124,14 +126,19 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
     if (a.rule.empty()) {
         sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
         sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
-        return row && span && row->bind(1, std::int64_t{a.oid}).run() &&
-               span->bind(1, std::int64_t{a.oid}).run() && bump(c);
+        sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
+        return row && span && count && row->bind(1, std::int64_t{a.oid}).run() &&
+               span->bind(1, std::int64_t{a.oid}).run() && count->bind(1, std::int64_t{a.oid}).run() &&
+               bump(c);
     }
     SeriesDefinition definition = definitionOf(a);
     if (!loadZone(c, a.oid, definition.zone, definition.deviceZone))
         return false;
     LocalSeconds first = a.start;
     std::optional<LocalSeconds> last = lastStart(definition);
+    // The rule's own last start when a COUNT ends it (before exceptions move anything).
+    const bool counts = last && a.rule.find("COUNT=") != std::string::npos;
+    const LocalSeconds counted = counts ? *last : 0;
     LocalSeconds longest = a.end - a.start;
     for (const ExceptionData& e : exceptions) {
         if (e.deleted)
@@ -152,6 +159,16 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
     else
         row->bindNull(3);
     row->bind(4, std::int64_t{longest});
+    sql::Statement* count = counts
+                                ? c.cached("INSERT OR REPLACE INTO series_counts(oid, last) VALUES(?1, ?2)")
+                                : c.cached("DELETE FROM series_counts WHERE oid = ?1");
+    if (!count)
+        return false;
+    count->bind(1, std::int64_t{a.oid});
+    if (counts)
+        count->bind(2, std::int64_t{counted});
+    if (!count->run())
+        return false;
     std::int64_t lo = minuteFloor(first);
     std::int64_t hi = last ? std::min(openEnd, minuteFloor(*last) + 1) : openEnd;
     span->bind(1, std::int64_t{a.oid}).bind(2, lo).bind(3, std::max(lo, hi));

@@ -160,6 +160,19 @@ TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
                                                    return true;
                                                }));
                 EXPECT_EQ(windowed, expected) << rule << " from " << from << " for " << length;
+                // A counted rule, as the store runs it: up to the last start counted when saved.
+                if (std::string(rule).find("COUNT") != std::string::npos) {
+                    poom::SeriesDefinition counted = series;
+                    counted.countedLast = poom::lastStart(series);
+                    ASSERT_TRUE(counted.countedLast) << rule;
+                    windowed.clear();
+                    poom::expandSeries(counted, from, from + length, poom::maxStartsPerWindow,
+                                       [&](poom::LocalSeconds start) {
+                                           windowed.push_back(start);
+                                           return true;
+                                       });
+                    EXPECT_EQ(windowed, expected) << rule << " counted, from " << from;
+                }
             }
         }
     }
