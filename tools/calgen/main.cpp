@@ -15,7 +15,7 @@ namespace {
 const std::vector<cmdline::Option> options = {
     {"seed", 0, "N", "the random seed (default 1); the same options give the same file"},
     {"from", 0, "YEAR", "the first year, 1900 to 2100 (default 2020)"},
-    {"years", 0, "N", "how many years the items span, 1 to 50 (default 10)"},
+    {"years", 0, "N", "how many years the items span, 1 to 100 (default 10)"},
     {"appointments", 0, "N", "single appointments (default 20000)"},
     {"series", 0, "N", "recurring series (default 500)"},
     {"tasks", 0, "N", "tasks (default 2000)"},
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     };
     const Count counts[] = {
         {"from", 1900, 2100, &generatorOptions.firstYear},
-        {"years", 1, 50, &generatorOptions.years},
+        {"years", 1, 100, &generatorOptions.years},
         {"appointments", 0, 10'000'000, &generatorOptions.appointments},
         {"series", 0, 10'000'000, &generatorOptions.series},
         {"tasks", 0, 10'000'000, &generatorOptions.tasks},
