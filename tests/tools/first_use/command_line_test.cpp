@@ -121,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"CalgenVersion", Tool::Calgen, {"--version"}, 0, "calgen "},
         Call{"CalgenBadSeed", Tool::Calgen, {"--seed", "x"}, 2, "--seed"},
         Call{"CalgenShortHelp", Tool::Calgen, {"-h"}, 0, "--appointments N"},
-        Call{
-            "CalgenYearsWithEquals", Tool::Calgen, {"--years=101"}, 2, "--years 101 is out of range (1 to 100)"},
+        Call{"CalgenYearsWithEquals",
+             Tool::Calgen,
+             {"--years=101"},
+             2,
+             "--years 101 is out of range (1 to 100)"},
         Call{"CalgenUnknownOption", Tool::Calgen, {"--bogus"}, 2, "calgen: unknown option '--bogus'"},
         Call{"CalgenMissingValue", Tool::Calgen, {"--tasks"}, 2, "--tasks needs a value (N)"},
         Call{"CalgenTwoFiles", Tool::Calgen, {"a.ics", "b.ics"}, 2, "more than one output file"}),
