@@ -28,7 +28,7 @@ struct RunningWindow {
     std::unique_ptr<support::XServer> server;
     std::unique_ptr<support::XClient> x11;
     std::unique_ptr<support::ChildProcess> program;
-    unsigned long window = 0;
+    pid_t window = 0; // the program's, whose window the X client looks up
     std::string error;
 
     RunningWindow() {
@@ -52,10 +52,11 @@ struct RunningWindow {
             std::vector<std::string>{bin + "/daywarden/daywarden", "--device", device, "--clock",
                                      "2026-12-22T09:00", "--scale", "1"},
             env);
-        window = x11->waitForWindow(program->pid());
-        if (window == 0) {
+        if (x11->waitForWindow(program->pid()) == 0) {
             error = "no window appeared";
+            return;
         }
+        window = program->pid();
     }
     ~RunningWindow() {
         if (program) {

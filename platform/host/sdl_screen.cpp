@@ -96,10 +96,10 @@ std::unique_ptr<SdlScreen> SdlScreen::open(int scale, std::string& error) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
     }
-    h->renderer.reset(SDL_CreateRenderer(h->window.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!h->renderer) {
-        h->renderer.reset(SDL_CreateRenderer(h->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    // SDL's own software renderer: a frame of 240 x 320 scaled by whole numbers needs no graphics
+    // card, gives the device's pixels exactly and shows each frame at once, where an OpenGL
+    // renderer without a card (llvmpipe) starts a dozen threads and waits for the display's vsync.
+    h->renderer.reset(SDL_CreateRenderer(h->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!h->renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;

@@ -133,46 +133,58 @@ XClient::~XClient() {
     }
 }
 
+unsigned long XClient::windowOf(pid_t pid) {
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    // Bottom to top: the last match is the newest window mapped.
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
+                pidOf(display_, children[i]) == static_cast<unsigned long>(pid)) {
+                found = children[i];
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
 unsigned long XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        Window root, parent;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            Window found = 0;
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(display_, children[i], &a) && a.map_state == IsViewable &&
-                    pidOf(display_, children[i]) == static_cast<unsigned long>(pid)) {
-                    found = children[i];
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (found != 0) {
-                return found;
-            }
+        if (unsigned long w = windowOf(pid)) {
+            return w;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
 }
 
-std::optional<std::pair<int, int>> XClient::size(unsigned long window) {
+std::optional<std::pair<int, int>> XClient::size(pid_t program) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, window, &a)) {
+    unsigned long window = windowOf(program);
+    if (window == 0 || !XGetWindowAttributes(display_, window, &a)) {
         return std::nullopt;
     }
     return std::pair{a.width, a.height};
 }
 
-std::optional<gdi::Surface> XClient::capture(unsigned long window) {
-    auto wh = size(window);
-    if (!wh) {
+std::optional<gdi::Surface> XClient::capture(pid_t program) {
+    unsigned long window = windowOf(program);
+    return window != 0 ? captureWindow(window) : std::nullopt;
+}
+
+std::optional<gdi::Surface> XClient::captureWindow(unsigned long window) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, window, &a)) {
         return std::nullopt;
     }
+    auto wh = std::optional<std::pair<int, int>>(std::pair{a.width, a.height});
     XImage* image = XGetImage(display_, window, 0, 0, wh->first, wh->second, AllPlanes, ZPixmap);
     if (image == nullptr) {
         return std::nullopt;
@@ -198,11 +210,11 @@ std::optional<gdi::Surface> XClient::capture(unsigned long window) {
     return out;
 }
 
-bool XClient::waitForPixels(unsigned long window, const gdi::Surface& expected,
-                            std::chrono::milliseconds timeout, gdi::Surface* last) {
+bool XClient::waitForPixels(pid_t program, const gdi::Surface& expected, std::chrono::milliseconds timeout,
+                            gdi::Surface* last) {
     auto deadline = Clock::now() + timeout;
     for (;;) {
-        auto shown = capture(window);
+        auto shown = capture(program);
         if (shown && last != nullptr) {
             *last = *shown;
         }
@@ -216,11 +228,10 @@ bool XClient::waitForPixels(unsigned long window, const gdi::Surface& expected,
     }
 }
 
-bool XClient::waitForChange(unsigned long window, const gdi::Surface& before,
-                            std::chrono::milliseconds timeout) {
+bool XClient::waitForChange(pid_t program, const gdi::Surface& before, std::chrono::milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     for (;;) {
-        auto shown = capture(window);
+        auto shown = capture(program);
         if (shown && !(*shown == before)) {
             return true;
         }
@@ -231,57 +242,59 @@ bool XClient::waitForChange(unsigned long window, const gdi::Surface& before,
     }
 }
 
-void XClient::pointerTo(unsigned long window, int x, int y) {
+void XClient::pointerTo(pid_t program, int x, int y) {
+    unsigned long window = windowOf(program);
     int rootX = 0, rootY = 0;
     Window child;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
 }
 
-void XClient::press(unsigned long window, int x, int y, unsigned button) {
-    pointerTo(window, x, y);
+void XClient::press(pid_t program, int x, int y, unsigned button) {
+    pointerTo(program, x, y);
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XFlush(display_);
 }
 
-void XClient::release(unsigned long window, int x, int y, unsigned button) {
-    pointerTo(window, x, y);
+void XClient::release(pid_t program, int x, int y, unsigned button) {
+    pointerTo(program, x, y);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XFlush(display_);
 }
 
-void XClient::click(unsigned long window, int x, int y, unsigned button) {
-    press(window, x, y, button);
-    release(window, x, y, button);
+void XClient::click(pid_t program, int x, int y, unsigned button) {
+    press(program, x, y, button);
+    release(program, x, y, button);
 }
 
-void XClient::key(unsigned long window, const char* keysym) {
+void XClient::key(pid_t program, const char* keysym) {
     // Without a window manager the keyboard follows the pointer: keep it over the window.
-    pointerTo(window, 1, 1);
+    pointerTo(program, 1, 1);
     KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XFlush(display_);
 }
 
-void XClient::type(unsigned long window, const std::string& text) {
+void XClient::type(pid_t program, const std::string& text) {
     for (char c : text) {
         if (c == ' ') {
-            key(window, "space");
+            key(program, "space");
         } else if (c >= 'A' && c <= 'Z') {
             KeyCode shift = XKeysymToKeycode(display_, XStringToKeysym("Shift_L"));
-            pointerTo(window, 1, 1);
+            pointerTo(program, 1, 1);
             XTestFakeKeyEvent(display_, shift, True, CurrentTime);
-            key(window, std::string(1, static_cast<char>(c - 'A' + 'a')).c_str());
+            key(program, std::string(1, static_cast<char>(c - 'A' + 'a')).c_str());
             XTestFakeKeyEvent(display_, shift, False, CurrentTime);
             XFlush(display_);
         } else {
-            key(window, std::string(1, c).c_str());
+            key(program, std::string(1, c).c_str());
         }
     }
 }
 
-void XClient::requestClose(unsigned long window) {
+void XClient::requestClose(pid_t program) {
+    unsigned long window = windowOf(program);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;

@@ -48,29 +48,34 @@ public:
 
     // The mapped top-level window of a process (its _NET_WM_PID); 0 when none appears in time.
     unsigned long waitForWindow(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The process's window now: SDL may replace the window it first maps with a new one while it
+    // starts, so everything below looks the window up by the program's pid each time, the newest
+    // mapped one first. 0 when there is none.
+    unsigned long windowOf(pid_t pid);
     // The window's size in pixels.
-    std::optional<std::pair<int, int>> size(unsigned long window);
+    std::optional<std::pair<int, int>> size(pid_t program);
     // The window's pixels as the server holds them, 0x00RRGGBB.
-    std::optional<gdi::Surface> capture(unsigned long window);
+    std::optional<gdi::Surface> capture(pid_t program);
     // Polls the window's pixels until they equal `expected`; the last capture in `last`.
-    bool waitForPixels(unsigned long window, const gdi::Surface& expected, std::chrono::milliseconds timeout,
+    bool waitForPixels(pid_t program, const gdi::Surface& expected, std::chrono::milliseconds timeout,
                        gdi::Surface* last = nullptr);
     // Polls until the window's pixels differ from `before`.
-    bool waitForChange(unsigned long window, const gdi::Surface& before, std::chrono::milliseconds timeout);
+    bool waitForChange(pid_t program, const gdi::Surface& before, std::chrono::milliseconds timeout);
 
     // Real input at window coordinates: the pointer moves there first. Button 1 is the left one.
-    void press(unsigned long window, int x, int y, unsigned button);
-    void release(unsigned long window, int x, int y, unsigned button);
-    void click(unsigned long window, int x, int y, unsigned button = 1);
+    void press(pid_t program, int x, int y, unsigned button);
+    void release(pid_t program, int x, int y, unsigned button);
+    void click(pid_t program, int x, int y, unsigned button = 1);
     // A key by its X keysym name ("Right", "Return", "a"), pressed and released.
-    void key(unsigned long window, const char* keysym);
+    void key(pid_t program, const char* keysym);
     // Plain ASCII letters, digits and spaces as key presses.
-    void type(unsigned long window, const std::string& text);
+    void type(pid_t program, const std::string& text);
     // The window manager's close request (WM_DELETE_WINDOW), as a title bar's close button sends it.
-    void requestClose(unsigned long window);
+    void requestClose(pid_t program);
 
 private:
-    void pointerTo(unsigned long window, int x, int y);
+    void pointerTo(pid_t program, int x, int y);
+    std::optional<gdi::Surface> captureWindow(unsigned long window);
 
     ::_XDisplay* display_ = nullptr;
 };

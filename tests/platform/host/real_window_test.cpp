@@ -28,12 +28,12 @@ constexpr const char* kClock = "2026-12-22T09:00";
 struct Step {
     const char* what;
     std::string script;
-    std::function<void(support::XClient&, unsigned long window, int scale)> input;
+    std::function<void(support::XClient&, pid_t program, int scale)> input;
 };
 
 Step tap(const char* what, int x, int y) {
     return {what, "tap " + std::to_string(x) + " " + std::to_string(y),
-            [x, y](support::XClient& x11, unsigned long w, int scale) {
+            [x, y](support::XClient& x11, pid_t w, int scale) {
                 x11.click(w, x * scale + scale / 2, y * scale + scale / 2);
             }};
 }
@@ -41,18 +41,18 @@ Step tap(const char* what, int x, int y) {
 // The right button is an immediate tap-and-hold.
 Step hold(const char* what, int x, int y) {
     return {what, "hold " + std::to_string(x) + " " + std::to_string(y),
-            [x, y](support::XClient& x11, unsigned long w, int scale) {
+            [x, y](support::XClient& x11, pid_t w, int scale) {
                 x11.click(w, x * scale + scale / 2, y * scale + scale / 2, 3);
             }};
 }
 
 Step key(const char* what, const char* name) {
     return {what, std::string("key ") + name,
-            [name](support::XClient& x11, unsigned long w, int) { x11.key(w, name); }};
+            [name](support::XClient& x11, pid_t w, int) { x11.key(w, name); }};
 }
 
 Step type(const char* what, std::string text) {
-    return {what, "type " + text, [text](support::XClient& x11, unsigned long w, int) { x11.type(w, text); }};
+    return {what, "type " + text, [text](support::XClient& x11, pid_t w, int) { x11.type(w, text); }};
 }
 
 class RealWindow : public ::testing::Test {
@@ -125,8 +125,8 @@ protected:
         auto screens = headless(steps);
         ASSERT_FALSE(screens.empty());
         auto child = windowed(device("window"), scale);
-        unsigned long w = x11->waitForWindow(child.pid());
-        ASSERT_NE(w, 0u) << "no window appeared";
+        ASSERT_NE(x11->waitForWindow(child.pid()), 0u) << "no window appeared";
+        const pid_t w = child.pid();
         auto size = x11->size(w);
         ASSERT_TRUE(size.has_value());
         EXPECT_EQ(*size, std::make_pair(240 * scale, 320 * scale));
@@ -185,8 +185,8 @@ TEST_F(RealWindow, TheCloseRequestAndSigtermSaveTheSettings) {
         SCOPED_TRACE(bySignal ? "SIGTERM" : "WM_DELETE_WINDOW");
         fs::path dir = device(bySignal ? "signal" : "close");
         auto child = windowed(dir, 1);
-        unsigned long w = x11->waitForWindow(child.pid());
-        ASSERT_NE(w, 0u);
+        ASSERT_NE(x11->waitForWindow(child.pid()), 0u);
+        const pid_t w = child.pid();
         ASSERT_TRUE(x11->waitForPixels(w, screens[0], 10s)) << "the first screen";
         x11->click(w, 130, 307);
         ASSERT_TRUE(x11->waitForPixels(w, screens[1], 10s)) << "the month view";
