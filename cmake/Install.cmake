@@ -1,7 +1,8 @@
 # What `cmake --install` adds to the programs' own install rules (bin/daywarden, bin/cedev): a
 # desktop entry, the icon and the AppStream metadata, so that Daywarden shows in the desktop's
 # application menu and software centre; the manual pages; cedev's completions where bash and zsh
-# look for them under the prefix; the licence.
+# look for them under the prefix; the licence; a systemd user unit for the reminders without the
+# window (daywarden --reminders).
 include(GNUInstallDirs)
 
 # The programs are installed stripped, as `cmake --install --strip` would: their debugging
@@ -42,4 +43,10 @@ install(CODE "
     message(STATUS \"Installing: \${dw_entry}\")
     configure_file(\"${dw_install_files}/daywarden.desktop.in\" \"\${dw_entry}\" @ONLY)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dw_entry}\")
+    # systemd finds user units under the data folders (~/.local/share, /usr/local/share, /usr/share).
+    set(DW_SERVICE_EXEC \"\${DW_DESKTOP_EXEC}\")
+    set(dw_unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/systemd/user/daywarden-reminders.service\")
+    message(STATUS \"Installing: \${dw_unit}\")
+    configure_file(\"${dw_install_files}/daywarden-reminders.service.in\" \"\${dw_unit}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${dw_unit}\")
 ")

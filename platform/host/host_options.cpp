@@ -23,6 +23,7 @@ const std::vector<cmdline::Option>& options() {
         {"headless", 0, "", "run without a window"},
         {"clock", 0, "YYYY-MM-DDTHH:MM", "set and freeze the device clock"},
         {"script", 0, "FILE", "drive the program with an automation script, then close it"},
+        {"reminders", 0, "", "run only the device's reminders, as desktop notifications, without the window"},
         {"help", 'h', "", "show this text"},
         {"version", 0, "", "show the version"},
     };
@@ -64,6 +65,7 @@ std::optional<Options> parseHostOptions(int argc, char** argv, int& exitCode) {
     }
     Options o;
     o.headless = parsed.has("headless");
+    o.reminders = parsed.has("reminders");
     if (auto device = parsed.value("device")) {
         if (device->empty())
             return bad(exitCode, "--device needs a directory");

@@ -15,6 +15,7 @@ struct Options {
     bool headless = false;
     std::optional<SYSTEMTIME> clock;
     std::optional<std::string> script;
+    bool reminders = false;     // only the device's reminder service, no program and no window
     std::u16string commandLine; // the program's arguments, joined by spaces
 };
 

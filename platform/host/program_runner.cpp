@@ -150,6 +150,47 @@ HWND mainWindow(DWORD programThread) {
     return owned != nullptr ? owned : hidden;
 }
 
+// daywarden --reminders: the device's reminder service alone, until a signal (or the end of its
+// script) stops it. It fires to the desktop only, and leaves the firing to a process of the device
+// that shows them on its screen while one runs.
+int runReminders(const Options& options) {
+    poom::registerServer();
+    objstore::setWindowPoster(PostMessageW);
+    SignalWatch signals;
+    notify::ServiceOptions service;
+    service.bubble = false;
+    if (!notify::start(service)) {
+        objstore::setWindowPoster(nullptr);
+        device::close();
+        return 1;
+    }
+    std::atomic<bool> scriptFailed{false};
+    std::thread script;
+    if (options.script) {
+        script = std::thread([&] {
+            auto result = automation::runScript(*options.script);
+            if (!result.ok) {
+                std::fprintf(stderr, "daywarden: %s:%d: %s\n", options.script->c_str(), result.line,
+                             result.error.c_str());
+                scriptFailed = true;
+            }
+            stopRequested = true;
+            mainLoopWake.wake();
+        });
+    }
+    while (!stopRequested) {
+        mainLoopWake.wait(std::chrono::milliseconds(untilNextMinute()));
+    }
+    automation::stop();
+    if (script.joinable()) {
+        script.join();
+    }
+    notify::stop();
+    objstore::setWindowPoster(nullptr);
+    device::close();
+    return scriptFailed ? 2 : 0;
+}
+
 } // namespace
 
 HINSTANCE programInstance() {
@@ -170,6 +211,9 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     }
     if (options->clock) {
         kernel::clock::freeze(*options->clock);
+    }
+    if (options->reminders) {
+        return runReminders(*options);
     }
     std::unique_ptr<SdlScreen> screen;
     std::unique_ptr<SdlSound> sound;

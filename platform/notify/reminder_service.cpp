@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "device/bus.h"
 #include "device/device.h"
 #include "kernel/clock.h"
 #include "notify/desktop_notifier.h"
@@ -55,6 +56,17 @@ private:
     std::vector<HANDLE> watchers_;
     CENOTIFYREQUEST request_{};
 };
+
+// The processes of the device that show reminders on their screen answer here; a service without
+// a screen leaves the firing to them while one runs, so that the reminder comes with its bubble.
+constexpr const char* kScreenChannel = "notify.screen";
+
+bool screenProcessRuns() {
+    for (DWORD pid : device::bus::peers())
+        if (device::bus::request(pid, kScreenChannel, {}, 1000))
+            return true;
+    return false;
+}
 
 std::atomic<HWND> serviceWindow{nullptr};
 std::thread serviceThread;
@@ -139,6 +151,9 @@ bool Service::run(std::atomic<int>& ready) {
         bubble_ = std::make_unique<ReminderBubble>(std::move(actions));
     }
     openWatchers();
+    if (options_.bubble)
+        device::bus::listen(kScreenChannel,
+                            [](DWORD, std::span<const std::uint8_t>) { return device::bus::Bytes{1}; });
     serviceWindow = window_;
     if (options_.desktop)
         desktop_ = DesktopNotifier::connect([] {
@@ -158,6 +173,8 @@ bool Service::run(std::atomic<int>& ready) {
         DispatchMessageW(&m);
     }
     kernel::clock::setChangeListener(nullptr);
+    if (options_.bubble)
+        device::bus::listen(kScreenChannel, {});
     serviceWindow = nullptr;
     for (HANDLE h : watchers_)
         CloseHandle(h);
@@ -179,6 +196,11 @@ void Service::look(bool storeChanged) {
         // What came due since the device last looked is missed; a first start has missed nothing.
         std::optional<poom::LocalSeconds> saved = log_->lookedUntil();
         lookedUntil_ = saved ? std::clamp(*saved, now - poom::secondsPerDay, now) : now;
+    }
+    // What comes due meanwhile is the screen's to fire; looked at again once it has gone.
+    if (!options_.bubble && screenProcessRuns()) {
+        schedule(now);
+        return;
     }
     // A clock set back has nothing due until it passes its reminders again.
     poom::LocalSeconds after = std::min(*lookedUntil_, now);

@@ -8,6 +8,7 @@
 #include <gio/gio.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -261,15 +262,95 @@ int desktopSession() {
     return failures == 0 ? 0 : 1;
 }
 
-support::ChildRole session("desktop-session", desktopSession);
+// The window's process and `daywarden --reminders` on one device: while the window runs the
+// service leaves the firing to it, after it the service fires what is left, and nothing fires twice.
+int bothRun() {
+    support::TempDevice device;
+    Listener listener;
+    if (!listener.start())
+        return 3;
+    const std::string dir = device.path().string();
+    const std::string cedev = std::string(DW_BINARY_DIR) + "/tools/cedev";
+    const std::string daywarden = std::string(DW_BINARY_DIR) + "/daywarden/daywarden";
+    for (auto [subject, start] :
+         {std::pair{"Dentist", "2026-12-22T10:00"}, std::pair{"Call back", "2026-12-22T10:30"}})
+        if (support::run({cedev, "--device", dir, "add", "appointment", subject, "--start", start,
+                          "--minutes", "30", "--reminder", "15"})
+                .exitCode != 0)
+            return 4;
+    const std::string idle = (device.path() / "idle.txt").string();
+    std::FILE* script = std::fopen(idle.c_str(), "w");
+    std::fputs("idle\n", script);
+    std::fclose(script);
+    auto notified = [&] {
+        std::vector<std::string> summaries;
+        for (const Call& c : listener.calls())
+            if (c.method == "Notify")
+                summaries.push_back(c.summary);
+        return summaries;
+    };
 
-TEST(DesktopNotification, AListenerOnAPrivateSessionBusGetsTheRemindersAndItsActionsWork) {
-    if (!std::filesystem::exists("/usr/bin/dbus-run-session"))
-        GTEST_SKIP() << "dbus-run-session is not installed (scripts/deps installs dbus)";
+    // The device last looked at 9:00.
+    CHECK(support::run(
+              {daywarden, "--device", dir, "--headless", "--clock", "2026-12-22T09:00", "--script", idle})
+                  .exitCode == 0,
+          "the first run");
+    // The window at 9:50 fires the dentist's reminder of 9:45 as missed.
+    support::ChildProcess window({daywarden, "--device", dir, "--headless", "--clock", "2026-12-22T09:50"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (notified().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CHECK(notified() == std::vector<std::string>{"Dentist"}, "the window fired: %zu", notified().size());
+    // The service at 11:00 while the window runs: the call-back reminder of 10:15 is the window's.
+    auto service = support::run(
+        {daywarden, "--device", dir, "--reminders", "--clock", "2026-12-22T11:00", "--script", idle});
+    CHECK(service.exitCode == 0, "%s", service.err.c_str());
+    CHECK(notified().size() == 1, "the service left it to the window: %zu", notified().size());
+    ::kill(window.pid(), SIGTERM);
+    CHECK(window.wait().exitCode == 0, "the window closed");
+    // Without the window the service fires what is left, once.
+    service = support::run(
+        {daywarden, "--device", dir, "--reminders", "--clock", "2026-12-22T11:00", "--script", idle});
+    CHECK(service.exitCode == 0, "%s", service.err.c_str());
+    CHECK((notified() == std::vector<std::string>{"Dentist", "Call back"}), "the service fired: %zu",
+          notified().size());
+    service = support::run(
+        {daywarden, "--device", dir, "--reminders", "--clock", "2026-12-22T11:00", "--script", idle});
+    CHECK(support::run(
+              {daywarden, "--device", dir, "--headless", "--clock", "2026-12-22T11:00", "--script", idle})
+                  .exitCode == 0,
+          "the window again");
+    CHECK(notified().size() == 2, "nothing fired twice: %zu", notified().size());
+    listener.stop();
+    return failures == 0 ? 0 : 1;
+}
+
+support::ChildRole session("desktop-session", desktopSession);
+support::ChildRole both("both-run", bothRun);
+
+// The role's result, played under a private session bus.
+support::RunResult underPrivateBus(const char* role) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    auto result =
-        support::run({"/usr/bin/timeout", "-s", "KILL", "60", "/usr/bin/dbus-run-session", "--", self},
-                     {{"DW_TEST_CHILD_ROLE", "desktop-session"}});
+    return support::run({"/usr/bin/timeout", "-s", "KILL", "60", "/usr/bin/dbus-run-session", "--", self},
+                        {{"DW_TEST_CHILD_ROLE", role}});
+}
+
+class DesktopNotification : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/bin/dbus-run-session"))
+            GTEST_SKIP() << "dbus-run-session is not installed (scripts/deps installs dbus)";
+    }
+};
+
+TEST_F(DesktopNotification, AListenerOnAPrivateSessionBusGetsTheRemindersAndItsActionsWork) {
+    auto result = underPrivateBus("desktop-session");
+    EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
+}
+
+TEST_F(DesktopNotification, TheWindowAndTheReminderServiceTogetherFireEachReminderOnce) {
+    ASSERT_TRUE(std::filesystem::exists(std::string(DW_BINARY_DIR) + "/daywarden/daywarden"));
+    auto result = underPrivateBus("both-run");
     EXPECT_EQ(result.exitCode, 0) << result.err << result.out;
 }
 

@@ -73,6 +73,16 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
     EXPECT_EQ(entry["Icon"], "daywarden");
     EXPECT_NE(entry["Categories"].find("Calendar;"), std::string::npos) << entry["Categories"];
 
+    // The reminders without the window, as a systemd user service that starts the installed program.
+    std::map<std::string, std::string> unit;
+    std::istringstream unitLines(
+        support::readFile(prefix.path() / "share/systemd/user/daywarden-reminders.service"));
+    for (std::string line; std::getline(unitLines, line);)
+        if (auto equals = line.find('='); !line.starts_with('#') && equals != std::string::npos)
+            unit[line.substr(0, equals)] = line.substr(equals + 1);
+    EXPECT_EQ(unit["ExecStart"], (prefix.path() / "bin/daywarden").string() + " --reminders");
+    EXPECT_EQ(unit["WantedBy"], "graphical-session.target");
+
     for (unsigned size : {48u, 128u}) {
         const std::string side = std::to_string(size);
         const std::string png = support::readFile(prefix.path() / "share/icons/hicolor" /
