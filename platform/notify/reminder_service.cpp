@@ -161,6 +161,11 @@ bool Service::run(std::atomic<int>& ready) {
                 PostMessageW(w, kDesktopAnswerMessage, 0, 0);
         });
     kernel::clock::setChangeListener(&onClockChanged);
+    // What came due since the device last looked is missed; a first start has missed nothing. Taken
+    // now, at the start, whenever the first look runs.
+    poom::LocalSeconds now = poom::nowSeconds();
+    std::optional<poom::LocalSeconds> saved = log_->lookedUntil();
+    lookedUntil_ = saved ? std::clamp(*saved, now - poom::secondsPerDay, now) : now;
     PostMessageW(window_, kLookMessage, 0, 0);
     ready = 1;
     MSG m;
@@ -192,11 +197,6 @@ bool Service::run(std::atomic<int>& ready) {
 
 void Service::look(bool storeChanged) {
     poom::LocalSeconds now = poom::nowSeconds();
-    if (!lookedUntil_) {
-        // What came due since the device last looked is missed; a first start has missed nothing.
-        std::optional<poom::LocalSeconds> saved = log_->lookedUntil();
-        lookedUntil_ = saved ? std::clamp(*saved, now - poom::secondsPerDay, now) : now;
-    }
     // What comes due meanwhile is the screen's to fire; looked at again once it has gone.
     if (!options_.bubble && screenProcessRuns()) {
         schedule(now);

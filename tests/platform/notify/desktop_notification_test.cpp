@@ -39,7 +39,16 @@ struct Call {
 class Listener {
 public:
     bool start() {
-        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        // A connection of its own, as a desktop's server is another process than the one notifying.
+        gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (address == nullptr)
+            return false;
+        bus_ = g_dbus_connection_new_for_address_sync(
+            address,
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        g_free(address);
         if (bus_ == nullptr)
             return false;
         static const char* xml =
@@ -217,9 +226,12 @@ int desktopSession() {
 
     clock(9, 45);
     auto calls = listener.calls();
-    CHECK(calls.size() == 1, "one notification, not %zu", calls.size());
-    if (calls.size() != 1)
+    CHECK(calls.size() == 1, "one notification, not %zu (bubble %d)", calls.size(), bubbleShown() ? 1 : 0);
+    if (calls.size() != 1) {
+        notify::stop();
+        listener.stop();
         return 1;
+    }
     CHECK(calls[0].method == "Notify", "%s", calls[0].method.c_str());
     CHECK(calls[0].summary == "Dentist", "'%s'", calls[0].summary.c_str());
     CHECK(calls[0].body == "10:00 AM - 10:30 AM\nRoom 4", "'%s'", calls[0].body.c_str());
