@@ -3,6 +3,7 @@
 #include "aygshell.h"
 #include "commctrl.h"
 #include "controls/common_controls.h"
+#include "user/message_queue.h"
 
 namespace control_test {
 
@@ -187,6 +188,8 @@ std::vector<Notice> ControlWindow::notices(UINT message, UINT code) {
 }
 
 void ControlWindow::clear() {
+    // What the steps before caused (a paint still to come) belongs to them, not to the next step.
+    user::waitUntilAllIdle(10000);
     std::lock_guard lock(mutex_);
     notices_.clear();
 }
