@@ -63,7 +63,8 @@ RECT around(int x, int y, int radius) {
                 y + radius + kDotReach};
 }
 
-// The clock in the locale's own short time format, as the rest of the screen writes times.
+} // namespace
+
 std::u16string clockText() {
     SYSTEMTIME now = kernel::clock::now();
     WCHAR text[32] = {};
@@ -72,8 +73,6 @@ std::u16string clockText() {
     }
     return text;
 }
-
-} // namespace
 
 gdi::Region area() {
     gdi::Region drawn(RECT{0, 0, 240, user::kNavBarHeight});

@@ -3,6 +3,8 @@
 // cursor is up, and the ring that grows while the stylus is held.
 #pragma once
 
+#include <string>
+
 #include "gdi/region.h"
 #include "gdi/surface.h"
 #include "windef.h"
@@ -11,6 +13,10 @@ namespace shell::feedback {
 
 // Installs the overlay and the navigation bar's tap handling. Idempotent.
 void install();
+
+// The navigation bar's clock: the device clock in the locale's short time format, as the rest of
+// the screen writes times.
+std::u16string clockText();
 
 // Where the shell's parts draw now, and the drawing over a frame. Neither sends a message.
 gdi::Region area();
