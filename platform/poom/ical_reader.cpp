@@ -436,6 +436,22 @@ bool readTask(ItemReader& r, TaskData& t) {
     return r.rule(t.rule);
 }
 
+// The start of a series' occurrence on a day: at the first start's time of day in the zone the
+// series repeats in, which in the device's zone may be an hour off on some days.
+LocalSeconds occurrenceOnDay(const AppointmentData& series, LocalSeconds day) {
+    LocalSeconds fallback = day + series.start - startOfDay(series.start);
+    std::optional<ZoneClock> own = ZoneClock::named(series.zone.value_or(""));
+    if (!own)
+        return fallback;
+    ZoneClock device = ZoneClock::forStored(series.deviceZone);
+    std::optional<LocalSeconds> start = convertWallClock(series.start, device, *own);
+    if (!start)
+        return fallback;
+    // The day is a date of the series' zone, as the file wrote it.
+    std::optional<LocalSeconds> original = convertWallClock(day + *start - startOfDay(*start), *own, device);
+    return original.value_or(fallback);
+}
+
 // EXDATE and RDATE of a series become its deleted and extra occurrences.
 bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<ExceptionData>& exceptions) {
     for (icalproperty_kind kind : {ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY}) {
@@ -462,7 +478,7 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
             // A date-only EXDATE of a timed series names the occurrence of that day.
             LocalSeconds original = *when;
             if (kind == ICAL_EXDATE_PROPERTY && original == startOfDay(original) && !series.allDay)
-                original += series.start - startOfDay(series.start);
+                original = occurrenceOnDay(series, original);
             e.original = original;
             e.deleted = kind == ICAL_EXDATE_PROPERTY;
             e.changed = series;

@@ -26,7 +26,9 @@ def zoned(y, mo, d, h, mi, zone):
 # subject -> the occurrences' instants (aware datetimes), as the rules in zoned.ics give them.
 series = {
     "utc daily": daily(zoned(2027, 1, 1, 14, 0, "UTC"), 400),
-    "new york weekly": weekly(zoned(2027, 1, 4, 10, 0, "America/New_York"), 60),
+    # EXDATE;VALUE=DATE:20270315 deletes that Monday's occurrence, 15:00 in Berlin that week.
+    "new york weekly": [t for t in weekly(zoned(2027, 1, 4, 10, 0, "America/New_York"), 60)
+                        if t.date() != date(2027, 3, 15)],
     "sydney daily": daily(zoned(2027, 1, 1, 9, 0, "Australia/Sydney"), 400),
     "kolkata weekly": [t for t in weekly(zoned(2027, 1, 5, 18, 30, "Asia/Kolkata"), 60)
                        if t <= datetime(2027, 3, 1, tzinfo=UTC)],
