@@ -42,7 +42,11 @@ void DaywardenSheet::onInitialized() {
         SetWindowLongW(tabs, GWL_STYLE, GetWindowLongW(tabs, GWL_STYLE) | TCS_BOTTOM);
     }
     initFullScreenDialog(sheet, false);
-    if (menuBar_ == nullptr) {
+    // The first page may have made its own bar already (the categories page's buttons); an empty
+    // one made now would lie over it.
+    auto page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (menuBar_ == nullptr && SHFindMenuBar(sheet) == nullptr &&
+        (page == nullptr || SHFindMenuBar(page) == nullptr)) {
         menuBar_ = createDialogMenuBar(sheet, 0);
     }
 }

@@ -61,6 +61,8 @@ struct SHMENUBARINFO {
 };
 using PSHMENUBARINFO = SHMENUBARINFO*;
 BOOL SHCreateMenuBar(SHMENUBARINFO* info);
+// The menu bar made for the window, or null when it has none.
+HWND SHFindMenuBar(HWND window);
 
 #define SHCMBM_SETSUBMENU (WM_USER + 400)
 #define SHCMBM_GETSUBMENU (WM_USER + 401)

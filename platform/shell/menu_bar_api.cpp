@@ -84,6 +84,10 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
     return TRUE;
 }
 
+HWND SHFindMenuBar(HWND window) {
+    return window != nullptr ? menuBarOf(window) : nullptr;
+}
+
 int CommandBar_AddBitmap(HWND bar, HINSTANCE instance, int bitmapId, int count, int width, int height) {
     MenuBar* self = MenuBar::of(bar);
     if (self == nullptr || count <= 0 || width <= 0 || height <= 0) {

@@ -17,7 +17,8 @@
 #include "core/app_settings.h"
 #include "res/resource.h"
 #include "support/child_process.h"
-#include "support/temp_device.h"
+#include "support/files.h"
+#include "support/program/program_script.h"
 #include "windows.h"
 
 namespace {
@@ -30,63 +31,8 @@ constexpr const char* TapTools = "tap 50 307";
 constexpr const char* TapMonth = "tap 130 307";
 constexpr const char* TapArrangeTaskBy = "tap 100 238";
 
-std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The lines of a dump from the first line starting with `header` to the next unindented line.
-std::string section(const std::string& dump, const std::string& header) {
-    std::size_t start = dump.find(header);
-    if (start == std::string::npos) {
-        return {};
-    }
-    std::size_t end = start;
-    while ((end = dump.find('\n', end)) != std::string::npos && end + 1 < dump.size() &&
-           dump[end + 1] == ' ') {
-        ++end;
-    }
-    return dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-class ProgramRun : public ::testing::Test {
+class ProgramRun : public support::ProgramScriptTest {
 protected:
-    static std::string program() { return std::string(DW_BINARY_DIR) + "/daywarden/daywarden"; }
-
-    fs::path file(const std::string& name) const { return work.path() / name; }
-
-    std::vector<std::string> command(const std::vector<std::string>& extra) const {
-        // A hung program is killed rather than hanging the test.
-        std::vector<std::string> argv{"/usr/bin/timeout",
-                                      "-s",
-                                      "KILL",
-                                      "60",
-                                      program(),
-                                      "--headless",
-                                      "--device",
-                                      device.path().string(),
-                                      "--clock",
-                                      "2026-12-22T09:00"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        return argv;
-    }
-
-    // Runs the program with the script's lines; `dump NAME` writes the screen's dump to file(NAME).
-    support::RunResult runScript(const std::vector<std::string>& lines) {
-        std::ofstream script(file("script.txt"));
-        for (const std::string& line : lines) {
-            if (line.rfind("dump ", 0) == 0) {
-                script << "idle\ndump " << file(line.substr(5)).string() << "\n";
-            } else {
-                script << line << "\n";
-            }
-        }
-        script.close();
-        return support::run(command({"--script", file("script.txt").string()}));
-    }
-
     // The frame of a program started without a script, once it is there.
     static HWND waitForFrame() {
         HWND frame = nullptr;
@@ -96,28 +42,19 @@ protected:
         }
         return frame;
     }
-
-    AppSettings stored() const {
-        AppSettings settings;
-        settings.load();
-        return settings;
-    }
-
-    support::TempDevice device{support::makeTime(2026, 12, 22, 9, 0)};
-    support::TempDir work;
 };
 
 TEST_F(ProgramRun, TheFirstStartShowsTheWeekViewOnTodayUnderTheShellMenuBar) {
     auto result = runScript({"dump first.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string dump = read(file("first.txt"));
+    std::string dump = read("first.txt");
     EXPECT_NE(dump.find("DAYWARDEN id=0 text=\"Daywarden\" rect=(0,26)-(240,294) visible"), std::string::npos)
         << "the frame over the work area less the menu bar\n"
         << dump;
     EXPECT_NE(dump.find("DWWEEKCAL"), std::string::npos) << "the week view, View 2\n" << dump;
     EXPECT_EQ(dump.find("DWAGENDA"), std::string::npos) << dump;
     EXPECT_NE(dump.find("selected 2026-12-22"), std::string::npos) << "today is the selected date\n" << dump;
-    std::string bar = section(dump, "menu_worker");
+    std::string bar = support::dumpSection(dump, "menu_worker");
     EXPECT_NE(bar.find("button 41001 image=1 checked"), std::string::npos) << "the week button\n" << bar;
     for (const char* button : {"\"New\" dropdown", "\"Tools\" dropdown", "button 41000 image=0",
                                "button 41002 image=2", "button 40016 image=3"}) {
@@ -139,7 +76,7 @@ TEST_F(ProgramRun, TheMenusOpenWithTheirItems) {
           "Arrange Task By\" submenu", "Options...", "separator", "About..."}},
     };
     for (const Menu& menu : menus) {
-        std::string popup = section(read(file(menu.dump)), "#32768");
+        std::string popup = support::dumpSection(read(menu.dump), "#32768");
         ASSERT_FALSE(popup.empty()) << menu.dump << " shows no menu";
         EXPECT_NE(popup.find("menu items=" + std::to_string(menu.items.size())), std::string::npos) << popup;
         std::size_t at = 0;
@@ -157,10 +94,10 @@ TEST_F(ProgramRun, ArrangingTasksByDueDateStoresItAndTheNextToolsMenuShowsItChec
                              "dump after.txt", TapTools, TapArrangeTaskBy, "dump again.txt", "key Escape",
                              "key Escape"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string first = section(read(file("arrange.txt")), "#32768");
+    std::string first = support::dumpSection(read("arrange.txt"), "#32768");
     EXPECT_NE(first.find("\"Subject\" radio"), std::string::npos) << "the default, TSort 1\n" << first;
-    EXPECT_EQ(section(read(file("after.txt")), "#32768"), "") << "choosing closes the menus";
-    std::string again = section(read(file("again.txt")), "#32768");
+    EXPECT_EQ(support::dumpSection(read("after.txt"), "#32768"), "") << "choosing closes the menus";
+    std::string again = support::dumpSection(read("again.txt"), "#32768");
     EXPECT_NE(again.find("\"Due Date\" radio"), std::string::npos) << again;
     EXPECT_EQ(again.find("\"Subject\" radio"), std::string::npos) << again;
     EXPECT_EQ(stored().TSort, 3);
@@ -169,20 +106,20 @@ TEST_F(ProgramRun, ArrangingTasksByDueDateStoresItAndTheNextToolsMenuShowsItChec
 TEST_F(ProgramRun, CtrlQQuitsAndTheSettingsAreSaved) {
     auto result = runScript({TapMonth, "dump month.txt", "key Ctrl+Q"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(read(file("month.txt")).find("button 41002 image=2 checked"), std::string::npos);
+    EXPECT_NE(read("month.txt").find("button 41002 image=2 checked"), std::string::npos);
     EXPECT_EQ(stored().View, 3u) << "the view shown last is saved";
 
     // The next start shows it again.
     auto next = runScript({"dump next.txt"});
     EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_NE(read(file("next.txt")).find("button 41002 image=2 checked"), std::string::npos);
+    EXPECT_NE(read("next.txt").find("button 41002 image=2 checked"), std::string::npos);
 }
 
 TEST_F(ProgramRun, AScriptThatEndsWithADialogOpenStillEndsTheProgramAndSavesTheSettings) {
     // Fast Task Entry does not close on WM_CLOSE by itself; closing the frame that owns it does.
     auto result = runScript({TapMonth, "tap 154 307", "dump entry.txt"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(read(file("entry.txt")).find("Dialog"), std::string::npos);
+    EXPECT_NE(read("entry.txt").find("Dialog"), std::string::npos);
     EXPECT_EQ(stored().View, 3u);
 }
 
@@ -193,7 +130,7 @@ TEST_F(ProgramRun, AViewOfZeroShowsTheOutOfMemoryBoxAndEndsTheProgram) {
     settings.save();
     auto result = runScript({"dump box.txt", "key Return"});
     EXPECT_EQ(result.exitCode, 1) << "the frame did not come to be\n" << result.err;
-    std::string dump = read(file("box.txt"));
+    std::string dump = read("box.txt");
     EXPECT_NE(dump.find("Out of Memory"), std::string::npos) << dump;
     EXPECT_NE(dump.find("There is not enough memory"), std::string::npos) << dump;
 }
@@ -228,13 +165,14 @@ TEST_F(ProgramRun, HelpShowsTheUserGuideThatTheStartInstalledInTheWindowsFolder)
     HWND frame = waitForFrame();
     ASSERT_NE(frame, nullptr);
 
-    EXPECT_EQ(read(installed), read(fs::path(DW_SOURCE_DIR) / "daywarden" / "res" / "Daywarden.htm"))
+    EXPECT_EQ(support::readFile(installed),
+              support::readFile(fs::path(DW_SOURCE_DIR) / "daywarden" / "res" / "Daywarden.htm"))
         << "the guide the program carries";
     EXPECT_TRUE(PostMessageW(frame, WM_HELP, 0, 0));
-    for (int i = 0; i < 500 && read(file("opened.txt")).empty(); ++i) {
+    for (int i = 0; i < 500 && read("opened.txt").empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::string opened = read(file("opened.txt"));
+    std::string opened = read("opened.txt");
     EXPECT_EQ(opened.rfind("file://", 0), 0u) << opened;
     EXPECT_NE(opened.find("/Windows/Daywarden.htm#Main_Contents"), std::string::npos) << opened;
 
@@ -248,7 +186,7 @@ TEST_F(ProgramRun, TheDateBarsCalendarHangsOverTheViewItOpensFrom) {
                              "tap 30 37",  // its title
                              "dump agenda.txt", "key Escape"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    std::string dump = read(file("agenda.txt"));
+    std::string dump = read("agenda.txt");
     std::size_t calendar = dump.find("DWDROPDOWNCALENDAR");
     ASSERT_NE(calendar, std::string::npos) << dump;
     std::string line = dump.substr(calendar, dump.find('\n', calendar) - calendar);
@@ -283,7 +221,7 @@ TEST_F(ProgramRun, NewAppointmentKeepsTheKeysInItsEditorWhileTheViewReloads) {
                              "type Dentist visit", "tap 228 12", // OK
                              "dump after.txt"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(section(read(file("after.txt")), "Dialog"), "") << "the editor closed";
+    EXPECT_EQ(support::dumpSection(read("after.txt"), "Dialog"), "") << "the editor closed";
     auto day = support::run({std::string(DW_BINARY_DIR) + "/tools/cedev", "day", "2026-12-22"},
                             device.environment());
     ASSERT_EQ(day.exitCode, 0) << day.err;
