@@ -188,6 +188,17 @@ bool PimSession::newTask() {
     ComPtr<ITask> task = create<ITask>(olTaskItem, IID_ITask);
     if (!task || FAILED(task->Display()))
         return false;
+    // A new task left without a subject (its editor cancelled, or closed with nothing typed) is
+    // not kept: removed if the editor stored it, never stored otherwise.
+    Bstr subject;
+    task->get_Subject(subject.put());
+    if (subject.empty()) {
+        LONG oid = 0;
+        task->get_Oid(&oid);
+        if (oid != 0)
+            task->Delete();
+        return true;
+    }
     return SUCCEEDED(task->Save());
 }
 
