@@ -8,6 +8,7 @@
 #include "core/dates.h"
 #include "pim/bstr.h"
 #include "pim/day_restriction.h"
+#include "pim/item_note.h"
 #include "pim/program_strings.h"
 #include "pim/time_pattern.h"
 
@@ -164,12 +165,7 @@ std::unique_ptr<AppointmentEntry> DayQuery::makeEntry(IAppointment* found) const
     else
         entry->marker = AppointmentEntry::AppointmentIcon;
 
-    int inkBytes = 0;
-    BYTE* ink = nullptr;
-    source->get_BodyInk(&inkBytes, &ink);
-    if (ink != nullptr)
-        LocalFree(ink);
-    entry->hasNote = inkBytes > 0;
+    entry->hasNote = itemHasNote(source);
     LONG sensitivity = olNormal;
     source->get_Sensitivity(&sensitivity);
     entry->isPrivate = sensitivity == olPrivate;

@@ -6,6 +6,7 @@
 
 #include "pim/bstr.h"
 #include "pim/com_ptr.h"
+#include "pim/item_note.h"
 
 TaskQuery::TaskQuery(IPOutlookApp* app, DATE selectedDay, DWORD taskOptions, bool showCompleted,
                      const WCHAR* categoryFilter)
@@ -56,12 +57,7 @@ std::unique_ptr<TaskEntry> TaskQuery::makeEntry(ITask* task) const {
     task->get_DueDate(&entry->dueDate);
     entry->overdue = entry->dueDate < selectedDay_;
     task->get_StartDate(&entry->startDate);
-    int inkBytes = 0;
-    BYTE* ink = nullptr;
-    task->get_BodyInk(&inkBytes, &ink);
-    if (ink != nullptr)
-        LocalFree(ink);
-    entry->hasNote = inkBytes > 0;
+    entry->hasNote = itemHasNote(task);
     return entry;
 }
 

@@ -1,0 +1,20 @@
+// Reading a screenshot the program wrote: how many pixels of a rectangle are dark (text, icon
+// strokes), the colours a rectangle holds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+
+#include "windef.h"
+
+namespace support {
+
+// Pixels of `area` whose red, green and blue add up to less than half of white; -1 when the
+// picture cannot be read or does not hold the area.
+int darkPixels(const std::filesystem::path& png, const RECT& area);
+
+// The distinct 0x00RRGGBB colours of `area`; empty when the picture cannot be read.
+std::set<std::uint32_t> coloursIn(const std::filesystem::path& png, const RECT& area);
+
+} // namespace support
