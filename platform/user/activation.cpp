@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "user/dialog_manager.h"
 #include "user/painting.h"
 #include "user/remote_windows.h"
 #include "user/screen_frame.h"
@@ -63,6 +64,26 @@ HWND successor(HWND leaving, const std::vector<HWND>& excluded) {
         }
     }
     return nullptr;
+}
+
+// The window the shell names when `activated` becomes active. A bare pop-up (a tip, a drop-down
+// list, a menu: WS_POPUP with neither a caption nor a dialog behind it) takes the keyboard, but the
+// navigation bar's title, its OK button and the raw input stay with the window it pops up for: its
+// owner, or the window named before when it has none.
+HWND foregroundFor(HWND activated) {
+    HWND owner = nullptr;
+    {
+        std::lock_guard lock(treeLock());
+        Window* w = find(activated);
+        if (w == nullptr || !(w->style & WS_POPUP) || (w->style & WS_CAPTION) == WS_CAPTION) {
+            return activated;
+        }
+        owner = w->owner != nullptr ? w->owner->handle : nullptr;
+    }
+    if (user::isDialog(activated)) {
+        return activated;
+    }
+    return owner != nullptr ? owner : foregroundWindow.load();
 }
 
 void killFocus(MessageQueue& q) {
@@ -136,10 +157,10 @@ HWND SetActiveWindow(HWND handle) {
         }
         Window* top = topLevelOf(w.get());
         handle = top->handle;
-        if (q.active == handle) {
-            setForeground(handle);
-            return handle;
-        }
+    }
+    if (q.active == handle) {
+        setForeground(foregroundFor(handle));
+        return handle;
     }
     HWND old = q.active;
     if (old != nullptr && IsWindow(old)) {
@@ -147,7 +168,7 @@ HWND SetActiveWindow(HWND handle) {
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle));
     }
     q.active = handle;
-    setForeground(handle);
+    setForeground(foregroundFor(handle));
     {
         std::lock_guard lock(treeLock());
         if (Window* w = find(handle)) {
@@ -258,7 +279,7 @@ BOOL SetForegroundWindow(HWND handle) {
         // The owning thread activates its own window.
         PostMessageW(handle, WM_NULL, 0, 0);
         SendMessageW(handle, WM_ACTIVATE, WA_ACTIVE, 0);
-        setForeground(handle);
+        setForeground(foregroundFor(handle));
         return TRUE;
     }
     SetActiveWindow(handle);

@@ -47,11 +47,6 @@ template <class F> auto withState(HWND dialog, F&& f) -> decltype(f(std::declval
     return f(it->second);
 }
 
-bool isDialog(HWND window) {
-    std::lock_guard lock(stateLock());
-    return states().count(window) != 0;
-}
-
 // The procedure and parameter of the dialog being created, for its first messages.
 thread_local DLGPROC creatingProcedure = nullptr;
 
@@ -193,6 +188,11 @@ LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, 
 }
 
 } // namespace
+
+bool isDialog(HWND window) {
+    std::lock_guard lock(stateLock());
+    return states().count(window) != 0;
+}
 
 bool answersDirectly(UINT message) {
     switch (message) {

@@ -21,6 +21,8 @@ bool endDialog(HWND dialog, INT_PTR result);
 // The dialog's base units (its font's), or those of 8-point Tahoma for a window that is no dialog.
 SIZE baseUnitsOf(HWND dialog);
 bool isDialogMessage(HWND dialog, MSG& message);
+// Whether the window was made as a dialog (from a template).
+bool isDialog(HWND window);
 // The messages a dialog procedure answers with the result itself (WM_INITDIALOG, the control
 // colours, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM) rather than through DWL_MSGRESULT.
 bool answersDirectly(UINT message);

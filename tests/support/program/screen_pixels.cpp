@@ -43,4 +43,18 @@ std::set<std::uint32_t> coloursIn(const std::filesystem::path& png, const RECT& 
     return colours;
 }
 
+bool sameArea(const std::filesystem::path& a, const std::filesystem::path& b, const RECT& area) {
+    std::optional<gdi::Surface> first = readArea(a, area);
+    std::optional<gdi::Surface> second = readArea(b, area);
+    if (!first || !second)
+        return false;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (first->pixel(x, y) != second->pixel(x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace support

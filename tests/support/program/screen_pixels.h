@@ -1,5 +1,5 @@
 // Reading a screenshot the program wrote: how many pixels of a rectangle are dark (text, icon
-// strokes), the colours a rectangle holds.
+// strokes), the colours a rectangle holds, whether two shots agree in one.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,8 @@ int darkPixels(const std::filesystem::path& png, const RECT& area);
 
 // The distinct 0x00RRGGBB colours of `area`; empty when the picture cannot be read.
 std::set<std::uint32_t> coloursIn(const std::filesystem::path& png, const RECT& area);
+
+// Whether the two pictures hold the same pixels in `area`; false when either cannot be read.
+bool sameArea(const std::filesystem::path& a, const std::filesystem::path& b, const RECT& area);
 
 } // namespace support
