@@ -48,6 +48,7 @@ bool FastTaskEntry::processMessage(winlib::Message& message) {
         winlib::on(WM_INITDIALOG, &FastTaskEntry::onInitDialog),
         winlib::onCommand(IDC_ADD_TASK, &FastTaskEntry::onAdd),
         winlib::onCommand(ID_DELETE_PENDING, &FastTaskEntry::onDelete),
+        winlib::onCommand(IDC_TASK_PRIORITY, CBN_SELENDOK, &FastTaskEntry::onPriorityChosen),
         winlib::onCommand(IDOK, &FastTaskEntry::onOk),
         winlib::onNotify(NM_CLICK, &FastTaskEntry::onClick),
     };
@@ -101,6 +102,11 @@ void FastTaskEntry::onAdd(WORD, WORD, HWND) {
     HWND edit = GetDlgItem(window(), IDC_TASK_SUBJECT);
     SetWindowTextW(edit, u"");
     SetFocus(edit);
+}
+
+void FastTaskEntry::onPriorityChosen(WORD, WORD, HWND) {
+    // The priority is chosen for the task being typed: the typing goes on in the text field.
+    SetFocus(GetDlgItem(window(), IDC_TASK_SUBJECT));
 }
 
 void FastTaskEntry::onDelete(WORD, WORD, HWND) {

@@ -31,6 +31,7 @@ private:
     LRESULT onInitDialog(UINT, WPARAM, LPARAM);
     void onAdd(WORD, WORD, HWND);
     void onDelete(WORD, WORD, HWND);
+    void onPriorityChosen(WORD, WORD, HWND);
     void onOk(WORD, WORD, HWND);
     LRESULT onClick(int, NMHDR*);
     int selectedRow() const;
