@@ -26,6 +26,7 @@
 #include "objstore/window_poster.h"
 #include "poom/server.h"
 #include "shell/feedback.h"
+#include "shell/help_viewer.h"
 #include "user/remote_windows.h"
 #include "user/resource_module.h"
 #include "user/sound.h"
@@ -242,6 +243,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     // reach the program's windows as posted messages.
     poom::registerServer();
     editors::install();
+    shell::installHelpViewer();
     objstore::setWindowPoster(PostMessageW);
     mainLoopWake.window = screen != nullptr;
     SignalWatch signals;

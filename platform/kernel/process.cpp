@@ -91,9 +91,13 @@ bool runOnHost(const std::vector<std::string>& arguments, pid_t* started = nullp
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The user's browser first; the desktop's opener when there is none or it fails.
 bool defaultOpener(const std::string& uri) {
     const char* browser = std::getenv("DAYWARDEN_BROWSER");
-    return runOnHost({browser != nullptr && *browser != '\0' ? browser : "xdg-open", uri});
+    if (browser != nullptr && *browser != '\0' && runOnHost({browser, uri})) {
+        return true;
+    }
+    return runOnHost({"xdg-open", uri});
 }
 
 // The host file of a device executable: a name without a folder in \Windows, then in the root.

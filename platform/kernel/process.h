@@ -26,8 +26,9 @@ bool isBuiltIn(std::u16string_view imageName);
 std::size_t runningBuiltIns();
 bool waitForBuiltIns(std::chrono::milliseconds timeout);
 
-// How the host shows a URI to the user. The default runs $DAYWARDEN_BROWSER, else xdg-open, with the
-// URI as its one argument and returns whether it could be started and exited with 0.
+// How the host shows a URI to the user. The default runs $DAYWARDEN_BROWSER and, when it is unset or
+// fails, xdg-open, with the URI as its one argument; it returns whether one of them could be started
+// and exited with 0.
 using HostOpener = std::function<bool(const std::string& uri)>;
 void setHostOpener(HostOpener opener);
 // Back to the default.

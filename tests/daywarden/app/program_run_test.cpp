@@ -181,6 +181,29 @@ TEST_F(ProgramRun, HelpShowsTheUserGuideThatTheStartInstalledInTheWindowsFolder)
     EXPECT_EQ(end.exitCode, 0) << end.err;
 }
 
+TEST_F(ProgramRun, HelpWithNoBrowserSaysSoAndNamesWhatToInstall) {
+    // The user's browser fails and there is no xdg-open on the path.
+    fs::create_directories(file("empty-path"));
+    support::ChildProcess program(
+        command({}), {{"DAYWARDEN_BROWSER", "/bin/false"}, {"PATH", file("empty-path").string()}});
+    ASSERT_TRUE(program.started());
+    HWND frame = waitForFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(PostMessageW(frame, WM_HELP, 0, 0));
+    HWND box = nullptr;
+    for (int i = 0; i < 500 && box == nullptr; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        box = FindWindowW(u"Dialog", u"Help");
+    }
+    EXPECT_NE(box, nullptr) << "a message box says the help cannot be shown";
+
+    EXPECT_TRUE(PostMessageW(frame, WM_CLOSE, 0, 0));
+    auto end = program.wait();
+    EXPECT_EQ(end.exitCode, 0) << "the box closes with the program\n" << end.err;
+    EXPECT_NE(end.err.find("no web browser opened it"), std::string::npos) << end.err;
+    EXPECT_NE(end.err.find("Install xdg-utils"), std::string::npos) << end.err;
+}
+
 TEST_F(ProgramRun, TheDateBarsCalendarHangsOverTheViewItOpensFrom) {
     auto result = runScript({"tap 82 307", // Agenda
                              "tap 30 37",  // its title
