@@ -1,6 +1,7 @@
 #include "dialogs/about_box.h"
 
 #include <aygshell.h>
+#include <string>
 #include <winlib/module.h>
 
 #include "dialogs/full_screen_dialog.h"
@@ -30,6 +31,11 @@ LRESULT AboutBox::onInitDialog(UINT, WPARAM, LPARAM) {
     WCHAR name[64] = {};
     LoadStringW(winlib::module().resourceInstance(), IDS_APP_TITLE, name, 64);
     SetDlgItemTextW(window(), IDC_PROGRAM_NAME, name);
+    // The one version of the build, the same as `daywarden --version` prints.
+    std::u16string version = u"Version ";
+    for (const char* c = DW_VERSION; *c != '\0'; ++c)
+        version += static_cast<char16_t>(*c);
+    SetDlgItemTextW(window(), IDC_PROGRAM_VERSION, version.c_str());
     initFullScreenDialog(window());
     return 1;
 }

@@ -204,6 +204,19 @@ TEST_F(ProgramRun, HelpWithNoBrowserSaysSoAndNamesWhatToInstall) {
     EXPECT_NE(end.err.find("Install xdg-utils"), std::string::npos) << end.err;
 }
 
+TEST_F(ProgramRun, TheAboutBoxShowsTheVersionThatTheCommandLinePrints) {
+    auto printed = support::run({program(), "--version"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    ASSERT_EQ(printed.out.rfind("daywarden ", 0), 0u) << printed.out;
+    std::string version = printed.out.substr(10, printed.out.find('\n') - 10);
+    auto result = runScript({TapTools, "tap 100 283", // About...
+                             "dump about.txt", "tap 224 13"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(read("about.txt").find("STATIC id=1026 text=\"Version " + version + "\""), std::string::npos)
+        << version << "\n"
+        << read("about.txt");
+}
+
 TEST_F(ProgramRun, TheDateBarsCalendarHangsOverTheViewItOpensFrom) {
     auto result = runScript({"tap 82 307", // Agenda
                              "tap 30 37",  // its title
