@@ -1,5 +1,7 @@
 #include "controls/static_control.h"
 
+#include <algorithm>
+
 #include "controls/paint_tools.h"
 
 namespace controls {
@@ -62,9 +64,10 @@ void StaticControl::paint(HDC dc, const RECT&) {
         if (image_ != nullptr && GetObjectW(image_, sizeof(info), &info) != 0) {
             const HDC memory = CreateCompatibleDC(dc);
             const HGDIOBJ old = SelectObject(memory, image_);
-            // The separator bitmap is drawn stretched across the static, as the page lays it out.
-            StretchBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, info.bmWidth, info.bmHeight,
-                       SRCCOPY);
+            // Stretched across the static's width at the bitmap's own height: a one-pixel separator
+            // stays one pixel whatever height the dialog units round its static to.
+            StretchBlt(dc, 0, 0, client.right, std::min<LONG>(client.bottom, info.bmHeight), memory, 0, 0,
+                       info.bmWidth, info.bmHeight, SRCCOPY);
             SelectObject(memory, old);
             DeleteDC(memory);
         }

@@ -1,5 +1,5 @@
 // Statics as the option pages use them: text on the parent's background and a bitmap stretched
-// over the control (the separator line).
+// across the control at its own height (the separator line).
 #include <gtest/gtest.h>
 
 #include "commctrl.h"
@@ -12,7 +12,7 @@ namespace automation = host::automation;
 
 namespace {
 
-TEST(StaticWindow, TextTakesTheParentsBackgroundAndABitmapIsStretchedOverTheControl) {
+TEST(StaticWindow, TextTakesTheParentsBackgroundAndABitmapIsStretchedAcrossTheControlAtItsOwnHeight) {
     ControlWindow ui;
     const HBRUSH yellow = ui.run([] { return CreateSolidBrush(RGB(255, 255, 0)); });
     ui.answer([yellow](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -20,7 +20,8 @@ TEST(StaticWindow, TextTakesTheParentsBackgroundAndABitmapIsStretchedOverTheCont
                                             : std::nullopt;
     });
     const HWND label = ui.create(u"STATIC", u"Font size:", WS_VISIBLE | SS_LEFT, {4, 10, 120, 26}, 1);
-    const HWND line = ui.create(u"STATIC", u"", WS_VISIBLE | SS_BITMAP, {0, 40, 240, 41}, 2);
+    // Two rows high, as dialog units may round a one-unit separator.
+    const HWND line = ui.create(u"STATIC", u"", WS_VISIBLE | SS_BITMAP, {0, 40, 240, 42}, 2);
     // A 2 x 1 bitmap: black then grey; stretched to 240 x 1 its left half is black, its right grey.
     const HBITMAP picture = ui.run([] {
         HDC screen = GetDC(nullptr);
@@ -41,6 +42,7 @@ TEST(StaticWindow, TextTakesTheParentsBackgroundAndABitmapIsStretchedOverTheCont
     const POINT lineAt = ui.screen(line, {0, 0});
     EXPECT_EQ(frame.pixel(lineAt.x + 10, lineAt.y), 0x000000u);
     EXPECT_EQ(frame.pixel(lineAt.x + 230, lineAt.y), 0x808080u);
+    EXPECT_EQ(frame.pixel(lineAt.x + 10, lineAt.y + 1), 0xFFFF00u) << "one row, the bitmap's height";
     const POINT labelAt = ui.screen(label, {0, 0});
     EXPECT_EQ(frame.pixel(labelAt.x + 110, labelAt.y + 1), 0xFFFF00u) << "the parent's brush behind the text";
     int ink = 0;
