@@ -66,24 +66,23 @@ HWND successor(HWND leaving, const std::vector<HWND>& excluded) {
     return nullptr;
 }
 
-// The window the shell names when `activated` becomes active. A bare pop-up (a tip, a drop-down
-// list, a menu: WS_POPUP with neither a caption nor a dialog behind it) takes the keyboard, but the
-// navigation bar's title, its OK button and the raw input stay with the window it pops up for: its
-// owner, or the window named before when it has none.
+// The window the shell names when `activated` becomes active. A bare pop-up that a window owns (a
+// tip, a drop-down list, a menu: WS_POPUP with neither a caption nor a dialog behind it) takes the
+// keyboard, but the navigation bar's title, its OK button and the raw input stay with its owner,
+// the window it pops up for. A pop-up of its own (a notification over every program) has no other
+// window to stand for it and is named itself.
 HWND foregroundFor(HWND activated) {
     HWND owner = nullptr;
     {
         std::lock_guard lock(treeLock());
         Window* w = find(activated);
-        if (w == nullptr || !(w->style & WS_POPUP) || (w->style & WS_CAPTION) == WS_CAPTION) {
+        if (w == nullptr || !(w->style & WS_POPUP) || (w->style & WS_CAPTION) == WS_CAPTION ||
+            w->owner == nullptr) {
             return activated;
         }
-        owner = w->owner != nullptr ? w->owner->handle : nullptr;
+        owner = w->owner->handle;
     }
-    if (user::isDialog(activated)) {
-        return activated;
-    }
-    return owner != nullptr ? owner : foregroundWindow.load();
+    return user::isDialog(activated) ? activated : owner;
 }
 
 void killFocus(MessageQueue& q) {
