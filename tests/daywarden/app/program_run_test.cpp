@@ -278,8 +278,8 @@ TEST_F(ProgramRun, ALostStoreIsShownOnceInAMessageBoxNamingTheFile) {
 
     auto result = runScript({"tap 82 307", "tap 16 307", "tap 40 245", "dump lost.txt"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    const std::string dump = read(file("lost.txt"));
-    const std::string box = section(dump, "Dialog id=0 text=\"Storage\"");
+    const std::string dump = read("lost.txt");
+    const std::string box = support::dumpSection(dump, "Dialog id=0 text=\"Storage\"");
     EXPECT_NE(box.find(store.string() + ": the device's object store is missing"), std::string::npos) << dump;
     std::size_t boxes = 0;
     for (std::size_t at = dump.find("message box \"Storage\""); at != std::string::npos;
@@ -303,7 +303,7 @@ TEST_F(ProgramRun, SettingsThatCannotBeSavedEndTheProgramWithOne) {
     sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(lock);
     EXPECT_EQ(result.exitCode, 1) << result.err;
-    EXPECT_NE(read(file("locked.txt")).find("DAYWARDEN"), std::string::npos) << "the program ran";
+    EXPECT_NE(read("locked.txt").find("DAYWARDEN"), std::string::npos) << "the program ran";
 }
 
 } // namespace
