@@ -298,8 +298,15 @@ LRESULT ReminderBubble::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (was >= 0 && entryAt(p) == was && static_cast<std::size_t>(was) < entries_.size()) {
             Reminder opened = entries_[static_cast<std::size_t>(was)];
             keepOnly([&](const Reminder& r) { return !(r.key() == opened.key() && r.due == opened.due); });
+            // The item's editor has the screen while it runs; the other reminders come back after it.
+            if (window_ != nullptr)
+                ShowWindow(window_, SW_HIDE);
             if (actions_.open)
                 actions_.open(opened);
+            if (window_ != nullptr && !entries_.empty()) {
+                ShowWindow(window_, SW_SHOW);
+                SetForegroundWindow(window_);
+            }
         }
         return 0;
     }

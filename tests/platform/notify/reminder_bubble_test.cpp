@@ -86,4 +86,25 @@ TEST_F(ReminderBubble, DismissEndsItAndSnoozeBringsItBackAfterTheChosenTime) {
     EXPECT_EQ(reminders::beeps(dump("later.txt")), 3) << "one sound each time it came";
 }
 
+TEST_F(ReminderBubble, TappingASubjectOpensItsItemAndTheOtherRemindersComeBackAfterTheEditor) {
+    device({"add", "appointment", "Team meeting", "--start", "2026-12-22T10:00", "--minutes", "60",
+            "--location", "Room 4", "--reminder", "15"});
+    device({"add", "appointment", "Call the garage", "--start", "2026-12-22T10:00", "--minutes", "15",
+            "--reminder", "15"});
+    auto result = run("2026-12-22T09:00", {"clock 2026-12-22T09:45", "tap 60 60", "dump editing.txt",
+                                           "tap 20 307", // the editor's Cancel
+                                           "dump after.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string editing = dump("editing.txt");
+    EXPECT_NE(editing.find("EDIT id=1001 text=\"Team meeting\""), std::string::npos)
+        << "the item's editor is open\n"
+        << editing;
+    EXPECT_NE(editing.find("Reminder id=0 text=\"Reminder\" rect=(4,30)-(236,117) hidden"), std::string::npos)
+        << "the bubble, down to the other reminder, waits behind the editor\n"
+        << editing;
+    std::string after = dump("after.txt");
+    EXPECT_EQ(bubbleEntries(after), Entries{"Call the garage|10:00 AM - 10:15 AM|"}) << after;
+    EXPECT_EQ(after.rfind("Reminder id=0 text=\"Reminder\" rect=(4,30)-(236,117) visible", 0), 0u) << after;
+}
+
 } // namespace
