@@ -27,6 +27,7 @@
 #include "poom/server.h"
 #include "shell/feedback.h"
 #include "shell/help_viewer.h"
+#include "sync/background_sync.h"
 #include "user/remote_windows.h"
 #include "user/resource_module.h"
 #include "user/sound.h"
@@ -269,6 +270,9 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         std::this_thread::yield();
     }
     notify::start();
+    // The device's sync with its accounts' servers, on a thread of its own (docs/sync.md).
+    std::unique_ptr<calsync::BackgroundSync> backgroundSync =
+        calsync::startBackgroundSync(device::current()->root());
 
     std::atomic<bool> scriptFailed{false};
     std::thread script;
@@ -324,6 +328,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         kernel::process::waitForBuiltIns(std::chrono::milliseconds(250));
     }
     notify::stop();
+    backgroundSync.reset();
     objstore::setWindowPoster(nullptr);
     user::sound::setPlayer(nullptr);
     sound.reset();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +271,34 @@ TEST_F(SyncCommandsTest, KhalReadsWhatTheDeviceWroteAndTheDeviceTakesWhatKhalWro
     EXPECT_NE(cedevBerlin({"day", "2024-06-06"})
                   .out.find("2024-06-06T12:00\t2024-06-06T13:00\t0\t0\t0\tLunch with Bo"),
               std::string::npos);
+}
+
+TEST_F(SyncCommandsTest, TheRunningProgramSyncsInTheBackground) {
+    addAccount(device);
+    ASSERT_EQ(
+        cedev({"add", "appointment", "Dentist", "--start", "2024-06-05T10:00", "--minutes", "30"}, device)
+            .exitCode,
+        0);
+    std::ofstream(vdir() / "lunch.ics", std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:lunch@test\r\n"
+           "DTSTART:20240605T120000\r\nDTEND:20240605T130000\r\nSUMMARY:Lunch with Bo\r\nEND:VEVENT\r\n"
+           "END:VCALENDAR\r\n";
+    const char* dir = std::getenv("DW_BINARY_DIR");
+    support::ChildProcess program({std::string(dir ? dir : ".") + "/daywarden/daywarden", "--headless"},
+                                  device.environment());
+    ASSERT_TRUE(program.started());
+    // The program's first run at start: the device's item goes out, the server's comes in.
+    bool synced = false;
+    for (int i = 0; i < 600 && !synced; ++i) {
+        synced = vdirFiles().size() == 2 &&
+                 cedev({"day", "2024-06-05"}, device).out.find("Lunch with Bo") != std::string::npos;
+        if (!synced)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    program.kill();
+    program.wait();
+    EXPECT_TRUE(synced);
+    EXPECT_FALSE(fileHolding("SUMMARY:Dentist").empty());
 }
 
 } // namespace
