@@ -157,10 +157,11 @@ std::unique_ptr<BackgroundSync> startBackgroundSync(const std::filesystem::path&
     BackgroundSettings settings = backgroundSettingsFromRegistry(enabled);
     if (!enabled)
         return nullptr;
-    return std::make_unique<BackgroundSync>(root, settings, [](const std::string& account, const std::string& what) {
-        std::fprintf(stderr, "daywarden: the sync of '%s' failed: %s; it is tried again later\n", account.c_str(),
-                     what.c_str());
-    });
+    return std::make_unique<BackgroundSync>(
+        root, settings, [](const std::string& account, const std::string& what) {
+            std::fprintf(stderr, "daywarden: the sync of '%s' failed: %s; it is tried again later\n",
+                         account.c_str(), what.c_str());
+        });
 }
 
 } // namespace calsync

@@ -73,16 +73,18 @@ TEST_F(BackgroundSyncTest, AFailingAccountIsReportedOnceRetriedAndItsChangesWait
     std::atomic<int> reports{0};
     std::string message;
     std::mutex lock;
-    calsync::BackgroundSync sync(device.path(), settings, [&](const std::string& account, const std::string& what) {
-        std::lock_guard guard(lock);
-        ++reports;
-        message = account + ": " + what;
-    });
+    calsync::BackgroundSync sync(device.path(), settings,
+                                 [&](const std::string& account, const std::string& what) {
+                                     std::lock_guard guard(lock);
+                                     ++reports;
+                                     message = account + ": " + what;
+                                 });
     ASSERT_TRUE(sync.waitForRuns(5, 20s));
     EXPECT_EQ(reports, 1);
     {
         std::lock_guard guard(lock);
-        EXPECT_NE(message.find("shared: " + vdir.string() + ": not a directory"), std::string::npos) << message;
+        EXPECT_NE(message.find("shared: " + vdir.string() + ": not a directory"), std::string::npos)
+            << message;
     }
     fs::create_directory(vdir);
     // A run that began before the folder was back may still fail; the one after it works.
