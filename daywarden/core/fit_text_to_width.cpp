@@ -2,6 +2,12 @@
 
 #include "wingdi.h"
 
+namespace {
+
+constexpr std::u16string_view Dots = u"...";
+
+} // namespace
+
 std::u16string fitTextToWidth(HDC dc, std::u16string_view text, int width) {
     const int length = static_cast<int>(text.size());
     int fit = 0;
@@ -9,7 +15,15 @@ std::u16string fitTextToWidth(HDC dc, std::u16string_view text, int width) {
     if (length == 0 || !GetTextExtentExPointW(dc, text.data(), length, width, &fit, nullptr, &size) ||
         fit >= length)
         return std::u16string(text);
-    std::u16string shortened(fit >= 2 ? text.substr(0, static_cast<size_t>(fit - 2)) : std::u16string_view());
-    shortened += u"...";
+    SIZE dots{};
+    GetTextExtentPoint32W(dc, Dots.data(), static_cast<int>(Dots.size()), &dots);
+    fit = 0;
+    if (width > dots.cx)
+        GetTextExtentExPointW(dc, text.data(), length, width - dots.cx, &fit, nullptr, &size);
+    std::u16string_view kept = text.substr(0, static_cast<std::size_t>(fit));
+    while (!kept.empty() && kept.back() == u' ')
+        kept.remove_suffix(1);
+    std::u16string shortened(kept);
+    shortened += Dots;
     return shortened;
 }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr COLORREF InProgressColour = RGB(0, 128, 0);
 constexpr COLORREF ClashColour = RGB(255, 0, 0);
-constexpr UINT LineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+// A line that does not fit ends with "..." where it is cut.
+constexpr UINT LineFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 } // namespace
 
@@ -111,9 +112,10 @@ void AppointmentList::drawRow(const DRAWITEMSTRUCT& draw) {
     RECT line = r;
     line.left += icon + 2;
     line.bottom = r.top + (r.bottom - r.top) / 2;
-    DrawTextW(dc, line1.c_str(), static_cast<int>(line1.size()), &line, LineFormat);
-
-    drawAppointmentStatusIcons(dc, images, *entry, settings_.Flags, r.right, r.top + 1);
+    // The status icons stand at the first line's right end; its text stops before them.
+    RECT first = line;
+    first.right = drawAppointmentStatusIcons(dc, images, *entry, settings_.Flags, r.right, r.top + 1);
+    DrawTextW(dc, line1.c_str(), static_cast<int>(line1.size()), &first, LineFormat);
 
     const int height = line.bottom - line.top;
     line.top += height;

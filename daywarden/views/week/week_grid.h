@@ -55,7 +55,8 @@ private:
     // Painting (week_grid_paint.cpp).
     void paint(HDC dc);
     void paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool hideFreeTime, COLORREF background);
-    void paintArrow(HDC dc, WORD bitmap, const RECT& line);
+    // Draws the arrow at the line's right end; returns where it begins (the line's end without one).
+    int paintArrow(HDC dc, WORD bitmap, const RECT& line);
 
     // Input (week_grid_input.cpp). The hit entry's oid, or 0 when the point hit none.
     DWORD hitTest(POINT point);

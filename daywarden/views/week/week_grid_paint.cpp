@@ -142,24 +142,27 @@ void WeekGrid::paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool
             fill(dc, line, back);
         }
         RECT text = line;
-        DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        // A scroll arrow takes the line's right end; the text stops before it and ends with "..."
+        // where it is cut.
         if (week::showsUpArrow(k, row.firstVisible))
-            paintArrow(dc, MoreAboveBitmap, line);
+            text.right = paintArrow(dc, MoreAboveBitmap, line);
         if (week::showsDownArrow(k, row.firstVisible, count))
-            paintArrow(dc, MoreBelowBitmap, line);
+            text.right = paintArrow(dc, MoreBelowBitmap, line);
+        DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         OffsetRect(&line, 0, lineHeight);
     }
 }
 
-void WeekGrid::paintArrow(HDC dc, WORD bitmap, const RECT& line) {
+int WeekGrid::paintArrow(HDC dc, WORD bitmap, const RECT& line) {
     // Loaded for this one drawing and deleted right after: a paint holds no resources.
     OwnedGdiObject<HBITMAP> arrow(static_cast<HBITMAP>(
         LoadImageW(winlib::module().resourceInstance(), MAKEINTRESOURCEW(bitmap), IMAGE_BITMAP, 0, 0, 0)));
     if (!arrow)
-        return;
+        return line.right;
     BITMAP info{};
     GetObjectW(arrow.get(), sizeof info, &info);
     TransparentImage(dc, line.right - info.bmWidth, line.top, info.bmWidth, info.bmHeight, arrow.get(), 0, 0,
                      info.bmWidth, info.bmHeight, ArrowTransparency);
+    return line.right - info.bmWidth;
 }

@@ -37,9 +37,10 @@ protected:
     HGDIOBJ old = nullptr;
 };
 
-TEST_F(FitTextTest, CutsWhatDoesNotFitAndMarksTheCut) {
+TEST_F(FitTextTest, CutsWhatDoesNotFitAndMarksTheCutWithDotsThatFitToo) {
     const std::u16string text = u"10:00-11:00 Planning meeting";
     const int whole = widthOf(text);
+    const int dots = widthOf(u"...");
     ASSERT_GT(whole, widthOf(u"10:00"));
     struct {
         int width;
@@ -47,16 +48,22 @@ TEST_F(FitTextTest, CutsWhatDoesNotFitAndMarksTheCut) {
     } cases[] = {
         {whole + 40, text},
         {whole, text},
-        {whole - 1, text.substr(0, text.size() - 3) + u"..."},
-        {widthOf(u"10:00-"), u"10:0..."},
-        {widthOf(u"10:00-") + 1, u"10:0..."}, // a part of the next character does not count
-        {widthOf(u"10"), u"..."},             // exactly two fit: nothing of the text is left
-        {widthOf(u"1"), u"..."},
+        {widthOf(u"10:00-11:00 Plann") + dots, u"10:00-11:00 Plann..."},
+        {widthOf(u"10:00-") + dots, u"10:00-..."},
+        {widthOf(u"10:00-") + dots + 1, u"10:00-..."},        // a part of the next character does not count
+        {widthOf(u"10:00-11:00 ") + dots, u"10:00-11:00..."}, // no space before the dots
+        {widthOf(u"1") + dots, u"1..."},
+        {dots, u"..."},
         {0, u"..."},
         {-5, u"..."},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fitTextToWidth(dc, text, c.width), c.expected) << "width " << c.width;
+    for (const auto& c : cases) {
+        const std::u16string fitted = fitTextToWidth(dc, text, c.width);
+        EXPECT_EQ(fitted, c.expected) << "width " << c.width;
+        if (c.width >= dots) {
+            EXPECT_LE(widthOf(fitted), c.width) << "the dots are seen whole at width " << c.width;
+        }
+    }
 }
 
 TEST_F(FitTextTest, EmptyTextAndUnmeasurableDCGiveTheTextUnchanged) {

@@ -20,4 +20,8 @@ std::set<std::uint32_t> coloursIn(const std::filesystem::path& png, const RECT& 
 // Whether the two pictures hold the same pixels in `area`; false when either cannot be read.
 bool sameArea(const std::filesystem::path& a, const std::filesystem::path& b, const RECT& area);
 
+// Whether the dark text in `line` ends with three dots: its last three marks from the right are
+// each at most two pixels wide and high, on the same rows, after the text's other marks.
+bool endsWithDots(const std::filesystem::path& png, const RECT& line);
+
 } // namespace support
