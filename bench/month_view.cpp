@@ -7,8 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <commctrl.h>
@@ -22,6 +25,9 @@
 #include "core/dates.h"
 #include "pim/pim_session.h"
 #include "store_calendar.h"
+#include "support/calendar_split.h"
+#include "sync/sync_engine.h"
+#include "sync/vdir_remote.h"
 #include "user/resource_module.h"
 #include "views/month/busy_day_worker.h"
 #include "views/month/month_view.h"
@@ -137,5 +143,74 @@ void monthViewRefresh(benchmark::State& state) {
     pumpMessages();
 }
 BENCHMARK(monthViewRefresh)->Unit(benchmark::kMillisecond);
+
+// The same date changes while a sync writes the store on a thread of its own, as the program's
+// background sync does: 2,000 items of a vdir (calgen, 2024) come in, are deleted on the server
+// and go out of the store again, round after round, 100 items a transaction.
+void monthViewRefreshWhileSyncing(benchmark::State& state) {
+    FilledDevice& device = filled();
+    support::TempDir files;
+    std::filesystem::path vdir = files.path() / "calendar";
+    std::filesystem::create_directory(vdir);
+    support::RunResult generated = support::run(
+        {(std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "calgen")
+             .string(),
+         "--appointments", "1800", "--series", "100", "--tasks", "100", "--from", "2024", "--years", "1"});
+    if (generated.exitCode != 0)
+        bench::fail("calgen failed: " + generated.err);
+    std::vector<std::string> items = support::splitCalendar(generated.out);
+    std::string error;
+    std::unique_ptr<calsync::SyncState> syncState = calsync::SyncState::open(device.device.path(), error);
+    if (!syncState)
+        bench::fail(error);
+    calsync::Account account;
+    account.name = "bench";
+    account.url = vdir.string();
+    if (!syncState->account(account.name) && !syncState->addAccount(account))
+        bench::fail("the account cannot be added");
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread syncing([&] {
+        calsync::VdirRemote remote(vdir);
+        calsync::SyncOptions options;
+        options.takesNewItems = false;
+        while (!stop) {
+            for (std::size_t i = 0; i < items.size(); ++i)
+                std::ofstream(vdir / ("item-" + std::to_string(i) + ".ics"), std::ios::binary) << items[i];
+            calsync::SyncSummary in, out;
+            std::string fault;
+            if (!calsync::syncAccount(*syncState, account, remote, options, in, fault))
+                bench::fail("the sync failed: " + fault);
+            for (const auto& entry : std::filesystem::directory_iterator(vdir))
+                std::filesystem::remove(entry.path());
+            if (!calsync::syncAccount(*syncState, account, remote, options, out, fault))
+                bench::fail("the sync failed: " + fault);
+            ++rounds;
+        }
+    });
+    MonthView view(device.settings, *device.session);
+    view.setDate(support::makeTime(2025, 6, 1));
+    view.create(device.frame.window(), nullptr);
+    view.refresh(RefreshAll);
+    pumpMessages();
+    CallTimer timer;
+    int day = 0;
+    for (auto _ : state) {
+        SYSTEMTIME date = support::makeTime(2025, 6, static_cast<WORD>(1 + day));
+        day = (day + 1) % 30;
+        timer.time([&] {
+            view.goToDate(date);
+            UpdateWindow(view.dayList().window());
+            UpdateWindow(view.dateBar().window());
+        });
+    }
+    stop = true;
+    syncing.join();
+    timer.report(state);
+    state.counters["sync_rounds"] = rounds.load();
+    view.calendar().stopWorker();
+    pumpMessages();
+}
+BENCHMARK(monthViewRefreshWhileSyncing)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
