@@ -67,8 +67,8 @@ public:
         loop_ = g_main_loop_new(context_, FALSE);
         g_main_context_push_thread_default(context_);
         static const GDBusInterfaceVTable vtable{&Listener::method, nullptr, nullptr, {}};
-        guint object = g_dbus_connection_register_object(
-            bus_, "/org/freedesktop/Notifications", info_->interfaces[0], &vtable, this, nullptr, nullptr);
+        object_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/Notifications",
+                                                    info_->interfaces[0], &vtable, this, nullptr, nullptr);
         g_main_context_pop_thread_default(context_);
         GVariant* owned = g_dbus_connection_call_sync(
             bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -83,7 +83,7 @@ public:
             g_main_context_push_thread_default(context_);
             g_main_loop_run(loop_);
         });
-        return object != 0 && answer == 1;
+        return object_ != 0 && answer == 1;
     }
     void stop() {
         g_main_context_invoke(
@@ -94,6 +94,12 @@ public:
             },
             loop_);
         thread_.join();
+        g_dbus_connection_unregister_object(bus_, object_);
+        g_dbus_node_info_unref(info_);
+        g_main_loop_unref(loop_);
+        g_main_context_unref(context_);
+        g_dbus_connection_close_sync(bus_, nullptr, nullptr);
+        g_object_unref(bus_);
     }
     std::vector<Call> calls() {
         std::lock_guard lock(mutex_);
@@ -155,6 +161,7 @@ private:
 
     GDBusConnection* bus_ = nullptr;
     GDBusNodeInfo* info_ = nullptr;
+    guint object_ = 0;
     GMainContext* context_ = nullptr;
     GMainLoop* loop_ = nullptr;
     std::thread thread_;
