@@ -6,6 +6,7 @@
 
 #include "core/app_settings.h"
 #include "core/owned_gdi_object.h"
+#include "core/readable_text_colour.h"
 #include "core/saved_dc.h"
 #include "pim/pim_session.h"
 #include "views/agenda/appointment_colours.h"
@@ -93,6 +94,9 @@ void AppointmentList::drawRow(const DRAWITEMSTRUCT& draw) {
     case TimeColour::Normal:
         break;
     }
+    // On the selection the time's colour gives way where it would not read.
+    if (draw.itemState & ODS_SELECTED)
+        fg = readableTextColour(fg, colours.background, colours.text);
 
     const int icon = GetSystemMetrics(SM_CXSMICON);
     r.left += 2;

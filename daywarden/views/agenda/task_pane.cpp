@@ -8,6 +8,7 @@
 #include "core/app_settings.h"
 #include "core/fit_text_to_width.h"
 #include "core/fonts.h"
+#include "core/readable_text_colour.h"
 #include "core/saved_dc.h"
 #include "pim/compare_tasks.h"
 #include "pim/pim_session.h"
@@ -98,7 +99,10 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
                            RowColours{static_cast<COLORREF>(send(LVM_GETBKCOLOR)),
                                       static_cast<COLORREF>(send(LVM_GETTEXTCOLOR))});
     SetBkColor(dc, colours.background);
-    SetTextColor(dc, task->overdue ? OverdueColour : colours.text);
+    // On the selection the overdue colour gives way where it would not read.
+    const COLORREF wanted = task->overdue ? OverdueColour : colours.text;
+    SetTextColor(dc, (state & CDIS_SELECTED) ? readableTextColour(wanted, colours.background, colours.text)
+                                             : wanted);
 
     const int icon = GetSystemMetrics(SM_CXSMICON);
     r.left += 2;
