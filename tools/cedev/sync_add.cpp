@@ -60,7 +60,8 @@ int addCalDav(Context& context, calsync::Account& account, const std::string& ur
     if (account.user.empty())
         return context.usage("a CalDAV account needs --user");
     std::size_t host = url.find("://") + 3;
-    if (url.size() <= host || url.find('@') != std::string::npos)
+    std::string authority = url.substr(host, url.find('/', host) - host);
+    if (authority.empty() || authority.find('@') != std::string::npos)
         return context.usage("'" + url +
                              "' is not a calendar's URL (a user goes in --user, never in the URL)");
     if (url.starts_with("http://") && !account.allowHttp && !calsync::isLoopbackUrl(url))

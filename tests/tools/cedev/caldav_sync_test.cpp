@@ -114,6 +114,16 @@ TEST_F(CalDavSyncTest, AWrongPasswordIsReportedAndNothingIsKeptTheRightOneOnlyWh
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.err.find("use https:// or --allow-http"), std::string::npos) << refused.err;
     EXPECT_EQ(cedev({"sync", "add", "work", calendar}, device, "x\n").exitCode, 2) << "no --user";
+    support::RunResult inUrl =
+        cedev({"sync", "add", "work", "https://ann:pw@cal.example.org/ann/", "--user", "ann"}, device, "x\n");
+    EXPECT_EQ(inUrl.exitCode, 2);
+    EXPECT_NE(inUrl.err.find("never in the URL"), std::string::npos) << inUrl.err;
+    // An address in the path is no user in the URL: the server is asked (and has no such calendar).
+    support::RunResult mailPath =
+        cedev({"sync", "add", "work", server.origin() + "/ann/ann@example.org/", "--user", "ann"}, device,
+              std::string(server.password) + "\n");
+    EXPECT_EQ(mailPath.exitCode, 1);
+    EXPECT_NE(mailPath.err.find("(404)"), std::string::npos) << mailPath.err;
 
     support::RunResult added = cedev({"sync", "add", "work", calendar, "--user", "ann"}, device,
                                      std::string(server.password) + "\n");
