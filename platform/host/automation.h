@@ -13,8 +13,10 @@
 namespace host::automation {
 
 // Waits until every message queue of the process is empty and its thread waits for input, and no
-// thread the program started is at work. False after the timeout, or at once once stopped.
-bool idle(DWORD timeoutMs = 10000);
+// thread the program started is at work. False after the timeout, or at once once stopped. The
+// timeout only tells a hang: a program may be busy for long on purpose (a locked registry waited
+// for twice at its start, on a loaded machine).
+bool idle(DWORD timeoutMs = 60000);
 // Stops what runs: a wait for idle ends, and a script stops before its next line (the program is
 // closing). For the rest of the process.
 void stop();
