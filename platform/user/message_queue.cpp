@@ -1,6 +1,7 @@
 #include "user/message_queue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "gdi/system_brushes.h"
@@ -44,6 +45,10 @@ struct QueueHolder {
     }
 };
 thread_local QueueHolder holder;
+
+// Answers given to a sender that has not taken them yet: it still sits in its wait, about to go on
+// with the result, so the process is not idle yet.
+std::atomic<int> answersInFlight{0};
 
 bool isInput(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
@@ -135,6 +140,10 @@ bool MessageQueue::sendFrom(MessageQueue& caller, const std::shared_ptr<SentMess
         {
             std::lock_guard lock(mutex);
             if (sent->done) {
+                if (sent->inFlight) {
+                    sent->inFlight = false;
+                    answersInFlight.fetch_sub(1);
+                }
                 return true;
             }
             if (closed_) {
@@ -148,6 +157,11 @@ bool MessageQueue::sendFrom(MessageQueue& caller, const std::shared_ptr<SentMess
             std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(timeoutMs)) {
             std::lock_guard lock(mutex);
             std::erase(sent_, sent);
+            if (sent->inFlight) {
+                sent->inFlight = false;
+                answersInFlight.fetch_sub(1);
+            }
+            sent->abandoned = !sent->done;
             return sent->done;
         }
         caller.waitBriefly(5);
@@ -198,6 +212,10 @@ bool MessageQueue::answerSent() {
             std::lock_guard lock(mutex);
             sent->result = result;
             sent->done = true;
+            if (!sent->abandoned) {
+                sent->inFlight = true;
+                answersInFlight.fetch_add(1);
+            }
         }
         if (auto from = sent->from.lock()) {
             from->poke();
@@ -365,8 +383,9 @@ bool allQueuesIdle() {
             }
         }
     }
-    // Threads at work (a worker scanning the store) deliver their results later.
-    if (kernel::busy::count() > 0) {
+    // Threads at work (a worker scanning the store) deliver their results later, and a sender
+    // whose answer has come goes on with it.
+    if (kernel::busy::count() > 0 || answersInFlight.load() > 0) {
         return false;
     }
     // The thread that waits for the others is not busy itself, even when it has a queue (from

@@ -23,6 +23,10 @@ struct SentMessage {
     LRESULT result = 0;
     bool done = false; // guarded by the target queue's mutex
     std::weak_ptr<class MessageQueue> from;
+    // Guarded by the target queue's mutex too: the sender gave up waiting (a timeout), and an answer
+    // counts as in flight until the sender has taken it (see allQueuesIdle).
+    bool abandoned = false;
+    bool inFlight = false;
 };
 
 struct Timer {

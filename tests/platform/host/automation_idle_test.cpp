@@ -26,6 +26,7 @@ LRESULT CALLBACK resultProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 struct Job {
     HWND target = nullptr;
     std::atomic<bool> go{false};
+    std::atomic<bool> answered{false};
 };
 
 DWORD WINAPI workThenSend(LPVOID parameter) {
@@ -34,6 +35,7 @@ DWORD WINAPI workThenSend(LPVOID parameter) {
         std::this_thread::yield(); // at work, in none of the device's waits
     }
     SendMessageW(job->target, WM_APP, 42, 0);
+    job->answered = true; // what a worker does with the answer belongs to the state too
     return 0;
 }
 
@@ -54,6 +56,7 @@ TEST(AutomationIdle, WaitsForAWorkerAtWorkAndForWhatItSends) {
     job.go = true;
     ASSERT_TRUE(host::automation::idle());
     EXPECT_EQ(delivered.load(), 42u) << "idle came before the worker's result";
+    EXPECT_TRUE(job.answered) << "idle came while the worker still sat in its send with the answer";
     WaitForSingleObject(worker, INFINITE);
     CloseHandle(worker);
 }
