@@ -37,6 +37,31 @@ void detachControl(HWND window) {
     table().erase(window);
 }
 
+bool Control::processMessage(winlib::Message& m) {
+    static constexpr winlib::MessageMap map{
+        winlib::on(WM_LBUTTONDOWN, &Control::onTap),
+        winlib::on(WM_LBUTTONDBLCLK, &Control::onTap),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT Control::answer(UINT message, WPARAM wParam, LPARAM lParam) {
+    winlib::Message m{window_, message, wParam, lParam};
+    return processMessage(m) ? m.result : handle(message, wParam, lParam);
+}
+
+LRESULT Control::onTap(UINT, WPARAM, LPARAM, bool& handled) {
+    if (takesFocusOnTap()) {
+        SetFocus(window_);
+    }
+    handled = false;
+    return 0;
+}
+
+COLORREF Control::inkColour() const {
+    return GetSysColor(IsWindowEnabled(window_) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+}
+
 void Control::command(WORD code) const {
     SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(id(), code), reinterpret_cast<LPARAM>(window_));
 }

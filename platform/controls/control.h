@@ -1,6 +1,7 @@
 // The base of every control of this module: the object behind a control window, kept in the
-// window's first extra slot from WM_NCCREATE to WM_NCDESTROY, and the parent notifications all
-// controls send.
+// window's first extra slot from WM_NCCREATE to WM_NCDESTROY, the dispatch of its messages to
+// named handlers, and what all controls do alike (focus on a tap, redraw, ink, parent
+// notifications).
 #pragma once
 
 #include <string>
@@ -8,19 +9,31 @@
 #include "commctrl.h"
 #include "user/automation_dump.h"
 #include "user/window_class.h"
+#include "winlib/message_map.h"
 #include "winuser.h"
 
 namespace controls {
 
-class Control {
+// A control answers its messages through a message map, as the program's windows do (the
+// header-only part of winlib/message_map.h: on, onRange, chain). Its map chains to its base's
+// first; what no line handles gets DefWindowProcW.
+class Control : public winlib::MessageTarget {
 public:
     explicit Control(HWND window) : window_(window) {}
-    virtual ~Control() = default;
+    ~Control() override = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
     HWND window() const { return window_; }
-    virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // The base's lines: a tap focuses a control that takes the focus, before the control's own
+    // handler sees the tap.
+    bool processMessage(winlib::Message& m) override;
+    // The answer to a message: the map's, else handle's.
+    LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the map leaves: by default the default window procedure.
+    virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        return byDefault(message, wParam, lParam);
+    }
     // One line for the automation dump: what the control shows beyond its class and text.
     virtual std::u16string describe() const { return {}; }
     // The control's lines of the automation dump, each ending in '\n'; by default describe().
@@ -33,6 +46,12 @@ protected:
     LRESULT byDefault(UINT message, WPARAM wParam, LPARAM lParam) const {
         return DefWindowProcW(window_, message, wParam, lParam);
     }
+    // Whether a tap (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK) sets the focus to the control.
+    virtual bool takesFocusOnTap() const { return false; }
+    // Invalidates the whole client area.
+    void redraw(bool erase = true) const { InvalidateRect(window_, nullptr, erase ? TRUE : FALSE); }
+    // The colour of the control's text: grey while the control is disabled.
+    COLORREF inkColour() const;
     DWORD style() const { return static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)); }
     int id() const { return GetDlgCtrlID(window_); }
     // WM_COMMAND with a notification code, to the parent.
@@ -42,6 +61,8 @@ protected:
     LRESULT notify(UINT code) const;
 
 private:
+    LRESULT onTap(UINT, WPARAM, LPARAM, bool& handled);
+
     HWND window_;
 };
 
@@ -62,7 +83,7 @@ template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wP
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        const LRESULT result = control->handle(message, wParam, lParam);
+        const LRESULT result = control->answer(message, wParam, lParam);
         detachControl(window);
         delete control;
         return result;
@@ -71,7 +92,7 @@ template <class T> LRESULT controlProcedure(HWND window, UINT message, WPARAM wP
         control->dump(*reinterpret_cast<std::u16string*>(lParam));
         return TRUE;
     }
-    return control->handle(message, wParam, lParam);
+    return control->answer(message, wParam, lParam);
 }
 
 // Registers a global class of this module's controls whose windows are T's, with the class

@@ -14,26 +14,6 @@ POINT pointOf(LPARAM lParam) {
     return {static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
-int stateImageOf(UINT state) {
-    return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
-}
-
-void copyText(const std::u16string& text, LPWSTR buffer, int capacity) {
-    if (buffer == nullptr || capacity <= 0) {
-        return;
-    }
-    const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
-    std::copy_n(text.data(), n, buffer);
-    buffer[n] = 0;
-}
-
-std::u16string textOf(LPCWSTR text) {
-    if (text == nullptr || text == LPSTR_TEXTCALLBACKW) {
-        return {};
-    }
-    return std::u16string(text);
-}
-
 } // namespace
 
 ListView::ListView(HWND window, const CREATESTRUCTW&)
@@ -399,26 +379,31 @@ void ListView::ensureVisible(int index) {
     }
 }
 
-void ListView::onButtonDown(POINT point, bool doubleClick) {
-    if (GetFocus() != window()) {
-        SetFocus(window());
+LRESULT ListView::onLButtonDown(UINT message, WPARAM, LPARAM lParam) {
+    const POINT point = pointOf(lParam);
+    if (!tapScrollBar(point)) {
+        tapRow(point, message == WM_LBUTTONDBLCLK);
     }
+    return 0;
+}
+
+bool ListView::tapScrollBar(POINT point) {
     if (scrollBarShown()) {
         const ListScrollBar bar = scrollBar();
         const ScrollPart part = bar.hit(point);
         if (part != ScrollPart::Nowhere) {
             switch (part) {
             case ScrollPart::LineUp:
-                onScroll(SB_LINEUP);
+                scrollBy(SB_LINEUP);
                 break;
             case ScrollPart::LineDown:
-                onScroll(SB_LINEDOWN);
+                scrollBy(SB_LINEDOWN);
                 break;
             case ScrollPart::PageUp:
-                onScroll(SB_PAGEUP);
+                scrollBy(SB_PAGEUP);
                 break;
             case ScrollPart::PageDown:
-                onScroll(SB_PAGEDOWN);
+                scrollBy(SB_PAGEDOWN);
                 break;
             default:
                 // The thumb follows the stylus, held where it was taken.
@@ -426,9 +411,13 @@ void ListView::onButtonDown(POINT point, bool doubleClick) {
                 SetCapture(window());
                 break;
             }
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void ListView::tapRow(POINT point, bool doubleClick) {
     UINT flags = 0;
     const int index = geometry().hitTest(point, flags);
     if (index >= 0) {
@@ -456,7 +445,8 @@ void ListView::onButtonDown(POINT point, bool doubleClick) {
     notifyActivate(NM_CLICK, index, point);
 }
 
-LRESULT ListView::onKeyDown(UINT key) {
+LRESULT ListView::onKeyDown(UINT, WPARAM wParam, LPARAM) {
+    const UINT key = static_cast<UINT>(wParam);
     NMLVKEYDOWN down{};
     down.wVKey = static_cast<WORD>(key);
     notify(LVN_KEYDOWN, down.hdr);
@@ -500,7 +490,22 @@ LRESULT ListView::onKeyDown(UINT key) {
     return 0;
 }
 
-void ListView::onScroll(WORD code) {
+LRESULT ListView::onMouseMove(UINT, WPARAM, LPARAM lParam) {
+    if (thumbGrip_ >= 0) {
+        scrollTo(scrollBar().topForThumbAt(pointOf(lParam).y - thumbGrip_));
+    }
+    return 0;
+}
+
+LRESULT ListView::onLButtonUp(UINT, WPARAM, LPARAM) {
+    if (thumbGrip_ >= 0 && GetCapture() == window()) {
+        ReleaseCapture();
+    }
+    thumbGrip_ = -1;
+    return 0;
+}
+
+void ListView::scrollBy(WORD code) {
     const int page = std::max(1, geometry().rowsPerPage());
     switch (code) {
     case SB_LINEUP:
@@ -523,295 +528,6 @@ void ListView::onScroll(WORD code) {
         break;
     default:
         break;
-    }
-}
-
-LRESULT ListView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
-    }
-    switch (message) {
-    case WM_DESTROY:
-        // The rows go with the window, and the parent hears of them as for LVM_DELETEALLITEMS, so
-        // that it can free what their item data holds.
-        if (model_.count() > 0) {
-            deleteAll();
-        }
-        return byDefault(message, wParam, lParam);
-    case WM_SETREDRAW:
-        redraw_ = wParam != 0;
-        byDefault(message, wParam, lParam);
-        if (redraw_) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_SIZE:
-        scrollTo(topIndex_);
-        InvalidateRect(window(), nullptr, TRUE);
-        return byDefault(message, wParam, lParam);
-    case WM_SETFOCUS:
-        focused_ = true;
-        InvalidateRect(window(), nullptr, FALSE);
-        notify(NM_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        focused_ = false;
-        InvalidateRect(window(), nullptr, FALSE);
-        notify(NM_KILLFOCUS);
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
-        onButtonDown(pointOf(lParam), false);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        onButtonDown(pointOf(lParam), true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (thumbGrip_ >= 0) {
-            scrollTo(scrollBar().topForThumbAt(pointOf(lParam).y - thumbGrip_));
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (thumbGrip_ >= 0 && GetCapture() == window()) {
-            ReleaseCapture();
-        }
-        thumbGrip_ = -1;
-        return 0;
-    case WM_CAPTURECHANGED:
-        thumbGrip_ = -1;
-        return 0;
-    case WM_KEYDOWN:
-        return onKeyDown(static_cast<UINT>(wParam));
-    case WM_VSCROLL:
-        onScroll(LOWORD(wParam));
-        return 0;
-
-    case LVM_GETITEMCOUNT:
-        return model_.count();
-    case LVM_SETITEMCOUNT:
-        return TRUE;
-    case LVM_INSERTITEMW:
-        return lParam == 0 ? -1 : insertItem(*reinterpret_cast<const LVITEMW*>(lParam));
-    case LVM_SETITEMW:
-        return lParam == 0 ? FALSE : setItem(*reinterpret_cast<const LVITEMW*>(lParam));
-    case LVM_GETITEMW:
-        return lParam == 0 ? FALSE : getItem(*reinterpret_cast<LVITEMW*>(lParam));
-    case LVM_SETITEMSTATE: {
-        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-        return item == nullptr ? FALSE : setState(static_cast<int>(wParam), item->state, item->stateMask);
-    }
-    case LVM_GETITEMSTATE:
-        return model_.valid(static_cast<int>(wParam)) ? model_.row(static_cast<int>(wParam)).state & lParam
-                                                      : 0;
-    case LVM_SETITEMTEXTW: {
-        auto* item = reinterpret_cast<LVITEMW*>(lParam);
-        if (item == nullptr) {
-            return FALSE;
-        }
-        LVITEMW text = *item;
-        text.iItem = static_cast<int>(wParam);
-        text.mask = LVIF_TEXT;
-        return setItem(text);
-    }
-    case LVM_GETITEMTEXTW: {
-        auto* item = reinterpret_cast<LVITEMW*>(lParam);
-        if (item == nullptr) {
-            return 0;
-        }
-        LVITEMW text = *item;
-        text.iItem = static_cast<int>(wParam);
-        text.mask = LVIF_TEXT;
-        if (!getItem(text) || text.pszText == nullptr) {
-            return 0;
-        }
-        int length = 0;
-        while (text.pszText[length] != 0) {
-            ++length;
-        }
-        return length;
-    }
-    case LVM_DELETEITEM:
-        return deleteItem(static_cast<int>(wParam));
-    case LVM_DELETEALLITEMS:
-        return deleteAll();
-    case LVM_GETNEXTITEM:
-        return model_.next(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<UINT>(LOWORD(lParam)));
-    case LVM_GETSELECTEDCOUNT:
-        return model_.selectedCount();
-    case LVM_GETSELECTIONMARK:
-        return selectionMark_;
-    case LVM_SETSELECTIONMARK: {
-        const int old = selectionMark_;
-        selectionMark_ = static_cast<int>(lParam);
-        return old;
-    }
-    case LVM_GETITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        const int index = static_cast<int>(wParam);
-        if (rect == nullptr || !model_.valid(index)) {
-            return FALSE;
-        }
-        *rect = geometry().rect(index, rect->left);
-        return TRUE;
-    }
-    case LVM_HITTEST: {
-        auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
-        if (info == nullptr) {
-            return -1;
-        }
-        info->iItem = geometry().hitTest(info->pt, info->flags);
-        info->iSubItem = 0;
-        return info->iItem;
-    }
-    case LVM_ENSUREVISIBLE:
-        ensureVisible(static_cast<int>(wParam));
-        return model_.valid(static_cast<int>(wParam)) ? TRUE : FALSE;
-    case LVM_SCROLL:
-        scrollTo(topIndex_ + static_cast<int>(lParam) / std::max(1, geometry().rowHeight));
-        return TRUE;
-    case LVM_GETTOPINDEX:
-        return topIndex_;
-    case LVM_GETCOUNTPERPAGE:
-        return geometry().rowsPerPage();
-    case LVM_REDRAWITEMS:
-    case LVM_UPDATE:
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    case LVM_SORTITEMS:
-        return sortItems(reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
-
-    case LVM_INSERTCOLUMNW: {
-        const auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
-        if (column == nullptr) {
-            return -1;
-        }
-        ListColumn added;
-        if ((column->mask & LVCF_FMT) != 0) {
-            added.format = column->fmt;
-        }
-        if ((column->mask & LVCF_WIDTH) != 0) {
-            added.width = std::max(0, column->cx);
-        }
-        if ((column->mask & LVCF_TEXT) != 0) {
-            added.text = textOf(column->pszText);
-        }
-        const int position = std::clamp(static_cast<int>(wParam), 0, static_cast<int>(model_.columns.size()));
-        model_.columns.insert(model_.columns.begin() + position, std::move(added));
-        InvalidateRect(window(), nullptr, TRUE);
-        return position;
-    }
-    case LVM_DELETECOLUMN:
-        if (wParam >= model_.columns.size()) {
-            return FALSE;
-        }
-        model_.columns.erase(model_.columns.begin() + static_cast<long>(wParam));
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    case LVM_GETCOLUMNW: {
-        auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
-        if (column == nullptr || wParam >= model_.columns.size()) {
-            return FALSE;
-        }
-        const ListColumn& c = model_.columns[wParam];
-        if ((column->mask & LVCF_FMT) != 0) {
-            column->fmt = c.format;
-        }
-        if ((column->mask & LVCF_WIDTH) != 0) {
-            column->cx = c.width;
-        }
-        if ((column->mask & LVCF_TEXT) != 0) {
-            copyText(c.text, column->pszText, column->cchTextMax);
-        }
-        return TRUE;
-    }
-    case LVM_SETCOLUMNW: {
-        const auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
-        if (column == nullptr || wParam >= model_.columns.size()) {
-            return FALSE;
-        }
-        ListColumn& c = model_.columns[wParam];
-        if ((column->mask & LVCF_FMT) != 0) {
-            c.format = column->fmt;
-        }
-        if ((column->mask & LVCF_WIDTH) != 0) {
-            c.width = std::max(0, column->cx);
-        }
-        if ((column->mask & LVCF_TEXT) != 0) {
-            c.text = textOf(column->pszText);
-        }
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH:
-        return wParam < model_.columns.size() ? model_.columns[wParam].width : 0;
-    case LVM_SETCOLUMNWIDTH: {
-        if (wParam >= model_.columns.size()) {
-            return FALSE;
-        }
-        int width = static_cast<int>(static_cast<SHORT>(LOWORD(lParam)));
-        if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-            RECT client{};
-            GetClientRect(window(), &client);
-            int others = 0;
-            for (size_t i = 0; i < model_.columns.size(); ++i) {
-                others += i == wParam ? 0 : model_.columns[i].width;
-            }
-            width = std::max(0, static_cast<int>(client.right) - others);
-        }
-        model_.columns[wParam].width = std::max(0, width);
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    }
-
-    case LVM_SETIMAGELIST: {
-        HIMAGELIST list = reinterpret_cast<HIMAGELIST>(lParam);
-        HIMAGELIST* slot = wParam == LVSIL_SMALL ? &small_ : wParam == LVSIL_STATE ? &state_ : &normal_;
-        HIMAGELIST old = *slot;
-        *slot = list;
-        InvalidateRect(window(), nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(wParam == LVSIL_SMALL   ? small_
-                                         : wParam == LVSIL_STATE ? state_
-                                                                 : normal_);
-    case LVM_SETBKCOLOR:
-        background_ = static_cast<COLORREF>(lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    case LVM_GETBKCOLOR:
-        return background_;
-    case LVM_SETTEXTCOLOR:
-        text_ = static_cast<COLORREF>(lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    case LVM_GETTEXTCOLOR:
-        return text_;
-    case LVM_SETTEXTBKCOLOR:
-        textBack_ = static_cast<COLORREF>(lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    case LVM_GETTEXTBKCOLOR:
-        return textBack_;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        const DWORD old = extended_;
-        const DWORD mask = wParam == 0 ? 0xFFFFFFFF : static_cast<DWORD>(wParam);
-        extended_ = (extended_ & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        if ((extended_ & LVS_EX_CHECKBOXES) != 0 && (old & LVS_EX_CHECKBOXES) == 0) {
-            for (ListRow& row : model_.rows()) {
-                if (stateImageOf(row.state) == 0) {
-                    row.state |= INDEXTOSTATEIMAGEMASK(1);
-                }
-            }
-        }
-        InvalidateRect(window(), nullptr, TRUE);
-        return old;
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return extended_;
-    default:
-        return byDefault(message, wParam, lParam);
     }
 }
 

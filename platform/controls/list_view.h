@@ -14,7 +14,7 @@ class ListView : public TextControl {
 public:
     ListView(HWND window, const CREATESTRUCTW& create);
     ~ListView() override;
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
     std::u16string describe() const override;
     // One row a line under the count.
     void dump(std::u16string& out) const override;
@@ -45,9 +45,46 @@ private:
     void scrollTo(int top);
     void invalidateRow(int index);
 
-    void onButtonDown(POINT point, bool doubleClick);
-    LRESULT onKeyDown(UINT key);
-    void onScroll(WORD code);
+    bool takesFocusOnTap() const override { return true; }
+    // The map's lines: the window's messages, then the rows', then the columns' and the look's.
+    bool processRowMessage(winlib::Message& m);
+    bool processColumnMessage(winlib::Message& m);
+
+    // Window messages.
+    LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled);
+    LRESULT onSetRedraw(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onSize(UINT, WPARAM, LPARAM, bool& handled);
+    LRESULT onSetFocus(UINT, WPARAM, LPARAM);
+    LRESULT onKillFocus(UINT, WPARAM, LPARAM);
+    LRESULT onLButtonDown(UINT message, WPARAM, LPARAM lParam);
+    LRESULT onMouseMove(UINT, WPARAM, LPARAM lParam);
+    LRESULT onLButtonUp(UINT, WPARAM, LPARAM);
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM);
+    // A tap on the scroll bar scrolls or takes the thumb; false when the tap missed the bar.
+    bool tapScrollBar(POINT point);
+    void tapRow(POINT point, bool doubleClick);
+    void scrollBy(WORD code);
+
+    // Row messages.
+    LRESULT onSetItemState(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetItemText(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetItemText(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetSelectionMark(UINT, WPARAM, LPARAM lParam);
+    LRESULT onGetItemRect(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onHitTest(UINT, WPARAM, LPARAM lParam);
+
+    // Column, image list and colour messages.
+    LRESULT onInsertColumn(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onDeleteColumn(UINT, WPARAM wParam, LPARAM);
+    LRESULT onGetColumn(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetColumn(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetColumnWidth(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetImageList(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetColour(UINT message, WPARAM, LPARAM lParam);
+    LRESULT onSetExtendedStyle(UINT, WPARAM wParam, LPARAM lParam);
+    HIMAGELIST& imageList(WPARAM which) {
+        return which == LVSIL_SMALL ? small_ : which == LVSIL_STATE ? state_ : normal_;
+    }
 
     void paint(HDC dc, const RECT& area) override;
     void fontChanged() override { measured_ = false; }

@@ -79,4 +79,20 @@ int ListModel::selectedCount() const {
                                           [](const ListRow& r) { return (r.state & LVIS_SELECTED) != 0; }));
 }
 
+void copyText(const std::u16string& text, LPWSTR buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0) {
+        return;
+    }
+    const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+}
+
+std::u16string textOf(LPCWSTR text) {
+    if (text == nullptr || text == LPSTR_TEXTCALLBACKW) {
+        return {};
+    }
+    return std::u16string(text);
+}
+
 } // namespace controls

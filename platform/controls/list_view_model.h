@@ -53,4 +53,13 @@ private:
 // Case-insensitive comparison of row texts, as the sorted styles order them.
 int compareRowText(const std::u16string& a, const std::u16string& b);
 
+// The state image index held in a row's state.
+inline int stateImageOf(UINT state) {
+    return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
+}
+// A text as a row or column keeps it: none for a null pointer or LPSTR_TEXTCALLBACKW.
+std::u16string textOf(LPCWSTR text);
+// Copies a text into a caller's buffer of `capacity` characters, cut to fit and terminated.
+void copyText(const std::u16string& text, LPWSTR buffer, int capacity);
+
 } // namespace controls

@@ -7,12 +7,6 @@
 
 namespace controls {
 
-namespace {
-int stateImageOf(UINT state) {
-    return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
-}
-} // namespace
-
 LRESULT ListView::customDraw(HDC dc, DWORD stage, const RECT& rect, int index, COLORREF* text,
                              COLORREF* textBack) {
     NMLVCUSTOMDRAW draw{};

@@ -130,8 +130,8 @@ void MonthCalendar::notifySelection(UINT code) {
     notify(code, change.nmhdr);
 }
 
-void MonthCalendar::onButtonDown(POINT point) {
-    SetFocus(window());
+LRESULT MonthCalendar::onLButtonDown(UINT, WPARAM, LPARAM lParam) {
+    const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     const MonthHit hit = layout().hitTest(point);
     switch (hit.part) {
     case MonthPart::PrevButton:
@@ -150,20 +150,23 @@ void MonthCalendar::onButtonDown(POINT point) {
     default:
         break;
     }
+    return 0;
 }
 
-void MonthCalendar::onButtonUp(POINT) {
+LRESULT MonthCalendar::onLButtonUp(UINT, WPARAM, LPARAM) {
     if (!dayPressed_) {
-        return;
+        return 0;
     }
     dayPressed_ = false;
     if (GetCapture() == window()) {
         ReleaseCapture();
     }
     notifySelection(MCN_SELECT);
+    return 0;
 }
 
-LRESULT MonthCalendar::onKeyDown(UINT key) {
+LRESULT MonthCalendar::onKeyDown(UINT, WPARAM wParam, LPARAM) {
+    const UINT key = static_cast<UINT>(wParam);
     switch (key) {
     case VK_LEFT:
         select(addDays(selection_, -1), true);
@@ -192,17 +195,15 @@ LRESULT MonthCalendar::onKeyDown(UINT key) {
     return 0;
 }
 
-void MonthCalendar::onPaint() {
-    {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc(), scope.area());
-        }
-    }
-    // The months in view have not been asked about yet (the first paint after creation).
+LRESULT MonthCalendar::onPaint(UINT message, WPARAM wParam, LPARAM lParam) {
+    PaintedControl::onPaint(message, wParam, lParam);
+    // After the paint, the months it showed may still need their day states asked for: the months
+    // in view have not been asked about yet (the first paint after creation). in view have not been asked
+    // about yet (the first paint after creation).
     if ((style() & MCS_DAYSTATE) != 0 && requestedFor_ != grid().first) {
         requestDayStates();
     }
+    return 0;
 }
 
 void MonthCalendar::paint(HDC dc, const RECT&) {
@@ -293,167 +294,179 @@ void MonthCalendar::paint(HDC dc, const RECT&) {
     }
 }
 
-LRESULT MonthCalendar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-        // After the paint, the months it showed may still need their day states asked for.
-        onPaint();
-        return 0;
-    }
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
-    }
-    switch (message) {
-    case WM_SIZE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        InvalidateRect(window(), nullptr, FALSE);
-        return byDefault(message, wParam, lParam);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        onButtonDown({static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
-        return 0;
-    case WM_LBUTTONUP:
-        onButtonUp({static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
-        return 0;
-    case WM_CAPTURECHANGED:
-        dayPressed_ = false;
-        return 0;
-    case WM_KEYDOWN:
-        return onKeyDown(static_cast<UINT>(wParam));
+bool MonthCalendar::processMessage(winlib::Message& m) {
+    using C = MonthCalendar;
+    static constexpr winlib::MessageMap map{
+        winlib::on(WM_PAINT, &C::onPaint),
+        winlib::chain<TextControl>(),
+        winlib::on(WM_SIZE, &C::onRedrawAndPass),
+        winlib::on(WM_SETFOCUS, &C::onRedrawAndPass),
+        winlib::on(WM_KILLFOCUS, &C::onRedrawAndPass),
+        winlib::on(WM_GETDLGCODE, [](C&, UINT, WPARAM, LPARAM) -> LRESULT { return DLGC_WANTARROWS; }),
+        winlib::on(WM_LBUTTONDOWN, &C::onLButtonDown),
+        winlib::on(WM_LBUTTONDBLCLK, &C::onLButtonDown),
+        winlib::on(WM_LBUTTONUP, &C::onLButtonUp),
+        winlib::on(WM_CAPTURECHANGED, [](C& c, UINT, WPARAM, LPARAM) { c.dayPressed_ = false; }),
+        winlib::on(WM_KEYDOWN, &C::onKeyDown),
+        winlib::on(MCM_GETCURSEL, &C::onGetCurSel),
+        winlib::on(MCM_SETCURSEL, &C::onSetCurSel),
+        winlib::on(MCM_GETMAXSELCOUNT, [](C&, UINT, WPARAM, LPARAM) -> LRESULT { return 1; }),
+        winlib::on(MCM_GETMINREQRECT, &C::onGetMinReqRect),
+        winlib::on(MCM_SETCOLOR, &C::onSetColour),
+        winlib::on(MCM_GETCOLOR,
+                   [](C& c, UINT, WPARAM wParam, LPARAM) {
+                       return wParam < c.colours_.size() ? static_cast<LRESULT>(c.colours_[wParam])
+                                                         : static_cast<LRESULT>(CLR_NONE);
+                   }),
+        winlib::on(MCM_SETDAYSTATE, &C::onSetDayState),
+        winlib::on(MCM_GETMONTHRANGE, &C::onGetMonthRange),
+        winlib::on(MCM_SETTODAY, &C::onSetToday),
+        winlib::on(MCM_GETTODAY, &C::onGetToday),
+        winlib::on(MCM_SETFIRSTDAYOFWEEK, &C::onSetFirstDayOfWeek),
+        winlib::on(MCM_GETFIRSTDAYOFWEEK,
+                   [](C& c, UINT, WPARAM, LPARAM) -> LRESULT {
+                       return MAKELONG((dayOfWeek(c.grid().first) + 6) % 7, c.firstDayOfWeek_ >= 0 ? 1 : 0);
+                   }),
+        winlib::on(MCM_HITTEST, &C::onHitTest),
+    };
+    return map.dispatch(*this, m);
+}
 
-    case MCM_GETCURSEL: {
-        auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (out == nullptr) {
-            return FALSE;
-        }
-        *out = systemTimeOf(selection_);
-        return TRUE;
+LRESULT MonthCalendar::onRedrawAndPass(UINT, WPARAM, LPARAM, bool& handled) {
+    redraw(false);
+    handled = false;
+    return 0;
+}
+
+LRESULT MonthCalendar::onGetCurSel(UINT, WPARAM, LPARAM lParam) {
+    auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+    if (out == nullptr) {
+        return FALSE;
     }
-    case MCM_SETCURSEL: {
-        const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        if (in == nullptr || !isValidSystemTime(*in)) {
-            return FALSE;
-        }
-        select(dayOf(*in), false);
-        return TRUE;
+    *out = systemTimeOf(selection_);
+    return TRUE;
+}
+
+LRESULT MonthCalendar::onSetCurSel(UINT, WPARAM, LPARAM lParam) {
+    const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+    if (in == nullptr || !isValidSystemTime(*in)) {
+        return FALSE;
     }
-    case MCM_GETMAXSELCOUNT:
-        return 1;
-    case MCM_GETMINREQRECT: {
-        auto* out = reinterpret_cast<RECT*>(lParam);
-        if (out == nullptr) {
-            return FALSE;
-        }
-        const SIZE size = layout().minimumSize();
-        *out = {0, 0, size.cx, size.cy};
-        return TRUE;
+    select(dayOf(*in), false);
+    return TRUE;
+}
+
+LRESULT MonthCalendar::onGetMinReqRect(UINT, WPARAM, LPARAM lParam) {
+    auto* out = reinterpret_cast<RECT*>(lParam);
+    if (out == nullptr) {
+        return FALSE;
     }
-    case MCM_SETCOLOR: {
-        if (wParam >= colours_.size()) {
-            return static_cast<LRESULT>(CLR_NONE);
-        }
-        const COLORREF old = colours_[wParam];
-        colours_[wParam] = static_cast<COLORREF>(lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return old;
+    const SIZE size = layout().minimumSize();
+    *out = {0, 0, size.cx, size.cy};
+    return TRUE;
+}
+
+LRESULT MonthCalendar::onSetColour(UINT, WPARAM wParam, LPARAM lParam) {
+    if (wParam >= colours_.size()) {
+        return static_cast<LRESULT>(CLR_NONE);
     }
-    case MCM_GETCOLOR:
-        return wParam < colours_.size() ? static_cast<LRESULT>(colours_[wParam])
-                                        : static_cast<LRESULT>(CLR_NONE);
-    case MCM_SETDAYSTATE: {
-        const auto* states = reinterpret_cast<const MONTHDAYSTATE*>(lParam);
-        const int count = static_cast<int>(wParam);
-        if (states == nullptr && count > 0) {
-            return FALSE;
-        }
-        dayStates_.fill(0);
-        for (int i = 0; i < count && i < kMonthsInView; ++i) {
-            dayStates_[static_cast<size_t>(i)] = states[i];
-        }
-        InvalidateRect(window(), nullptr, FALSE);
-        return TRUE;
+    const COLORREF old = colours_[wParam];
+    colours_[wParam] = static_cast<COLORREF>(lParam);
+    redraw();
+    return old;
+}
+
+LRESULT MonthCalendar::onSetDayState(UINT, WPARAM wParam, LPARAM lParam) {
+    const auto* states = reinterpret_cast<const MONTHDAYSTATE*>(lParam);
+    const int count = static_cast<int>(wParam);
+    if (states == nullptr && count > 0) {
+        return FALSE;
     }
-    case MCM_GETMONTHRANGE: {
-        auto* range = reinterpret_cast<SYSTEMTIME*>(lParam);
+    dayStates_.fill(0);
+    for (int i = 0; i < count && i < kMonthsInView; ++i) {
+        dayStates_[static_cast<size_t>(i)] = states[i];
+    }
+    redraw(false);
+    return TRUE;
+}
+
+LRESULT MonthCalendar::onGetMonthRange(UINT, WPARAM wParam, LPARAM lParam) {
+    auto* range = reinterpret_cast<SYSTEMTIME*>(lParam);
+    const MonthGrid view = grid();
+    const bool whole = wParam == GMR_DAYSTATE;
+    if (range != nullptr) {
+        range[0] = systemTimeOf(whole ? view.first : Day{year_, month_, 1});
+        range[1] = systemTimeOf(whole ? view.dayAt(41) : Day{year_, month_, view.monthDays});
+    }
+    return whole ? kMonthsInView : 1;
+}
+
+LRESULT MonthCalendar::onSetToday(UINT, WPARAM, LPARAM lParam) {
+    const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
+    todaySet_ = in != nullptr && isValidSystemTime(*in);
+    if (todaySet_) {
+        today_ = dayOf(*in);
+    }
+    redraw(false);
+    return 0;
+}
+
+LRESULT MonthCalendar::onGetToday(UINT, WPARAM, LPARAM lParam) {
+    auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
+    if (out == nullptr) {
+        return FALSE;
+    }
+    *out = systemTimeOf(todaySet_ ? today_ : localToday());
+    return TRUE;
+}
+
+LRESULT MonthCalendar::onSetFirstDayOfWeek(UINT, WPARAM, LPARAM lParam) {
+    const int previous = (dayOfWeek(grid().first) + 6) % 7;
+    firstDayOfWeek_ = lParam >= 0 && lParam <= 6 ? static_cast<int>(lParam) : -1;
+    redraw(false);
+    requestDayStates();
+    return MAKELONG(previous, firstDayOfWeek_ >= 0 ? 1 : 0);
+}
+
+LRESULT MonthCalendar::onHitTest(UINT, WPARAM, LPARAM lParam) {
+    auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
+    if (info == nullptr) {
+        return -1;
+    }
+    const MonthHit hit = layout().hitTest(info->pt);
+    info->uHit = MCHT_NOWHERE;
+    switch (hit.part) {
+    case MonthPart::PrevButton:
+        info->uHit = MCHT_TITLEBTNPREV;
+        break;
+    case MonthPart::NextButton:
+        info->uHit = MCHT_TITLEBTNNEXT;
+        break;
+    case MonthPart::Title:
+        info->uHit = MCHT_TITLEBK;
+        break;
+    case MonthPart::Header:
+        info->uHit = MCHT_CALENDARDAY;
+        break;
+    case MonthPart::WeekNumber:
+        info->uHit = MCHT_CALENDARWEEKNUM;
+        break;
+    case MonthPart::Today:
+        info->uHit = MCHT_TODAYLINK;
+        break;
+    case MonthPart::Day: {
         const MonthGrid view = grid();
-        const bool whole = wParam == GMR_DAYSTATE;
-        if (range != nullptr) {
-            range[0] = systemTimeOf(whole ? view.first : Day{year_, month_, 1});
-            range[1] = systemTimeOf(whole ? view.dayAt(41) : Day{year_, month_, view.monthDays});
-        }
-        return whole ? kMonthsInView : 1;
+        const int offset = view.monthOffsetAt(hit.cell);
+        info->uHit = offset < 0   ? MCHT_CALENDARDATEPREV
+                     : offset > 0 ? MCHT_CALENDARDATENEXT
+                                  : MCHT_CALENDARDATE;
+        info->st = systemTimeOf(view.dayAt(hit.cell));
+        break;
     }
-    case MCM_SETTODAY: {
-        const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        todaySet_ = in != nullptr && isValidSystemTime(*in);
-        if (todaySet_) {
-            today_ = dayOf(*in);
-        }
-        InvalidateRect(window(), nullptr, FALSE);
-        return 0;
+    case MonthPart::Nowhere:
+        break;
     }
-    case MCM_GETTODAY: {
-        auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (out == nullptr) {
-            return FALSE;
-        }
-        *out = systemTimeOf(todaySet_ ? today_ : localToday());
-        return TRUE;
-    }
-    case MCM_SETFIRSTDAYOFWEEK: {
-        const int previous = (dayOfWeek(grid().first) + 6) % 7;
-        firstDayOfWeek_ = lParam >= 0 && lParam <= 6 ? static_cast<int>(lParam) : -1;
-        InvalidateRect(window(), nullptr, FALSE);
-        requestDayStates();
-        return MAKELONG(previous, firstDayOfWeek_ >= 0 ? 1 : 0);
-    }
-    case MCM_GETFIRSTDAYOFWEEK:
-        return MAKELONG((dayOfWeek(grid().first) + 6) % 7, firstDayOfWeek_ >= 0 ? 1 : 0);
-    case MCM_HITTEST: {
-        auto* info = reinterpret_cast<MCHITTESTINFO*>(lParam);
-        if (info == nullptr) {
-            return -1;
-        }
-        const MonthHit hit = layout().hitTest(info->pt);
-        info->uHit = MCHT_NOWHERE;
-        switch (hit.part) {
-        case MonthPart::PrevButton:
-            info->uHit = MCHT_TITLEBTNPREV;
-            break;
-        case MonthPart::NextButton:
-            info->uHit = MCHT_TITLEBTNNEXT;
-            break;
-        case MonthPart::Title:
-            info->uHit = MCHT_TITLEBK;
-            break;
-        case MonthPart::Header:
-            info->uHit = MCHT_CALENDARDAY;
-            break;
-        case MonthPart::WeekNumber:
-            info->uHit = MCHT_CALENDARWEEKNUM;
-            break;
-        case MonthPart::Today:
-            info->uHit = MCHT_TODAYLINK;
-            break;
-        case MonthPart::Day: {
-            const MonthGrid view = grid();
-            const int offset = view.monthOffsetAt(hit.cell);
-            info->uHit = offset < 0   ? MCHT_CALENDARDATEPREV
-                         : offset > 0 ? MCHT_CALENDARDATENEXT
-                                      : MCHT_CALENDARDATE;
-            info->st = systemTimeOf(view.dayAt(hit.cell));
-            break;
-        }
-        case MonthPart::Nowhere:
-            break;
-        }
-        return static_cast<LRESULT>(info->uHit);
-    }
-    default:
-        return byDefault(message, wParam, lParam);
-    }
+    return static_cast<LRESULT>(info->uHit);
 }
 
 std::u16string MonthCalendar::describe() const {

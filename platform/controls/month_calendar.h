@@ -14,7 +14,7 @@ namespace controls {
 class MonthCalendar : public TextControl {
 public:
     MonthCalendar(HWND window, const CREATESTRUCTW& create);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
     std::u16string describe() const override;
 
     static constexpr int kMonthsInView = 3; // the leading month, the month, the trailing month
@@ -31,12 +31,26 @@ private:
     void requestDayStates();
     void notifySelection(UINT code);
 
-    void onPaint();
     void paint(HDC dc, const RECT& area) override;
     void fontChanged() override { boldFont_.reset(); }
-    void onButtonDown(POINT point);
-    void onButtonUp(POINT point);
-    LRESULT onKeyDown(UINT key);
+    bool takesFocusOnTap() const override { return true; }
+
+    LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam);
+    // Redraws and passes the message on to the default window procedure.
+    LRESULT onRedrawAndPass(UINT, WPARAM, LPARAM, bool& handled);
+    LRESULT onLButtonDown(UINT, WPARAM, LPARAM lParam);
+    LRESULT onLButtonUp(UINT, WPARAM, LPARAM);
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM);
+    LRESULT onGetCurSel(UINT, WPARAM, LPARAM lParam);
+    LRESULT onSetCurSel(UINT, WPARAM, LPARAM lParam);
+    LRESULT onGetMinReqRect(UINT, WPARAM, LPARAM lParam);
+    LRESULT onSetColour(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetDayState(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetMonthRange(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetToday(UINT, WPARAM, LPARAM lParam);
+    LRESULT onGetToday(UINT, WPARAM, LPARAM lParam);
+    LRESULT onSetFirstDayOfWeek(UINT, WPARAM, LPARAM lParam);
+    LRESULT onHitTest(UINT, WPARAM, LPARAM lParam);
 
     Day selection_;
     Day today_;

@@ -4,15 +4,27 @@
 
 namespace controls {
 
+bool PaintedControl::processMessage(winlib::Message& m) {
+    static constexpr winlib::MessageMap map{
+        winlib::chain<Control>(),
+        winlib::on(WM_PAINT, &PaintedControl::onPaint),
+        winlib::on(WM_ERASEBKGND, &PaintedControl::onEraseBackground),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT PaintedControl::onPaint(UINT, WPARAM, LPARAM) {
+    PaintScope scope(window());
+    if (scope.dc() != nullptr) {
+        paint(scope.dc(), scope.area());
+    }
+    return 0;
+}
+
 std::optional<LRESULT> PaintedControl::handlePainting(UINT message) {
     switch (message) {
-    case WM_PAINT: {
-        PaintScope scope(window());
-        if (scope.dc() != nullptr) {
-            paint(scope.dc(), scope.area());
-        }
-        return 0;
-    }
+    case WM_PAINT:
+        return onPaint(message, 0, 0);
     case WM_ERASEBKGND:
         return 1;
     default:

@@ -12,11 +12,15 @@ class PaintedControl : public Control {
 public:
     using Control::Control;
 
+    bool processMessage(winlib::Message& m) override;
+
 protected:
     // The answer to WM_PAINT or WM_ERASEBKGND; none, with nothing done, for any other message.
     std::optional<LRESULT> handlePainting(UINT message);
     // Paints the client area; `area` is the part that needs it.
     virtual void paint(HDC dc, const RECT& area) = 0;
+    LRESULT onPaint(UINT, WPARAM, LPARAM);
+    LRESULT onEraseBackground(UINT, WPARAM, LPARAM) { return 1; }
 };
 
 } // namespace controls

@@ -2,17 +2,30 @@
 
 namespace controls {
 
+bool TextControl::processMessage(winlib::Message& m) {
+    static constexpr winlib::MessageMap map{
+        winlib::chain<PaintedControl>(),
+        winlib::on(WM_SETFONT, &TextControl::onSetFont),
+        winlib::on(WM_GETFONT, &TextControl::onGetFont),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT TextControl::onSetFont(UINT, WPARAM wParam, LPARAM lParam) {
+    font_ = reinterpret_cast<HFONT>(wParam);
+    fontChanged();
+    if (LOWORD(lParam) != 0) {
+        redraw();
+    }
+    return 0;
+}
+
 std::optional<LRESULT> TextControl::handleDrawing(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        fontChanged();
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
+        return onSetFont(message, wParam, lParam);
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
+        return onGetFont(message, wParam, lParam);
     default:
         return handlePainting(message);
     }

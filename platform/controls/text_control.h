@@ -14,6 +14,7 @@ public:
     using PaintedControl::PaintedControl;
 
     HFONT font() const { return font_; }
+    bool processMessage(winlib::Message& m) override;
 
 protected:
     // The answer to WM_PAINT, WM_ERASEBKGND, WM_SETFONT or WM_GETFONT; none for any other message.
@@ -22,6 +23,9 @@ protected:
     virtual void fontChanged() {}
 
 private:
+    LRESULT onSetFont(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetFont(UINT, WPARAM, LPARAM) const { return reinterpret_cast<LRESULT>(font_); }
+
     HFONT font_ = nullptr;
 };
 
