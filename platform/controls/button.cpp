@@ -40,7 +40,7 @@ std::u16string Button::label() const {
 void Button::setPushed(bool pushed) {
     if (pushed != pushed_) {
         pushed_ = pushed;
-        InvalidateRect(window(), nullptr, FALSE);
+        redraw(false);
     }
 }
 
@@ -54,7 +54,7 @@ void Button::setCheck(UINT check) {
     }
     if (check != check_) {
         check_ = check;
-        InvalidateRect(window(), nullptr, FALSE);
+        redraw(false);
     }
 }
 
@@ -125,8 +125,7 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
     const int boxLeft = leftText ? client.right - size : 0;
     RECT box{boxLeft, top, boxLeft + size, top + size};
     // A disabled box and its mark are grey like its label.
-    const bool enabled = IsWindowEnabled(window()) != FALSE;
-    const COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    const COLORREF ink = inkColour();
     if (isRadio()) {
         Brush white(CreateSolidBrush(pushed_ ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW)));
         Pen pen(CreatePen(PS_SOLID, 1, ink));
@@ -208,121 +207,138 @@ void Button::paint(HDC dc, const RECT&) {
     }
 }
 
-LRESULT Button::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
-    }
-    switch (message) {
-    case WM_SETTEXT:
-    case WM_ENABLE: {
-        const LRESULT result = byDefault(message, wParam, lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return result;
-    }
-    case WM_GETDLGCODE:
-        switch (type()) {
-        case BS_DEFPUSHBUTTON:
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_PUSHBUTTON:
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX:
-            return DLGC_STATIC;
-        default:
-            return DLGC_BUTTON;
-        }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (type() == BS_GROUPBOX) {
-            return 0;
-        }
-        SetFocus(window());
-        SetCapture(window());
-        tracking_ = true;
-        setPushed(true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (tracking_) {
-            RECT client{};
-            GetClientRect(window(), &client);
-            setPushed(PtInRect(&client, pointOf(lParam)) != 0);
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!tracking_) {
-            return 0;
-        }
-        tracking_ = false;
-        const bool inside = pushed_;
-        setPushed(false);
-        ReleaseCapture();
-        if (inside) {
-            click();
-        }
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        tracking_ = false;
-        setPushed(false);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE) {
-            setPushed(true);
-            return 0;
-        }
-        return byDefault(message, wParam, lParam);
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && pushed_) {
-            setPushed(false);
-            click();
-            return 0;
-        }
-        return byDefault(message, wParam, lParam);
-    case WM_SETFOCUS:
-        focused_ = true;
-        InvalidateRect(window(), nullptr, FALSE);
-        if ((style() & BS_NOTIFY) != 0) {
-            command(BN_SETFOCUS);
-        }
-        return 0;
-    case WM_KILLFOCUS:
-        focused_ = false;
-        if (tracking_) {
-            tracking_ = false;
-            ReleaseCapture();
-        }
-        pushed_ = false;
-        InvalidateRect(window(), nullptr, FALSE);
-        if ((style() & BS_NOTIFY) != 0) {
-            command(BN_KILLFOCUS);
-        }
-        return 0;
-    case BM_GETCHECK:
-        return check_;
-    case BM_SETCHECK:
-        setCheck(static_cast<UINT>(wParam));
-        return 0;
-    case BM_GETSTATE:
-        return check_ | (pushed_ ? BST_PUSHED : 0) | (focused_ ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        setPushed(wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        const LONG_PTR kept = GetWindowLongW(window(), GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
-        SetWindowLongW(window(), GWL_STYLE, kept | static_cast<LONG_PTR>(LOWORD(wParam)));
-        if (LOWORD(lParam) != 0) {
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    }
-    case BM_CLICK:
-        click();
-        return 0;
+bool Button::processMessage(winlib::Message& m) {
+    using B = Button;
+    static constexpr winlib::MessageMap map{
+        winlib::chain<TextControl>(),
+        winlib::on(WM_SETTEXT, &B::onDefaultThenRedraw),
+        winlib::on(WM_ENABLE, &B::onDefaultThenRedraw),
+        winlib::on(WM_GETDLGCODE, &B::onGetDlgCode),
+        winlib::on(WM_LBUTTONDOWN, &B::onLButtonDown),
+        winlib::on(WM_LBUTTONDBLCLK, &B::onLButtonDown),
+        winlib::on(WM_MOUSEMOVE, &B::onMouseMove),
+        winlib::on(WM_LBUTTONUP, &B::onLButtonUp),
+        winlib::on(WM_CAPTURECHANGED,
+                   [](B& b, UINT, WPARAM, LPARAM) {
+                       b.tracking_ = false;
+                       b.setPushed(false);
+                   }),
+        winlib::on(WM_KEYDOWN, &B::onKeyDown),
+        winlib::on(WM_KEYUP, &B::onKeyUp),
+        winlib::on(WM_SETFOCUS, &B::onSetFocus),
+        winlib::on(WM_KILLFOCUS, &B::onKillFocus),
+        winlib::on(BM_GETCHECK, [](B& b, UINT, WPARAM, LPARAM) -> LRESULT { return b.check_; }),
+        winlib::on(BM_SETCHECK,
+                   [](B& b, UINT, WPARAM wParam, LPARAM) { b.setCheck(static_cast<UINT>(wParam)); }),
+        winlib::on(BM_GETSTATE,
+                   [](B& b, UINT, WPARAM, LPARAM) -> LRESULT {
+                       return b.check_ | (b.pushed_ ? BST_PUSHED : 0) | (b.focused_ ? BST_FOCUS : 0);
+                   }),
+        winlib::on(BM_SETSTATE, [](B& b, UINT, WPARAM wParam, LPARAM) { b.setPushed(wParam != 0); }),
+        winlib::on(BM_SETSTYLE, &B::onSetStyle),
+        winlib::on(BM_CLICK, [](B& b, UINT, WPARAM, LPARAM) { b.click(); }),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT Button::onGetDlgCode(UINT, WPARAM, LPARAM) {
+    switch (type()) {
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_PUSHBUTTON:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
     default:
-        return byDefault(message, wParam, lParam);
+        return DLGC_BUTTON;
     }
+}
+
+LRESULT Button::onLButtonDown(UINT, WPARAM, LPARAM) {
+    if (type() == BS_GROUPBOX) {
+        return 0;
+    }
+    SetCapture(window());
+    tracking_ = true;
+    setPushed(true);
+    return 0;
+}
+
+LRESULT Button::onMouseMove(UINT, WPARAM, LPARAM lParam) {
+    if (tracking_) {
+        RECT client{};
+        GetClientRect(window(), &client);
+        setPushed(PtInRect(&client, pointOf(lParam)) != 0);
+    }
+    return 0;
+}
+
+LRESULT Button::onLButtonUp(UINT, WPARAM, LPARAM) {
+    if (!tracking_) {
+        return 0;
+    }
+    tracking_ = false;
+    const bool inside = pushed_;
+    setPushed(false);
+    ReleaseCapture();
+    if (inside) {
+        click();
+    }
+    return 0;
+}
+
+LRESULT Button::onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if (wParam == VK_SPACE) {
+        setPushed(true);
+    } else {
+        handled = false;
+    }
+    return 0;
+}
+
+LRESULT Button::onKeyUp(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if (wParam == VK_SPACE && pushed_) {
+        setPushed(false);
+        click();
+    } else {
+        handled = false;
+    }
+    return 0;
+}
+
+LRESULT Button::onSetFocus(UINT, WPARAM, LPARAM) {
+    focused_ = true;
+    redraw(false);
+    if ((style() & BS_NOTIFY) != 0) {
+        command(BN_SETFOCUS);
+    }
+    return 0;
+}
+
+LRESULT Button::onKillFocus(UINT, WPARAM, LPARAM) {
+    focused_ = false;
+    if (tracking_) {
+        tracking_ = false;
+        ReleaseCapture();
+    }
+    pushed_ = false;
+    redraw(false);
+    if ((style() & BS_NOTIFY) != 0) {
+        command(BN_KILLFOCUS);
+    }
+    return 0;
+}
+
+LRESULT Button::onSetStyle(UINT, WPARAM wParam, LPARAM lParam) {
+    const LONG_PTR kept = GetWindowLongW(window(), GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
+    SetWindowLongW(window(), GWL_STYLE, kept | static_cast<LONG_PTR>(LOWORD(wParam)));
+    if (LOWORD(lParam) != 0) {
+        redraw();
+    }
+    return 0;
 }
 
 std::u16string Button::describe() const {

@@ -9,7 +9,7 @@ namespace controls {
 class Button : public TextControl {
 public:
     Button(HWND window, const CREATESTRUCTW& create);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
     std::u16string describe() const override;
 
 private:
@@ -24,6 +24,18 @@ private:
     void paintPush(HDC dc, const RECT& client, const std::u16string& label);
     void paintCheck(HDC dc, const RECT& client, const std::u16string& label);
     std::u16string label() const;
+    // A group box takes no taps.
+    bool takesFocusOnTap() const override { return type() != BS_GROUPBOX; }
+
+    LRESULT onGetDlgCode(UINT, WPARAM, LPARAM);
+    LRESULT onLButtonDown(UINT, WPARAM, LPARAM);
+    LRESULT onMouseMove(UINT, WPARAM, LPARAM lParam);
+    LRESULT onLButtonUp(UINT, WPARAM, LPARAM);
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled);
+    LRESULT onKeyUp(UINT, WPARAM wParam, LPARAM, bool& handled);
+    LRESULT onSetFocus(UINT, WPARAM, LPARAM);
+    LRESULT onKillFocus(UINT, WPARAM, LPARAM);
+    LRESULT onSetStyle(UINT, WPARAM wParam, LPARAM lParam);
 
     UINT check_ = BST_UNCHECKED;
     bool pushed_ = false;

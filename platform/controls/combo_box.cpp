@@ -21,29 +21,15 @@ public:
     ComboList(HWND window, const CREATESTRUCTW& create)
         : PaintedControl(window), owner_(static_cast<ComboBox*>(create.lpCreateParams)) {}
 
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (const auto painted = handlePainting(message)) {
-            return *painted;
-        }
-        switch (message) {
-        case WM_MOUSEACTIVATE:
+    bool processMessage(winlib::Message& m) override {
+        static constexpr winlib::MessageMap map{
+            winlib::chain<PaintedControl>(),
             // A tap on the open list leaves the combo box's window active and the combo box focused.
-            return MA_NOACTIVATE;
-        case WM_LBUTTONDOWN: {
-            const POINT p = pointOf(lParam);
-            RECT client{};
-            GetClientRect(window(), &client);
-            if (!PtInRect(&client, p)) {
-                owner_->choose(-2);
-                return 0;
-            }
-            const int index = top_ + p.y / std::max(1, owner_->itemHeight());
-            owner_->choose(index < owner_->count() ? index : -2);
-            return 0;
-        }
-        default:
-            return byDefault(message, wParam, lParam);
-        }
+            winlib::on(WM_MOUSEACTIVATE,
+                       [](ComboList&, UINT, WPARAM, LPARAM) -> LRESULT { return MA_NOACTIVATE; }),
+            winlib::on(WM_LBUTTONDOWN, &ComboList::onLButtonDown),
+        };
+        return map.dispatch(*this, m);
     }
 
     void scrollToSelection(int visible) {
@@ -52,6 +38,19 @@ public:
     }
 
 private:
+    LRESULT onLButtonDown(UINT, WPARAM, LPARAM lParam) {
+        const POINT p = pointOf(lParam);
+        RECT client{};
+        GetClientRect(window(), &client);
+        if (!PtInRect(&client, p)) {
+            owner_->choose(-2);
+            return 0;
+        }
+        const int index = top_ + p.y / std::max(1, owner_->itemHeight());
+        owner_->choose(index < owner_->count() ? index : -2);
+        return 0;
+    }
+
     void paint(HDC dc, const RECT&) override {
         SavedDC saved(dc);
         RECT client{};
@@ -113,7 +112,7 @@ int ComboBox::insert(int index, std::u16string text) {
     if (selection_ >= position) {
         ++selection_;
     }
-    InvalidateRect(window(), nullptr, FALSE);
+    redraw(false);
     return position;
 }
 
@@ -170,7 +169,7 @@ void ComboBox::changeSelection(int index) {
         return;
     }
     selection_ = index;
-    InvalidateRect(window(), nullptr, FALSE);
+    redraw(false);
     command(CBN_SELCHANGE);
 }
 
@@ -183,8 +182,7 @@ void ComboBox::paint(HDC dc, const RECT&) {
     const int arrowWidth = GetSystemMetrics(SM_CXVSCROLL);
     RECT arrow{client.right - arrowWidth, client.top, client.right, client.bottom};
     drawLine(dc, arrow.left, arrow.top, arrow.left, arrow.bottom, GetSysColor(COLOR_WINDOWFRAME));
-    drawArrow(dc, arrow, 0,
-              IsWindowEnabled(window()) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    drawArrow(dc, arrow, 0, inkColour());
     RECT field{client.left + 1, client.top + 1, arrow.left, client.bottom - 1};
     SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
@@ -194,7 +192,7 @@ void ComboBox::paint(HDC dc, const RECT&) {
         fillSolid(dc, highlight, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     } else {
-        SetTextColor(dc, GetSysColor(IsWindowEnabled(window()) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        SetTextColor(dc, inkColour());
     }
     if (valid(selection_)) {
         field.left += 2;
@@ -202,142 +200,171 @@ void ComboBox::paint(HDC dc, const RECT&) {
     }
 }
 
-LRESULT ComboBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
-    }
-    switch (message) {
-    case WM_CREATE: {
-        // The window keeps the field's height; the height it was created with is the open list's reach.
-        RECT rect{};
-        GetWindowRect(window(), &rect);
-        SetWindowPos(window(), nullptr, 0, 0, rect.right - rect.left, itemHeight() + 6,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-        focused_ = true;
-        InvalidateRect(window(), nullptr, FALSE);
-        command(CBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        focused_ = false;
+bool ComboBox::processMessage(winlib::Message& m) {
+    using C = ComboBox;
+    static constexpr winlib::MessageMap map{
+        winlib::chain<TextControl>(),
+        winlib::on(WM_CREATE, &C::onCreate),
+        winlib::on(WM_GETDLGCODE,
+                   [](C&, UINT, WPARAM, LPARAM) -> LRESULT { return DLGC_WANTARROWS | DLGC_WANTCHARS; }),
+        winlib::on(WM_SETFOCUS, &C::onSetFocus),
+        winlib::on(WM_KILLFOCUS, &C::onKillFocus),
+        winlib::on(
+            WM_LBUTTONDOWN,
+            [](C& c, UINT, WPARAM, LPARAM) { c.showList(c.list_ == nullptr || !IsWindowVisible(c.list_)); }),
+        winlib::on(WM_KEYDOWN, &C::onKeyDown),
+        winlib::on(CB_ADDSTRING,
+                   [](C& c, UINT, WPARAM, LPARAM lParam) -> LRESULT {
+                       return lParam == 0 ? CB_ERR : c.insert(-1, reinterpret_cast<LPCWSTR>(lParam));
+                   }),
+        winlib::on(CB_INSERTSTRING,
+                   [](C& c, UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                       return lParam == 0 ? CB_ERR
+                                          : c.insert(static_cast<int>(static_cast<INT_PTR>(wParam)),
+                                                     reinterpret_cast<LPCWSTR>(lParam));
+                   }),
+        winlib::on(CB_DELETESTRING, &C::onDeleteString),
+        winlib::on(CB_RESETCONTENT, &C::onResetContent),
+        winlib::on(CB_GETCOUNT, [](C& c, UINT, WPARAM, LPARAM) -> LRESULT { return c.count(); }),
+        winlib::on(CB_GETCURSEL, [](C& c, UINT, WPARAM, LPARAM) -> LRESULT { return c.selection_; }),
+        winlib::on(CB_SETCURSEL, &C::onSetCurSel),
+        winlib::on(CB_GETLBTEXT, &C::onGetLbText),
+        winlib::on(CB_GETLBTEXTLEN,
+                   [](C& c, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+                       const int index = static_cast<int>(wParam);
+                       return c.valid(index) ? static_cast<LRESULT>(c.text(index).size()) : CB_ERR;
+                   }),
+        winlib::on(CB_GETITEMDATA,
+                   [](C& c, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+                       return c.valid(static_cast<int>(wParam)) ? c.items_[wParam].data : CB_ERR;
+                   }),
+        winlib::on(CB_SETITEMDATA, &C::onSetItemData),
+        winlib::on(CB_FINDSTRING, &C::onFindString),
+        winlib::on(CB_FINDSTRINGEXACT, &C::onFindString),
+        winlib::on(CB_SELECTSTRING, &C::onFindString),
+        winlib::on(CB_SHOWDROPDOWN,
+                   [](C& c, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+                       c.showList(wParam != 0);
+                       return TRUE;
+                   }),
+        winlib::on(CB_GETDROPPEDSTATE,
+                   [](C& c, UINT, WPARAM, LPARAM) -> LRESULT {
+                       return c.list_ != nullptr && IsWindowVisible(c.list_) ? TRUE : FALSE;
+                   }),
+        winlib::on(CB_GETITEMHEIGHT, [](C& c, UINT, WPARAM, LPARAM) -> LRESULT { return c.itemHeight(); }),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT ComboBox::onCreate(UINT, WPARAM, LPARAM) {
+    // The window keeps the field's height; the height it was created with is the open list's reach.
+    RECT rect{};
+    GetWindowRect(window(), &rect);
+    SetWindowPos(window(), nullptr, 0, 0, rect.right - rect.left, itemHeight() + 6,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+LRESULT ComboBox::onSetFocus(UINT, WPARAM, LPARAM) {
+    focused_ = true;
+    redraw(false);
+    command(CBN_SETFOCUS);
+    return 0;
+}
+
+LRESULT ComboBox::onKillFocus(UINT, WPARAM, LPARAM) {
+    focused_ = false;
+    showList(false);
+    redraw(false);
+    command(CBN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT ComboBox::onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if (wParam == VK_UP || wParam == VK_DOWN) {
+        const int next = selection_ < 0 ? 0 : selection_ + (wParam == VK_UP ? -1 : 1);
+        if (valid(next)) {
+            changeSelection(next);
+        }
+    } else if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
         showList(false);
-        InvalidateRect(window(), nullptr, FALSE);
-        command(CBN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetFocus(window());
-        showList(list_ == nullptr || !IsWindowVisible(list_));
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_UP || wParam == VK_DOWN) {
-            const int next = selection_ < 0 ? 0 : selection_ + (wParam == VK_UP ? -1 : 1);
-            if (valid(next)) {
-                changeSelection(next);
-            }
-            return 0;
-        }
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            showList(false);
-            return 0;
-        }
-        return byDefault(message, wParam, lParam);
-    case CB_ADDSTRING:
-        return lParam == 0 ? CB_ERR : insert(-1, reinterpret_cast<LPCWSTR>(lParam));
-    case CB_INSERTSTRING:
-        return lParam == 0 ? CB_ERR
-                           : insert(static_cast<int>(static_cast<INT_PTR>(wParam)),
-                                    reinterpret_cast<LPCWSTR>(lParam));
-    case CB_DELETESTRING: {
-        const int index = static_cast<int>(wParam);
-        if (!valid(index)) {
-            return CB_ERR;
-        }
-        items_.erase(items_.begin() + index);
-        if (selection_ == index) {
-            selection_ = -1;
-        } else if (selection_ > index) {
-            --selection_;
-        }
-        InvalidateRect(window(), nullptr, FALSE);
-        return count();
+    } else {
+        handled = false;
     }
-    case CB_RESETCONTENT:
-        items_.clear();
-        selection_ = -1;
-        InvalidateRect(window(), nullptr, FALSE);
-        return CB_OKAY;
-    case CB_GETCOUNT:
-        return count();
-    case CB_GETCURSEL:
-        return selection_;
-    case CB_SETCURSEL: {
-        const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-        // A bad index (or -1) leaves no selection and answers CB_ERR.
-        selection_ = valid(index) ? index : -1;
-        InvalidateRect(window(), nullptr, FALSE);
-        return valid(index) ? index : CB_ERR;
-    }
-    case CB_GETLBTEXT: {
-        const int index = static_cast<int>(wParam);
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        if (!valid(index) || out == nullptr) {
-            return CB_ERR;
-        }
-        const std::u16string& t = text(index);
-        std::copy(t.begin(), t.end(), out);
-        out[t.size()] = 0;
-        return static_cast<LRESULT>(t.size());
-    }
-    case CB_GETLBTEXTLEN:
-        return valid(static_cast<int>(wParam)) ? static_cast<LRESULT>(text(static_cast<int>(wParam)).size())
-                                               : CB_ERR;
-    case CB_GETITEMDATA:
-        return valid(static_cast<int>(wParam)) ? items_[wParam].data : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!valid(static_cast<int>(wParam))) {
-            return CB_ERR;
-        }
-        items_[wParam].data = lParam;
-        return CB_OKAY;
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-    case CB_SELECTSTRING: {
-        const auto* wanted = reinterpret_cast<LPCWSTR>(lParam);
-        if (wanted == nullptr) {
-            return CB_ERR;
-        }
-        const std::u16string key(wanted);
-        const int start = static_cast<int>(static_cast<INT_PTR>(wParam));
-        for (int step = 1; step <= count(); ++step) {
-            const int index = ((start < 0 ? -1 : start) + step) % count();
-            const std::u16string& t = text(index);
-            const bool match = message == CB_FINDSTRINGEXACT
-                                   ? compareRowText(t, key) == 0
-                                   : compareRowText(t.substr(0, key.size()), key) == 0;
-            if (match) {
-                if (message == CB_SELECTSTRING) {
-                    selection_ = index;
-                    InvalidateRect(window(), nullptr, FALSE);
-                }
-                return index;
-            }
-        }
+    return 0;
+}
+
+LRESULT ComboBox::onDeleteString(UINT, WPARAM wParam, LPARAM) {
+    const int index = static_cast<int>(wParam);
+    if (!valid(index)) {
         return CB_ERR;
     }
-    case CB_SHOWDROPDOWN:
-        showList(wParam != 0);
-        return TRUE;
-    case CB_GETDROPPEDSTATE:
-        return list_ != nullptr && IsWindowVisible(list_) ? TRUE : FALSE;
-    case CB_GETITEMHEIGHT:
-        return itemHeight();
-    default:
-        return byDefault(message, wParam, lParam);
+    items_.erase(items_.begin() + index);
+    if (selection_ == index) {
+        selection_ = -1;
+    } else if (selection_ > index) {
+        --selection_;
     }
+    redraw(false);
+    return count();
+}
+
+LRESULT ComboBox::onResetContent(UINT, WPARAM, LPARAM) {
+    items_.clear();
+    selection_ = -1;
+    redraw(false);
+    return CB_OKAY;
+}
+
+LRESULT ComboBox::onSetCurSel(UINT, WPARAM wParam, LPARAM) {
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    // A bad index (or -1) leaves no selection and answers CB_ERR.
+    selection_ = valid(index) ? index : -1;
+    redraw(false);
+    return valid(index) ? index : CB_ERR;
+}
+
+LRESULT ComboBox::onGetLbText(UINT, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(wParam);
+    auto* out = reinterpret_cast<LPWSTR>(lParam);
+    if (!valid(index) || out == nullptr) {
+        return CB_ERR;
+    }
+    const std::u16string& t = text(index);
+    std::copy(t.begin(), t.end(), out);
+    out[t.size()] = 0;
+    return static_cast<LRESULT>(t.size());
+}
+
+LRESULT ComboBox::onSetItemData(UINT, WPARAM wParam, LPARAM lParam) {
+    if (!valid(static_cast<int>(wParam))) {
+        return CB_ERR;
+    }
+    items_[wParam].data = lParam;
+    return CB_OKAY;
+}
+
+LRESULT ComboBox::onFindString(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* wanted = reinterpret_cast<LPCWSTR>(lParam);
+    if (wanted == nullptr) {
+        return CB_ERR;
+    }
+    const std::u16string key(wanted);
+    const int start = static_cast<int>(static_cast<INT_PTR>(wParam));
+    for (int step = 1; step <= count(); ++step) {
+        const int index = ((start < 0 ? -1 : start) + step) % count();
+        const std::u16string& t = text(index);
+        const bool match = message == CB_FINDSTRINGEXACT ? compareRowText(t, key) == 0
+                                                         : compareRowText(t.substr(0, key.size()), key) == 0;
+        if (match) {
+            if (message == CB_SELECTSTRING) {
+                selection_ = index;
+                redraw(false);
+            }
+            return index;
+        }
+    }
+    return CB_ERR;
 }
 
 std::u16string ComboBox::describe() const {

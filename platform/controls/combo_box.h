@@ -14,7 +14,7 @@ class ComboBox : public TextControl {
 public:
     ComboBox(HWND window, const CREATESTRUCTW& create);
     ~ComboBox() override;
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
     std::u16string describe() const override;
 
     // The drop-down list's side.
@@ -34,6 +34,19 @@ private:
     void showList(bool show);
     void changeSelection(int index); // a user's change: CBN_SELCHANGE
     void paint(HDC dc, const RECT& area) override;
+    bool takesFocusOnTap() const override { return true; }
+
+    LRESULT onCreate(UINT, WPARAM, LPARAM);
+    LRESULT onSetFocus(UINT, WPARAM, LPARAM);
+    LRESULT onKillFocus(UINT, WPARAM, LPARAM);
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM, bool& handled);
+    LRESULT onDeleteString(UINT, WPARAM wParam, LPARAM);
+    LRESULT onResetContent(UINT, WPARAM, LPARAM);
+    LRESULT onSetCurSel(UINT, WPARAM wParam, LPARAM);
+    LRESULT onGetLbText(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetItemData(UINT, WPARAM wParam, LPARAM lParam);
+    // CB_FINDSTRING, CB_FINDSTRINGEXACT and CB_SELECTSTRING.
+    LRESULT onFindString(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::vector<Item> items_;
     int selection_ = -1;

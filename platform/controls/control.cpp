@@ -40,14 +40,13 @@ void detachControl(HWND window) {
 bool Control::processMessage(winlib::Message& m) {
     static constexpr winlib::MessageMap map{
         winlib::on(WM_LBUTTONDOWN, &Control::onTap),
-        winlib::on(WM_LBUTTONDBLCLK, &Control::onTap),
     };
     return map.dispatch(*this, m);
 }
 
 LRESULT Control::answer(UINT message, WPARAM wParam, LPARAM lParam) {
     winlib::Message m{window_, message, wParam, lParam};
-    return processMessage(m) ? m.result : handle(message, wParam, lParam);
+    return processMessage(m) ? m.result : byDefault(message, wParam, lParam);
 }
 
 LRESULT Control::onTap(UINT, WPARAM, LPARAM, bool& handled) {
@@ -56,6 +55,12 @@ LRESULT Control::onTap(UINT, WPARAM, LPARAM, bool& handled) {
     }
     handled = false;
     return 0;
+}
+
+LRESULT Control::onDefaultThenRedraw(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = byDefault(message, wParam, lParam);
+    redraw();
+    return result;
 }
 
 COLORREF Control::inkColour() const {

@@ -28,12 +28,8 @@ public:
     // The base's lines: a tap focuses a control that takes the focus, before the control's own
     // handler sees the tap.
     bool processMessage(winlib::Message& m) override;
-    // The answer to a message: the map's, else handle's.
+    // The answer to a message: the map's, else the default window procedure's.
     LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam);
-    // What the map leaves: by default the default window procedure.
-    virtual LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
-        return byDefault(message, wParam, lParam);
-    }
     // One line for the automation dump: what the control shows beyond its class and text.
     virtual std::u16string describe() const { return {}; }
     // The control's lines of the automation dump, each ending in '\n'; by default describe().
@@ -46,10 +42,14 @@ protected:
     LRESULT byDefault(UINT message, WPARAM wParam, LPARAM lParam) const {
         return DefWindowProcW(window_, message, wParam, lParam);
     }
-    // Whether a tap (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK) sets the focus to the control.
+    // Whether a tap (WM_LBUTTONDOWN) sets the focus to the control. A double tap comes after the
+    // tap that did.
     virtual bool takesFocusOnTap() const { return false; }
     // Invalidates the whole client area.
     void redraw(bool erase = true) const { InvalidateRect(window_, nullptr, erase ? TRUE : FALSE); }
+    // A handler for a message that changes what the control shows (WM_SETTEXT, WM_ENABLE): the
+    // default window procedure's answer, then a redraw.
+    LRESULT onDefaultThenRedraw(UINT message, WPARAM wParam, LPARAM lParam);
     // The colour of the control's text: grey while the control is disabled.
     COLORREF inkColour() const;
     DWORD style() const { return static_cast<DWORD>(GetWindowLongW(window_, GWL_STYLE)); }

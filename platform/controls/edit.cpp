@@ -72,7 +72,7 @@ size_t Edit::positionAt(POINT point) {
 }
 
 void Edit::userEdit(bool changed) {
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     if (changed) {
         modified_ = true;
         command(EN_UPDATE);
@@ -174,7 +174,7 @@ void Edit::onKeyDown(UINT key) {
     default:
         return;
     }
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
 }
 
 void Edit::paint(HDC dc, const RECT&) {
@@ -253,139 +253,159 @@ void Edit::paint(HDC dc, const RECT&) {
     }
 }
 
-LRESULT Edit::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
+bool Edit::processMessage(winlib::Message& m) {
+    using E = Edit;
+    static constexpr winlib::MessageMap map{
+        winlib::chain<TextControl>(),
+        winlib::on(WM_SETTEXT, &E::onSetText),
+        winlib::on(WM_GETTEXT, &E::onGetText),
+        winlib::on(WM_GETTEXTLENGTH,
+                   [](E& e, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(e.buffer_.text().size()); }),
+        winlib::on(WM_GETDLGCODE,
+                   [](E& e, UINT, WPARAM, LPARAM) -> LRESULT {
+                       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+                              (e.multiLine() ? DLGC_WANTALLKEYS : 0);
+                   }),
+        winlib::on(WM_SETFOCUS, &E::onFocus),
+        winlib::on(WM_KILLFOCUS, &E::onFocus),
+        winlib::on(WM_LBUTTONDOWN, &E::onLButtonDown),
+        winlib::on(WM_MOUSEMOVE, &E::onMouseMove),
+        winlib::on(WM_LBUTTONUP, &E::onLButtonUp),
+        winlib::on(WM_LBUTTONDBLCLK, [](E& e, UINT, WPARAM, LPARAM) { e.selectAll(); }),
+        winlib::on(WM_CAPTURECHANGED, [](E& e, UINT, WPARAM, LPARAM) { e.selecting_ = false; }),
+        winlib::on(WM_CHAR, [](E& e, UINT, WPARAM wParam, LPARAM) { e.onChar(static_cast<WCHAR>(wParam)); }),
+        winlib::on(WM_KEYDOWN,
+                   [](E& e, UINT, WPARAM wParam, LPARAM) { e.onKeyDown(static_cast<UINT>(wParam)); }),
+        winlib::on(WM_CLEAR, &E::onClear),
+        winlib::on(EM_LIMITTEXT, [](E& e, UINT, WPARAM wParam,
+                                    LPARAM) { e.buffer_.setLimit(static_cast<size_t>(wParam)); }),
+        winlib::on(EM_GETLIMITTEXT,
+                   [](E& e, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(e.buffer_.limit()); }),
+        winlib::on(EM_GETSEL, &E::onGetSel),
+        winlib::on(EM_SETSEL, &E::onSetSel),
+        winlib::on(EM_REPLACESEL, &E::onReplaceSel),
+        winlib::on(EM_GETMODIFY,
+                   [](E& e, UINT, WPARAM, LPARAM) -> LRESULT { return e.modified_ ? TRUE : FALSE; }),
+        winlib::on(EM_SETMODIFY, [](E& e, UINT, WPARAM wParam, LPARAM) { e.modified_ = wParam != 0; }),
+        winlib::on(EM_GETLINECOUNT,
+                   [](E& e, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(e.lines().size()); }),
+        winlib::on(EM_LINEINDEX, &E::onLineIndex),
+        winlib::on(EM_SETREADONLY, &E::onSetReadOnly),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT Edit::onSetText(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    buffer_.setText(text == nullptr ? std::u16string() : std::u16string(text));
+    buffer_.moveTo(0, false);
+    modified_ = false;
+    scrollX_ = 0;
+    firstLine_ = 0;
+    byDefault(message, wParam, lParam);
+    redraw();
+    command(EN_CHANGE);
+    return TRUE;
+}
+
+LRESULT Edit::onGetText(UINT, WPARAM wParam, LPARAM lParam) {
+    auto* out = reinterpret_cast<LPWSTR>(lParam);
+    const int capacity = static_cast<int>(wParam);
+    if (out == nullptr || capacity <= 0) {
+        return 0;
     }
-    switch (message) {
-    case WM_SETTEXT: {
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        buffer_.setText(text == nullptr ? std::u16string() : std::u16string(text));
-        buffer_.moveTo(0, false);
-        modified_ = false;
-        scrollX_ = 0;
-        firstLine_ = 0;
-        byDefault(message, wParam, lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        command(EN_CHANGE);
-        return TRUE;
+    const size_t n = std::min(buffer_.text().size(), static_cast<size_t>(capacity - 1));
+    std::copy_n(buffer_.text().data(), n, out);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT Edit::onFocus(UINT message, WPARAM, LPARAM) {
+    focused_ = message == WM_SETFOCUS;
+    redraw();
+    command(focused_ ? EN_SETFOCUS : EN_KILLFOCUS);
+    return 0;
+}
+
+LRESULT Edit::onLButtonDown(UINT, WPARAM wParam, LPARAM lParam) {
+    buffer_.moveTo(positionAt(pointOf(lParam)), (wParam & MK_SHIFT) != 0);
+    selecting_ = true;
+    SetCapture(window());
+    redraw();
+    return 0;
+}
+
+LRESULT Edit::onMouseMove(UINT, WPARAM, LPARAM lParam) {
+    if (selecting_) {
+        buffer_.moveTo(positionAt(pointOf(lParam)), true);
+        redraw();
     }
-    case WM_GETTEXT: {
-        auto* out = reinterpret_cast<LPWSTR>(lParam);
-        const int capacity = static_cast<int>(wParam);
-        if (out == nullptr || capacity <= 0) {
-            return 0;
-        }
-        const size_t n = std::min(buffer_.text().size(), static_cast<size_t>(capacity - 1));
-        std::copy_n(buffer_.text().data(), n, out);
-        out[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(buffer_.text().size());
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiLine() ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS:
-        focused_ = true;
-        InvalidateRect(window(), nullptr, TRUE);
-        command(EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        focused_ = false;
-        InvalidateRect(window(), nullptr, TRUE);
-        command(EN_KILLFOCUS);
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetFocus(window());
-        buffer_.moveTo(positionAt(pointOf(lParam)), (wParam & MK_SHIFT) != 0);
-        selecting_ = true;
-        SetCapture(window());
-        InvalidateRect(window(), nullptr, TRUE);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (selecting_) {
-            buffer_.moveTo(positionAt(pointOf(lParam)), true);
-            InvalidateRect(window(), nullptr, TRUE);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (selecting_) {
-            selecting_ = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        buffer_.select(0, -1);
-        InvalidateRect(window(), nullptr, TRUE);
-        return 0;
-    case WM_CAPTURECHANGED:
+    return 0;
+}
+
+LRESULT Edit::onLButtonUp(UINT, WPARAM, LPARAM) {
+    if (selecting_) {
         selecting_ = false;
-        return 0;
-    case WM_CHAR:
-        onChar(static_cast<WCHAR>(wParam));
-        return 0;
-    case WM_KEYDOWN:
-        onKeyDown(static_cast<UINT>(wParam));
-        return 0;
-    case WM_CLEAR:
-        if ((style() & ES_READONLY) == 0) {
-            userEdit(buffer_.replaceSelection({}) && buffer_.selectionStart() == buffer_.selectionEnd());
+        ReleaseCapture();
+    }
+    return 0;
+}
+
+void Edit::selectAll() {
+    buffer_.select(0, -1);
+    redraw();
+}
+
+LRESULT Edit::onClear(UINT, WPARAM, LPARAM) {
+    if ((style() & ES_READONLY) == 0) {
+        userEdit(buffer_.replaceSelection({}) && buffer_.selectionStart() == buffer_.selectionEnd());
+    }
+    return 0;
+}
+
+LRESULT Edit::onGetSel(UINT, WPARAM wParam, LPARAM lParam) {
+    if (wParam != 0) {
+        *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(buffer_.selectionStart());
+    }
+    if (lParam != 0) {
+        *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(buffer_.selectionEnd());
+    }
+    return MAKELONG(std::min<size_t>(buffer_.selectionStart(), 0xFFFF),
+                    std::min<size_t>(buffer_.selectionEnd(), 0xFFFF));
+}
+
+LRESULT Edit::onSetSel(UINT, WPARAM wParam, LPARAM lParam) {
+    buffer_.select(static_cast<long>(static_cast<INT_PTR>(wParam)), static_cast<long>(lParam));
+    redraw();
+    return 0;
+}
+
+LRESULT Edit::onReplaceSel(UINT, WPARAM, LPARAM lParam) {
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    buffer_.replaceSelection(text == nullptr ? std::u16string_view() : std::u16string_view(text));
+    userEdit(true);
+    return 0;
+}
+
+LRESULT Edit::onLineIndex(UINT, WPARAM wParam, LPARAM) {
+    const std::vector<Line> all = lines();
+    size_t row = 0;
+    if (static_cast<INT_PTR>(wParam) < 0) {
+        while (row + 1 < all.size() && buffer_.caret() >= all[row + 1].start) {
+            ++row;
         }
-        return 0;
-    case EM_LIMITTEXT:
-        buffer_.setLimit(static_cast<size_t>(wParam));
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(buffer_.limit());
-    case EM_GETSEL: {
-        if (wParam != 0) {
-            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(buffer_.selectionStart());
-        }
-        if (lParam != 0) {
-            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(buffer_.selectionEnd());
-        }
-        return MAKELONG(std::min<size_t>(buffer_.selectionStart(), 0xFFFF),
-                        std::min<size_t>(buffer_.selectionEnd(), 0xFFFF));
+    } else {
+        row = wParam;
     }
-    case EM_SETSEL:
-        buffer_.select(static_cast<long>(static_cast<INT_PTR>(wParam)), static_cast<long>(lParam));
-        InvalidateRect(window(), nullptr, TRUE);
-        return 0;
-    case EM_REPLACESEL: {
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        buffer_.replaceSelection(text == nullptr ? std::u16string_view() : std::u16string_view(text));
-        userEdit(true);
-        return 0;
-    }
-    case EM_GETMODIFY:
-        return modified_ ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        modified_ = wParam != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(lines().size());
-    case EM_LINEINDEX: {
-        const std::vector<Line> all = lines();
-        size_t row = 0;
-        if (static_cast<INT_PTR>(wParam) < 0) {
-            while (row + 1 < all.size() && buffer_.caret() >= all[row + 1].start) {
-                ++row;
-            }
-        } else {
-            row = wParam;
-        }
-        return row < all.size() ? static_cast<LRESULT>(all[row].start) : -1;
-    }
-    case EM_SETREADONLY: {
-        const LONG_PTR s = GetWindowLongW(window(), GWL_STYLE);
-        SetWindowLongW(window(), GWL_STYLE,
-                       wParam != 0 ? (s | ES_READONLY) : (s & ~static_cast<LONG_PTR>(ES_READONLY)));
-        InvalidateRect(window(), nullptr, TRUE);
-        return TRUE;
-    }
-    default:
-        return byDefault(message, wParam, lParam);
-    }
+    return row < all.size() ? static_cast<LRESULT>(all[row].start) : -1;
+}
+
+LRESULT Edit::onSetReadOnly(UINT, WPARAM wParam, LPARAM) {
+    const LONG_PTR s = GetWindowLongW(window(), GWL_STYLE);
+    SetWindowLongW(window(), GWL_STYLE,
+                   wParam != 0 ? (s | ES_READONLY) : (s & ~static_cast<LONG_PTR>(ES_READONLY)));
+    redraw();
+    return TRUE;
 }
 
 void registerEdit() {

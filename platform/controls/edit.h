@@ -13,7 +13,7 @@ namespace controls {
 class Edit : public TextControl {
 public:
     Edit(HWND window, const CREATESTRUCTW& create);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
 
 private:
     bool multiLine() const { return (style() & ES_MULTILINE) != 0; }
@@ -24,6 +24,21 @@ private:
     void onChar(WCHAR c);
     void onKeyDown(UINT key);
     void paint(HDC dc, const RECT& area) override;
+    bool takesFocusOnTap() const override { return true; }
+    void selectAll();
+
+    LRESULT onSetText(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetText(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onFocus(UINT message, WPARAM, LPARAM); // WM_SETFOCUS and WM_KILLFOCUS
+    LRESULT onLButtonDown(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onMouseMove(UINT, WPARAM, LPARAM lParam);
+    LRESULT onLButtonUp(UINT, WPARAM, LPARAM);
+    LRESULT onClear(UINT, WPARAM, LPARAM);
+    LRESULT onGetSel(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetSel(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onReplaceSel(UINT, WPARAM, LPARAM lParam);
+    LRESULT onLineIndex(UINT, WPARAM wParam, LPARAM);
+    LRESULT onSetReadOnly(UINT, WPARAM wParam, LPARAM);
 
     EditBuffer buffer_;
     bool focused_ = false;

@@ -234,7 +234,7 @@ int ListView::insertItem(const LVITEMW& item) {
     if (position <= topIndex_ && topIndex_ > 0 && position < topIndex_) {
         ++topIndex_;
     }
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     NMLISTVIEW inserted{};
     inserted.iItem = position;
     inserted.lParam = model_.row(position).param;
@@ -324,7 +324,7 @@ BOOL ListView::deleteItem(int index) {
         selectionMark_ = -1;
     }
     scrollTo(topIndex_);
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     return TRUE;
 }
 
@@ -347,7 +347,7 @@ BOOL ListView::deleteAll() {
     model_.clear();
     topIndex_ = 0;
     selectionMark_ = -1;
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     return TRUE;
 }
 
@@ -359,7 +359,7 @@ BOOL ListView::sortItems(PFNLVCOMPARE compare, LPARAM data) {
     std::stable_sort(rows.begin(), rows.end(),
                      [&](const ListRow& a, const ListRow& b) { return compare(a.param, b.param, data) < 0; });
     model_.rows() = std::move(rows);
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     return TRUE;
 }
 
@@ -369,7 +369,7 @@ void ListView::scrollTo(int top) {
     const int clamped = std::clamp(top, 0, maxTop);
     if (clamped != topIndex_) {
         topIndex_ = clamped;
-        InvalidateRect(window(), nullptr, TRUE);
+        redraw();
     }
 }
 

@@ -46,8 +46,10 @@ private:
     void invalidateRow(int index);
 
     bool takesFocusOnTap() const override { return true; }
-    // The map's lines: the window's messages, then the rows', then the columns' and the look's.
+    // The map's lines: the window's messages, then the rows', the selection's and the scrolling's,
+    // the columns' and the look's.
     bool processRowMessage(winlib::Message& m);
+    bool processViewMessage(winlib::Message& m);
     bool processColumnMessage(winlib::Message& m);
 
     // Window messages.

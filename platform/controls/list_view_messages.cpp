@@ -57,6 +57,13 @@ bool ListView::processRowMessage(winlib::Message& m) {
                        return v.deleteItem(static_cast<int>(wParam));
                    }),
         winlib::on(LVM_DELETEALLITEMS, [](V& v, UINT, WPARAM, LPARAM) -> LRESULT { return v.deleteAll(); }),
+    };
+    return map.dispatch(*this, m) || processViewMessage(m);
+}
+
+bool ListView::processViewMessage(winlib::Message& m) {
+    using V = ListView;
+    static constexpr winlib::MessageMap map{
         winlib::on(LVM_GETNEXTITEM,
                    [](V& v, UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
                        return v.model_.next(static_cast<int>(static_cast<INT_PTR>(wParam)),

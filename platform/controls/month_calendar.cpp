@@ -91,7 +91,7 @@ void MonthCalendar::showMonth(int year, int month) {
     year_ = year;
     month_ = month;
     dayStates_.fill(0);
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     requestDayStates();
 }
 
@@ -109,14 +109,14 @@ void MonthCalendar::requestDayStates() {
     notify(MCN_GETDAYSTATE, request.nmhdr);
     if (Control::of(window()) == this) {
         dayStates_ = states;
-        InvalidateRect(window(), nullptr, FALSE);
+        redraw(false);
     }
 }
 
 void MonthCalendar::select(const Day& day, bool notifySelChange) {
     const bool changed = day != selection_;
     selection_ = day;
-    InvalidateRect(window(), nullptr, FALSE);
+    redraw(false);
     showMonth(day.year, day.month);
     if (changed && notifySelChange) {
         notifySelection(MCN_SELCHANGE);

@@ -21,15 +21,4 @@ LRESULT PaintedControl::onPaint(UINT, WPARAM, LPARAM) {
     return 0;
 }
 
-std::optional<LRESULT> PaintedControl::handlePainting(UINT message) {
-    switch (message) {
-    case WM_PAINT:
-        return onPaint(message, 0, 0);
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace controls

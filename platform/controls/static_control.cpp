@@ -94,36 +94,33 @@ void StaticControl::paint(HDC dc, const RECT&) {
     DrawTextW(dc, text, length, &client, format);
 }
 
-LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
-    }
-    switch (message) {
-    case WM_SETTEXT: {
-        const LRESULT result = byDefault(message, wParam, lParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return result;
-    }
-    case STM_SETICON:
-    case STM_SETIMAGE: {
-        HANDLE old = image_;
-        image_ = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
-        InvalidateRect(window(), nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETICON:
-    case STM_GETIMAGE:
-        return reinterpret_cast<LRESULT>(image_);
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
-    case WM_LBUTTONDOWN:
-        if ((style() & SS_NOTIFY) != 0) {
-            command(STN_CLICKED);
-        }
-        return 0;
-    default:
-        return byDefault(message, wParam, lParam);
-    }
+bool StaticControl::processMessage(winlib::Message& m) {
+    using S = StaticControl;
+    static constexpr winlib::MessageMap map{
+        winlib::chain<TextControl>(),
+        winlib::on(WM_SETTEXT, &S::onDefaultThenRedraw),
+        winlib::on(STM_SETICON, &S::onSetImage),
+        winlib::on(STM_SETIMAGE, &S::onSetImage),
+        winlib::on(STM_GETICON,
+                   [](S& s, UINT, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(s.image_); }),
+        winlib::on(STM_GETIMAGE,
+                   [](S& s, UINT, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(s.image_); }),
+        winlib::on(WM_GETDLGCODE, [](S&, UINT, WPARAM, LPARAM) -> LRESULT { return DLGC_STATIC; }),
+        winlib::on(WM_LBUTTONDOWN,
+                   [](S& s, UINT, WPARAM, LPARAM) {
+                       if ((s.style() & SS_NOTIFY) != 0) {
+                           s.command(STN_CLICKED);
+                       }
+                   }),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT StaticControl::onSetImage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HANDLE old = image_;
+    image_ = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : static_cast<WPARAM>(lParam));
+    redraw();
+    return reinterpret_cast<LRESULT>(old);
 }
 
 void registerStatic() {

@@ -9,10 +9,12 @@ namespace controls {
 class StaticControl : public TextControl {
 public:
     StaticControl(HWND window, const CREATESTRUCTW& create);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
 
 private:
     void paint(HDC dc, const RECT& area) override;
+    LRESULT onSetImage(UINT message, WPARAM wParam, LPARAM lParam); // STM_SETICON and STM_SETIMAGE
+
     HANDLE image_ = nullptr; // an icon or a bitmap, not owned
 };
 

@@ -49,7 +49,7 @@ void TabControl::layOut() {
     RECT client;
     GetClientRect(window(), &client);
     layout_ = layoutTabs(widths, client, bottom(), textHeight_);
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
 }
 
 int TabControl::hitTest(POINT p) const {
@@ -69,7 +69,7 @@ bool TabControl::choose(int index) {
         return false;
     }
     selected_ = index;
-    InvalidateRect(window(), nullptr, TRUE);
+    redraw();
     notify(TCN_SELCHANGE);
     return true;
 }
@@ -160,128 +160,151 @@ void TabControl::dump(std::u16string& out) const {
     }
 }
 
-LRESULT TabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (const auto drawn = handleDrawing(message, wParam, lParam)) {
-        return *drawn;
+bool TabControl::processMessage(winlib::Message& m) {
+    using T = TabControl;
+    static constexpr winlib::MessageMap map{
+        winlib::chain<TextControl>(),
+        winlib::on(WM_SIZE, [](T& t, UINT, WPARAM, LPARAM) { t.layOut(); }),
+        winlib::on(WM_STYLECHANGED, [](T& t, UINT, WPARAM, LPARAM) { t.layOut(); }),
+        winlib::on(WM_GETDLGCODE, [](T&, UINT, WPARAM, LPARAM) -> LRESULT { return DLGC_WANTARROWS; }),
+        winlib::on(
+            WM_LBUTTONDOWN,
+            [](T& t, UINT, WPARAM, LPARAM lParam) {
+                t.choose(t.hitTest({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}));
+            }),
+        winlib::on(WM_KEYDOWN, &T::onKeyDown),
+        winlib::on(TCM_GETITEMCOUNT,
+                   [](T& t, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(t.items_.size()); }),
+        winlib::on(TCM_INSERTITEMW,
+                   [](T& t, UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                       return lParam != 0 ? t.insert(static_cast<int>(wParam),
+                                                     *reinterpret_cast<const TCITEMW*>(lParam))
+                                          : -1;
+                   }),
+        winlib::on(TCM_GETITEMW, &T::onGetItem),
+        winlib::on(TCM_SETITEMW, &T::onSetItem),
+        winlib::on(TCM_DELETEITEM, &T::onDeleteItem),
+        winlib::on(TCM_DELETEALLITEMS, &T::onDeleteAllItems),
+        winlib::on(TCM_GETCURSEL, [](T& t, UINT, WPARAM, LPARAM) -> LRESULT { return t.selected_; }),
+        winlib::on(TCM_GETCURFOCUS, [](T& t, UINT, WPARAM, LPARAM) -> LRESULT { return t.selected_; }),
+        winlib::on(TCM_SETCURSEL, &T::onSetCurSel),
+        winlib::on(TCM_SETCURFOCUS, &T::onSetCurSel),
+        winlib::on(TCM_GETITEMRECT, &T::onGetItemRect),
+        winlib::on(TCM_HITTEST, &T::onHitTest),
+        winlib::on(TCM_ADJUSTRECT, &T::onAdjustRect),
+    };
+    return map.dispatch(*this, m);
+}
+
+LRESULT TabControl::onKeyDown(UINT, WPARAM wParam, LPARAM) {
+    if (wParam == VK_LEFT) {
+        choose(selected_ - 1);
+    } else if (wParam == VK_RIGHT) {
+        choose(selected_ + 1);
     }
-    switch (message) {
-    case WM_SIZE:
-    case WM_STYLECHANGED:
-        layOut();
+    return 0;
+}
+
+LRESULT TabControl::onGetItem(UINT, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<TCITEMW*>(lParam);
+    if (item == nullptr || wParam >= items_.size()) {
+        return FALSE;
+    }
+    const Item& it = items_[wParam];
+    if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
+        std::size_t n = std::min<std::size_t>(it.text.size(), static_cast<std::size_t>(item->cchTextMax - 1));
+        std::copy_n(it.text.data(), n, item->pszText);
+        item->pszText[n] = 0;
+    }
+    if (item->mask & TCIF_IMAGE) {
+        item->iImage = it.image;
+    }
+    if (item->mask & TCIF_PARAM) {
+        item->lParam = it.param;
+    }
+    return TRUE;
+}
+
+LRESULT TabControl::onSetItem(UINT, WPARAM wParam, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const TCITEMW*>(lParam);
+    if (item == nullptr || wParam >= items_.size()) {
+        return FALSE;
+    }
+    Item& it = items_[wParam];
+    if ((item->mask & TCIF_TEXT) && item->pszText != nullptr) {
+        it.text = item->pszText;
+    }
+    if (item->mask & TCIF_IMAGE) {
+        it.image = item->iImage;
+    }
+    if (item->mask & TCIF_PARAM) {
+        it.param = item->lParam;
+    }
+    layOut();
+    return TRUE;
+}
+
+LRESULT TabControl::onDeleteItem(UINT, WPARAM wParam, LPARAM) {
+    if (wParam >= items_.size()) {
+        return FALSE;
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(wParam));
+    if (selected_ >= static_cast<int>(items_.size()) || static_cast<int>(wParam) < selected_) {
+        --selected_;
+    }
+    layOut();
+    return TRUE;
+}
+
+LRESULT TabControl::onDeleteAllItems(UINT, WPARAM, LPARAM) {
+    items_.clear();
+    selected_ = -1;
+    layOut();
+    return TRUE;
+}
+
+LRESULT TabControl::onSetCurSel(UINT, WPARAM wParam, LPARAM) {
+    if (wParam >= items_.size()) {
+        return -1;
+    }
+    int before = selected_;
+    selected_ = static_cast<int>(wParam);
+    redraw();
+    return before;
+}
+
+LRESULT TabControl::onGetItemRect(UINT, WPARAM wParam, LPARAM lParam) {
+    if (lParam == 0 || wParam >= layout_.tabs.size()) {
+        return FALSE;
+    }
+    *reinterpret_cast<RECT*>(lParam) = layout_.tabs[wParam];
+    return TRUE;
+}
+
+LRESULT TabControl::onHitTest(UINT, WPARAM, LPARAM lParam) {
+    auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
+    if (info == nullptr) {
+        return -1;
+    }
+    int hit = hitTest(info->pt);
+    info->flags = hit >= 0 ? TCHT_ONITEMLABEL : TCHT_NOWHERE;
+    return hit;
+}
+
+LRESULT TabControl::onAdjustRect(UINT, WPARAM wParam, LPARAM lParam) {
+    auto* r = reinterpret_cast<RECT*>(lParam);
+    if (r == nullptr) {
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        choose(hitTest(p));
-        return 0;
     }
-    case WM_KEYDOWN:
-        if (wParam == VK_LEFT) {
-            choose(selected_ - 1);
-        } else if (wParam == VK_RIGHT) {
-            choose(selected_ + 1);
-        }
-        return 0;
-    case TCM_GETITEMCOUNT:
-        return static_cast<LRESULT>(items_.size());
-    case TCM_INSERTITEMW:
-        return lParam != 0 ? insert(static_cast<int>(wParam), *reinterpret_cast<const TCITEMW*>(lParam)) : -1;
-    case TCM_GETITEMW:
-    case TCM_SETITEMW: {
-        auto* item = reinterpret_cast<TCITEMW*>(lParam);
-        if (item == nullptr || wParam >= items_.size()) {
-            return FALSE;
-        }
-        Item& it = items_[wParam];
-        if (message == TCM_SETITEMW) {
-            if ((item->mask & TCIF_TEXT) && item->pszText != nullptr) {
-                it.text = item->pszText;
-            }
-            if (item->mask & TCIF_IMAGE) {
-                it.image = item->iImage;
-            }
-            if (item->mask & TCIF_PARAM) {
-                it.param = item->lParam;
-            }
-            layOut();
-            return TRUE;
-        }
-        if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
-            std::size_t n =
-                std::min<std::size_t>(it.text.size(), static_cast<std::size_t>(item->cchTextMax - 1));
-            std::copy_n(it.text.data(), n, item->pszText);
-            item->pszText[n] = 0;
-        }
-        if (item->mask & TCIF_IMAGE) {
-            item->iImage = it.image;
-        }
-        if (item->mask & TCIF_PARAM) {
-            item->lParam = it.param;
-        }
-        return TRUE;
+    int h = tabHeight(textHeight_);
+    // FALSE: from the control's rectangle to its display area; TRUE: the other way.
+    int sign = wParam ? 1 : -1;
+    if (bottom()) {
+        r->bottom += sign * h;
+    } else {
+        r->top -= sign * h;
     }
-    case TCM_DELETEITEM:
-        if (wParam >= items_.size()) {
-            return FALSE;
-        }
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(wParam));
-        if (selected_ >= static_cast<int>(items_.size()) || static_cast<int>(wParam) < selected_) {
-            --selected_;
-        }
-        layOut();
-        return TRUE;
-    case TCM_DELETEALLITEMS:
-        items_.clear();
-        selected_ = -1;
-        layOut();
-        return TRUE;
-    case TCM_GETCURSEL:
-    case TCM_GETCURFOCUS:
-        return selected_;
-    case TCM_SETCURSEL:
-    case TCM_SETCURFOCUS: {
-        if (wParam >= items_.size()) {
-            return -1;
-        }
-        int before = selected_;
-        selected_ = static_cast<int>(wParam);
-        InvalidateRect(window(), nullptr, TRUE);
-        return before;
-    }
-    case TCM_GETITEMRECT:
-        if (lParam == 0 || wParam >= layout_.tabs.size()) {
-            return FALSE;
-        }
-        *reinterpret_cast<RECT*>(lParam) = layout_.tabs[wParam];
-        return TRUE;
-    case TCM_HITTEST: {
-        auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
-        if (info == nullptr) {
-            return -1;
-        }
-        int hit = hitTest(info->pt);
-        info->flags = hit >= 0 ? TCHT_ONITEMLABEL : TCHT_NOWHERE;
-        return hit;
-    }
-    case TCM_ADJUSTRECT: {
-        auto* r = reinterpret_cast<RECT*>(lParam);
-        if (r == nullptr) {
-            return 0;
-        }
-        int h = tabHeight(textHeight_);
-        // FALSE: from the control's rectangle to its display area; TRUE: the other way.
-        int sign = wParam ? 1 : -1;
-        if (bottom()) {
-            r->bottom += sign * h;
-        } else {
-            r->top -= sign * h;
-        }
-        return 0;
-    }
-    default:
-        return byDefault(message, wParam, lParam);
-    }
+    return 0;
 }
 
 void registerTabControl() {

@@ -27,7 +27,7 @@ TabLayout layoutTabs(const std::vector<int>& textWidths, const RECT& client, boo
 class TabControl : public TextControl {
 public:
     TabControl(HWND window, const CREATESTRUCTW& create);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool processMessage(winlib::Message& m) override;
     void dump(std::u16string& out) const override;
 
 private:
@@ -44,6 +44,16 @@ private:
     int hitTest(POINT client) const;
     LRESULT insert(int index, const TCITEMW& item);
     bool bottom() const { return (style() & TCS_BOTTOM) != 0; }
+
+    LRESULT onKeyDown(UINT, WPARAM wParam, LPARAM);
+    LRESULT onGetItem(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetItem(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onDeleteItem(UINT, WPARAM wParam, LPARAM);
+    LRESULT onDeleteAllItems(UINT, WPARAM, LPARAM);
+    LRESULT onSetCurSel(UINT, WPARAM wParam, LPARAM); // TCM_SETCURSEL and TCM_SETCURFOCUS
+    LRESULT onGetItemRect(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onHitTest(UINT, WPARAM, LPARAM lParam);
+    LRESULT onAdjustRect(UINT, WPARAM wParam, LPARAM lParam);
 
     std::vector<Item> items_;
     int selected_ = -1;

@@ -20,15 +20,4 @@ LRESULT TextControl::onSetFont(UINT, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-std::optional<LRESULT> TextControl::handleDrawing(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_SETFONT:
-        return onSetFont(message, wParam, lParam);
-    case WM_GETFONT:
-        return onGetFont(message, wParam, lParam);
-    default:
-        return handlePainting(message);
-    }
-}
-
 } // namespace controls

@@ -3,8 +3,6 @@
 // the control draws in the system font (fontOr).
 #pragma once
 
-#include <optional>
-
 #include "controls/painted_control.h"
 
 namespace controls {
@@ -17,8 +15,6 @@ public:
     bool processMessage(winlib::Message& m) override;
 
 protected:
-    // The answer to WM_PAINT, WM_ERASEBKGND, WM_SETFONT or WM_GETFONT; none for any other message.
-    std::optional<LRESULT> handleDrawing(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs when WM_SETFONT has kept a new font, before the redraw it may ask for.
     virtual void fontChanged() {}
 
