@@ -138,14 +138,17 @@ protected:
                 steps[i - 1].input(*x11, w, scale);
             }
             const char* state = i == 0 ? "the first screen" : steps[i - 1].what;
+            // Both pictures of a failed step go into the build tree to look at.
+            const fs::path pictures = fs::path(DW_BINARY_DIR) / "test_failures" /
+                                      ("real_window_" + std::to_string(scale) + "_" + std::to_string(i));
             EXPECT_TRUE(x11->waitForPixels(w, support::scaled(screens[i], scale), 10s, &shown))
                 << "the window does not show " << state << ": "
-                << support::firstDifference(shown, support::scaled(screens[i], scale));
+                << support::firstDifference(shown, support::scaled(screens[i], scale)) << " (pictures "
+                << pictures.string() << "_shown.png and _expected.png)";
             if (::testing::Test::HasFailure()) {
-                // Both pictures stay beside the test program to look at.
-                const std::string name = "real_window_" + std::to_string(scale) + "_" + std::to_string(i);
-                gdi::writePng(shown, name + "_shown.png");
-                gdi::writePng(support::scaled(screens[i], scale), name + "_expected.png");
+                fs::create_directories(pictures.parent_path());
+                gdi::writePng(shown, pictures.string() + "_shown.png");
+                gdi::writePng(support::scaled(screens[i], scale), pictures.string() + "_expected.png");
                 break;
             }
         }
