@@ -22,6 +22,11 @@ constexpr int MenuBarImages = 4;
 constexpr int MenuBarImageSize = 16;
 constexpr int ToolsArrangeTaskBy = 5;
 
+// The view buttons' commands follow the views' numbers: 1 agenda, 2 week, 3 month.
+constexpr int viewCommand(int view) {
+    return ID_VIEW_AGENDA + view - 1;
+}
+
 } // namespace
 
 MainFrame::MainFrame(AppSettings& settings, PimSession& session, ProgramParts parts)
@@ -111,7 +116,7 @@ void MainFrame::switchView(int n) {
     }
     InvalidateRect(window(), nullptr, TRUE);
     settings_.View = static_cast<DWORD>(n);
-    SendMessageW(menuBar(), TB_CHECKBUTTON, static_cast<WPARAM>(n + 40999), TRUE);
+    SendMessageW(menuBar(), TB_CHECKBUTTON, static_cast<WPARAM>(viewCommand(n)), TRUE);
 
     if (parts_.makeView && n >= 1 && n <= 3) {
         currentView_ = parts_.makeView(n);
@@ -222,7 +227,7 @@ LRESULT MainFrame::onHibernate(UINT, WPARAM, LPARAM) {
 }
 
 LRESULT MainFrame::onViewCommand(WORD, WORD id, HWND) {
-    switchView(id - 40999);
+    switchView(id - ID_VIEW_AGENDA + 1);
     return 0;
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // The priority icons in the order of the combo box's items: high, normal (the task icon), low.
-constexpr UINT PriorityIcons[] = {112, 109, 113};
+constexpr UINT PriorityIcons[] = {IDI_HIGH_PRIORITY, IDI_TASK, IDI_LOW_PRIORITY};
 constexpr UINT PriorityStrings[] = {IDS_HIGH, IDS_NORMAL, IDS_LOW};
 constexpr int NormalPriority = 1;
 

@@ -1,15 +1,11 @@
-// The program's texts, by their string-table numbers. They stand here until the resources carry
-// the string table; the resource loader then replaces this lookup.
+// The texts of the program's store side (the multi-day marker, the delete questions and their
+// title), by their string-table numbers (res/resource.h names them). They are built into the
+// program, not read from its string table.
 #pragma once
 
 #include <windef.h>
 
-enum ProgramString : UINT {
-    IDS_APP_TITLE = 1,
-    IDS_MULTI_DAY = 6,
-    IDS_DELETE_APPOINTMENT = 10,
-    IDS_DELETE_SERIES = 11,
-};
+#include "res/resource.h"
 
 // The text of a string; an empty text for a number that has none.
 const WCHAR* programString(UINT id);

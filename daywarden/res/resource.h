@@ -6,7 +6,6 @@
 #define IDS_PREVIOUS 4
 #define IDS_GOTO_TODAY 5
 
-#define IDI_DAYWARDEN 100
 #define IDI_NEXT 101
 #define IDI_PREVIOUS 102
 #define IDI_GOTO_TODAY 103
@@ -14,6 +13,45 @@
 #define IDR_ACCELERATORS 104
 #define IDB_MENU_BAR 106
 #define IDR_HELP_FILE 130
+
+// The agenda's nine entry images, in image-list order, and the task pane's two check boxes.
+#define IDI_APPOINTMENT 108
+#define IDI_TASK 109
+#define IDI_REMINDER 110
+#define IDI_NOTE 111
+#define IDI_HIGH_PRIORITY 112
+#define IDI_LOW_PRIORITY 113
+#define IDI_RECURRING 114
+#define IDI_EXCEPTION 115
+#define IDI_PRIVATE 116
+#define IDI_BOX_EMPTY 118
+#define IDI_BOX_CHECKED 119
+
+// The week grid's arrows for rows that go on above and below the visible hours.
+#define IDB_MORE_ABOVE 116
+#define IDB_MORE_BELOW 117
+
+// The texts built into the program rather than loaded from the string table (pim/program_strings).
+#define IDS_MULTI_DAY 6
+#define IDS_DELETE_APPOINTMENT 10
+#define IDS_DELETE_SERIES 11
+
+// The item menus' and the agenda's texts.
+#define IDS_NEW_APPOINTMENT_ITEM 7
+#define IDS_DELETE_ITEM 8
+#define IDS_BEAM_ITEM 9
+#define IDS_MOVE_APPOINTMENT_BY 12
+#define IDS_NEW_TASK_ITEM 18
+#define IDS_PRIORITY 19
+#define IDS_DELETE_TASK 21
+#define IDS_TASK_DATES 22
+#define IDS_NO_DATE 25
+#define IDS_MINUTES 26
+#define IDS_HOURS 27
+#define IDS_DAYS 28
+#define IDS_WEEK 29
+#define IDS_HOUR 30
+#define IDS_DAY 31
 
 #define IDS_TIP_AGENDA 5000
 #define IDS_TIP_WEEK 5001
@@ -43,7 +81,8 @@
 #define ID_VIEW_WEEK 41001
 #define ID_VIEW_MONTH 41002
 
-// The dialogs, their menu bars and controls.
+// The dialogs, their menu bars and controls. The priorities' texts are Fast Task Entry's and the
+// item menus' alike.
 #define IDS_SUNDAY 13
 #define IDS_MONDAY 14
 #define IDS_HIGH 15

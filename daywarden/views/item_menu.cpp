@@ -170,9 +170,9 @@ void ItemMenu::showTaskMenu(HWND owner, POINT screenPoint, DWORD oid, int rowInd
     itemIndex_ = rowIndex;
 
     OwnedMenu priorities;
-    appendText(priorities.get(), ID_ITEM_PRIORITY_HIGH, loadViewString(IDS_PRIORITY_HIGH));
-    appendText(priorities.get(), ID_ITEM_PRIORITY_NORMAL, loadViewString(IDS_PRIORITY_NORMAL));
-    appendText(priorities.get(), ID_ITEM_PRIORITY_LOW, loadViewString(IDS_PRIORITY_LOW));
+    appendText(priorities.get(), ID_ITEM_PRIORITY_HIGH, loadViewString(IDS_HIGH));
+    appendText(priorities.get(), ID_ITEM_PRIORITY_NORMAL, loadViewString(IDS_NORMAL));
+    appendText(priorities.get(), ID_ITEM_PRIORITY_LOW, loadViewString(IDS_LOW));
     const UINT marked = task.priority == 2   ? ID_ITEM_PRIORITY_HIGH
                         : task.priority == 1 ? ID_ITEM_PRIORITY_NORMAL
                                              : ID_ITEM_PRIORITY_LOW;

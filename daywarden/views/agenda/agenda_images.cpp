@@ -35,7 +35,7 @@ OwnedImageList makeEntryImages() {
 OwnedImageList makeCheckBoxImages() {
     OwnedImageList images(
         ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_COLOR, 2, 1));
-    appendIcon(images.get(), UncheckedBoxIcon);
-    appendIcon(images.get(), CheckedBoxIcon);
+    appendIcon(images.get(), IDI_BOX_EMPTY);
+    appendIcon(images.get(), IDI_BOX_CHECKED);
     return images;
 }

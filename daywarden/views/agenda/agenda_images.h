@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <windows.h>
 
-// Indexes of the entry images, in list order (icons 108 to 116).
+#include "res/resource.h"
+
+// Indexes of the entry images, in list order (the icons IDI_APPOINTMENT to IDI_PRIVATE).
 enum EntryImage : int {
     AppointmentImage = 0,
     TaskImage = 1,
@@ -18,10 +20,8 @@ enum EntryImage : int {
     PrivateImage = 8,
 };
 
-inline constexpr int FirstEntryIcon = 108;
-inline constexpr int EntryIconCount = 9;
-inline constexpr int UncheckedBoxIcon = 118;
-inline constexpr int CheckedBoxIcon = 119;
+inline constexpr int FirstEntryIcon = IDI_APPOINTMENT;
+inline constexpr int EntryIconCount = IDI_PRIVATE - IDI_APPOINTMENT + 1;
 
 // An image list destroyed with its owner.
 class OwnedImageList {

@@ -20,9 +20,6 @@ class PimSession;
 class WeekGrid : public winlib::WindowImpl<WeekGrid> {
 public:
     static constexpr int DayCount = 7;
-    // The bitmaps drawn at the end of a row's first and third line when it has more entries.
-    static constexpr WORD MoreAboveBitmap = 116;
-    static constexpr WORD MoreBelowBitmap = 117;
 
     // Both must outlive the grid.
     WeekGrid(const AppSettings& settings, PimSession& session);

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/saved_dc.h"
 #include "pim/program_strings.h"
+#include "res/resource.h"
 #include "views/week/week_grid.h"
 #include "views/week/week_layout.h"
 #include "winlib/module.h"
@@ -145,9 +146,9 @@ void WeekGrid::paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool
         // A scroll arrow takes the line's right end; the text stops before it and ends with "..."
         // where it is cut.
         if (week::showsUpArrow(k, row.firstVisible))
-            text.right = paintArrow(dc, MoreAboveBitmap, line);
+            text.right = paintArrow(dc, IDB_MORE_ABOVE, line);
         if (week::showsDownArrow(k, row.firstVisible, count))
-            text.right = paintArrow(dc, MoreBelowBitmap, line);
+            text.right = paintArrow(dc, IDB_MORE_BELOW, line);
         DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         OffsetRect(&line, 0, lineHeight);
