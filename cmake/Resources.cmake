@@ -6,25 +6,9 @@
 #
 #   dw_add_resources(TARGET RC file.rc [INCLUDE dir...])
 
-set(DW_RESOURCE_COMPILER_DIR ${PROJECT_SOURCE_DIR}/platform/user/entry/resource_compiler)
-file(GLOB dw_resource_compiler_sources CONFIGURE_DEPENDS ${DW_RESOURCE_COMPILER_DIR}/*.cpp)
-add_executable(dw_resource_compiler ${dw_resource_compiler_sources})
-target_link_libraries(dw_resource_compiler PRIVATE dw_options)
-
-# The constants a script may name (WS_CHILD, VK_F1, TBSTATE_ENABLED, ...) are the #defines of the
-# platform's headers, listed by the compiler, so that they never drift from the headers.
+# The compiler (dw_resource_compiler) and the listing of the platform's constants it reads
+# (dw_platform_names) are built in tools/resource_compiler/.
 set(DW_PLATFORM_NAMES ${PROJECT_BINARY_DIR}/resources/platform_names.txt)
-add_custom_command(
-    OUTPUT ${DW_PLATFORM_NAMES}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/resources
-    COMMAND ${CMAKE_CXX_COMPILER} -x c++ -std=c++20 -E -dM -I${PROJECT_SOURCE_DIR}/platform/include
-            -MD -MF ${DW_PLATFORM_NAMES}.d -MT ${DW_PLATFORM_NAMES}
-            ${DW_RESOURCE_COMPILER_DIR}/platform_names.h -o ${DW_PLATFORM_NAMES}
-    DEPENDS ${DW_RESOURCE_COMPILER_DIR}/platform_names.h
-    DEPFILE ${DW_PLATFORM_NAMES}.d
-    COMMENT "Listing the platform's constants for resource scripts"
-    VERBATIM)
-add_custom_target(dw_platform_names DEPENDS ${DW_PLATFORM_NAMES})
 
 function(dw_add_resources target)
     cmake_parse_arguments(ARG "" "RC" "INCLUDE" ${ARGN})

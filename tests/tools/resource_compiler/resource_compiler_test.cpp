@@ -11,7 +11,7 @@ namespace {
 support::RunResult compile(const support::TempDir& dir, const std::string& script) {
     std::ofstream(dir.path() / "bad.rc") << script;
     std::ofstream(dir.path() / "text.png") << "not a png";
-    return support::run({DW_BINARY_DIR "/dw_resource_compiler", "--names",
+    return support::run({DW_BINARY_DIR "/tools/resource_compiler/dw_resource_compiler", "--names",
                          DW_BINARY_DIR "/resources/platform_names.txt", "--base", dir.path().string(),
                          "--output", (dir.path() / "out.cpp").string(), (dir.path() / "bad.rc").string()});
 }
