@@ -9,9 +9,10 @@ if(DW_SANITIZE)
 endif()
 
 # dw_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...] [INCLUDE dir])
-# A static library of every .cpp file under the given folders (relative to the current folder).
-# New files are picked up at the next build without editing any CMakeLists.txt. INCLUDE is
-# offered to the library and its users.
+# A static library of every .cpp file under the given folders (relative to the current folder),
+# except those in an entry/ folder: the main of an executable built over the library
+# (platform/host/entry/ is the daywarden executable's). New files are picked up at the next build
+# without editing any CMakeLists.txt. INCLUDE is offered to the library and its users.
 function(dw_library name)
     cmake_parse_arguments(ARG "" "INCLUDE" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
     set(sources)
@@ -20,15 +21,6 @@ function(dw_library name)
         list(APPEND sources ${found})
     endforeach()
     list(FILTER sources EXCLUDE REGEX "/entry/")
-    if(NOT sources)
-        # A layer that has no code yet still exists as a target, so that users can link it.
-        add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-        if(ARG_INCLUDE)
-            target_include_directories(${name} INTERFACE ${ARG_INCLUDE})
-        endif()
-        return()
-    endif()
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} dw_options)
     if(ARG_INCLUDE)
