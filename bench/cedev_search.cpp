@@ -80,7 +80,7 @@ void BM_searchRebuildingTheIndex(benchmark::State& state) {
     bench::CallTimer timer;
     for (auto _ : state) {
         state.PauseTiming();
-        objstore::sql::Connection* connection = objstore::Store::connection();
+        sql::Connection* connection = objstore::Store::connection();
         std::string error;
         if (!connection || !connection->exec("DROP TABLE IF EXISTS cedev_search_meta", error))
             bench::fail("cannot drop the search index: " + error);

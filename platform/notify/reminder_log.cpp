@@ -1,11 +1,10 @@
 #include "notify/reminder_log.h"
+#include "objstore/open_connection.h"
 
 namespace notify {
 
-namespace sql = objstore::sql;
-
 std::unique_ptr<ReminderLog> ReminderLog::open(const std::string& path, std::string& error) {
-    auto connection = sql::Connection::open(path, error);
+    auto connection = objstore::openConnection(path, error);
     if (!connection)
         return nullptr;
     const char* schema = "CREATE TABLE IF NOT EXISTS fired(key TEXT NOT NULL, due INTEGER NOT NULL, "

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "objstore/sql.h"
 #include "poom/local_time.h"
+#include "sql/connection.h"
 
 namespace notify {
 
@@ -37,8 +37,8 @@ public:
     void setLookedUntil(poom::LocalSeconds time);
 
 private:
-    explicit ReminderLog(std::unique_ptr<objstore::sql::Connection> connection);
-    std::unique_ptr<objstore::sql::Connection> db_;
+    explicit ReminderLog(std::unique_ptr<sql::Connection> connection);
+    std::unique_ptr<sql::Connection> db_;
 };
 
 } // namespace notify

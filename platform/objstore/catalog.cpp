@@ -2,6 +2,7 @@
 
 #include "objstore/record.h"
 #include "objstore/store.h"
+#include "sql/transaction.h"
 #include "winbase.h"
 
 namespace objstore::catalog {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "objstore/sql.h"
+#include "sql/connection.h"
 #include "windbase.h"
 
 namespace objstore {

@@ -7,14 +7,13 @@
 #include "objstore/database_handle.h"
 #include "objstore/record_table.h"
 #include "objstore/store.h"
+#include "sql/transaction.h"
 #include "wcrt.h"
 #include "winbase.h"
 #include "windbase.h"
 
 using objstore::DatabaseHandle;
 using objstore::Store;
-namespace sql = objstore::sql;
-
 namespace {
 
 bool isObjectStore(const CEGUID* volume) {

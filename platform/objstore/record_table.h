@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objstore/record.h"
-#include "objstore/sql.h"
+#include "sql/connection.h"
 
 namespace objstore::records {
 

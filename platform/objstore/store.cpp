@@ -11,8 +11,10 @@
 #include "crt/utf.h"
 #include "device/device.h"
 #include "kernel/thread_exit.h"
+#include "objstore/open_connection.h"
 #include "objstore/store_alert.h"
 #include "objstore/store_location.h"
+#include "sql/transaction.h"
 #include "winbase.h"
 
 namespace objstore {
@@ -306,7 +308,7 @@ bool Store::attach(const std::filesystem::path& path, std::string& error) {
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
-    auto connection = sql::Connection::open(path.string(), error);
+    auto connection = objstore::openConnection(path.string(), error);
     if (!connection) {
         error = path.string() + ": " + error + "; it is left as it is";
         return false;
@@ -412,7 +414,7 @@ sql::Connection* Store::connection() {
     }
     if (!followDevice)
         path = attachedPath();
-    auto connection = sql::Connection::open(path.string(), error);
+    auto connection = objstore::openConnection(path.string(), error);
     if (!connection) {
         reportFault(path.string() + ": " + error, ERROR_BADDB);
         return nullptr;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "objstore/sql.h"
+#include "sql/connection.h"
 #include "windbase.h"
 
 namespace objstore {

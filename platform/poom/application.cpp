@@ -66,7 +66,7 @@ STDMETHODIMP Application::GetItemFromOid(LONG oid, IUnknown** item) {
     if (!item)
         return E_POINTER;
     *item = nullptr;
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection || oid <= 0)
         return E_INVALIDARG;
     auto kind = items::kindOf(*connection, static_cast<CEOID>(oid));

@@ -63,7 +63,7 @@ Appointment::Appointment(IPOutlookApp* app) {
 }
 
 Appointment* Appointment::load(IPOutlookApp* app, CEOID oid) {
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection)
         return nullptr;
     auto* item = new Appointment(app);
@@ -88,7 +88,7 @@ Appointment* Appointment::fromSearch(IPOutlookApp* app, const AppointmentData& d
 }
 
 Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalSeconds original) {
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection)
         return nullptr;
     Appointment* item = load(app, series);
@@ -130,7 +130,7 @@ Appointment* Appointment::loadOccurrence(IPOutlookApp* app, CEOID series, LocalS
 LocalSeconds Appointment::patternEnd() {
     if (!pattern_.noEndDate && pattern_.occurrences == 0)
         return pattern_.patternEnd;
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (connection && data_.oid)
         if (std::optional<LocalSeconds> last = series::recordedLast(*connection, data_.oid))
             return startOfDay(*last);

@@ -13,12 +13,11 @@
 #include "poom/import_fields.h"
 #include "poom/item_store.h"
 #include "poom/zone_clock.h"
+#include "sql/transaction.h"
 
 namespace poom {
 
 namespace {
-
-namespace sql = objstore::sql;
 
 struct ComponentDeleter {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -367,7 +366,7 @@ std::string taskText(const TaskData& task) {
     return text;
 }
 
-bool exportItem(objstore::sql::Connection& c, ItemKind kind, CEOID oid, std::string& text) {
+bool exportItem(sql::Connection& c, ItemKind kind, CEOID oid, std::string& text) {
     if (kind == ItemKind::Task) {
         TaskData t;
         if (!items::load(c, oid, t))

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "objstore/sql.h"
 #include "poom/item_data.h"
+#include "sql/connection.h"
 
 namespace poom {
 
@@ -24,6 +24,6 @@ bool exportCalendar(std::string& text, std::string& error, std::vector<std::stri
 std::string appointmentText(const AppointmentData& appointment, const std::vector<ExceptionData>& exceptions);
 std::string taskText(const TaskData& task);
 // A stored appointment (with its exceptions) or task; false when it cannot be read.
-bool exportItem(objstore::sql::Connection& connection, ItemKind kind, CEOID oid, std::string& text);
+bool exportItem(sql::Connection& connection, ItemKind kind, CEOID oid, std::string& text);
 
 } // namespace poom

@@ -26,8 +26,8 @@ bool isVersionOne(const ContentBlock& calendar) {
 
 } // namespace
 
-bool saveParsed(objstore::sql::Connection& c, ParsedCalendar& parsed, const std::string& name,
-                ImportResult& result, objstore::ChangeSet& changes) {
+bool saveParsed(sql::Connection& c, ParsedCalendar& parsed, const std::string& name, ImportResult& result,
+                objstore::ChangeSet& changes) {
     std::u16string categories;
     auto replaceByUid = [&](ItemKind kind, const std::string& uid, CEOID& oid) {
         if (std::optional<CEOID> existing = items::findByUid(c, kind, uid)) {
@@ -143,11 +143,11 @@ ImportResult importText(std::string_view text, const std::string& name, const Ti
     for (const std::string& problem : parsed.problems)
         result.problems.push_back(name + ":" + problem.substr(problem.starts_with("line ") ? 5 : 0));
     ImportResult counted = result;
-    bool saved = categories::database() != 0 &&
-                 items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
-                     counted = result;
-                     return saveParsed(c, parsed, name, counted, changes);
-                 });
+    bool saved =
+        categories::database() != 0 && items::write([&](sql::Connection& c, objstore::ChangeSet& changes) {
+            counted = result;
+            return saveParsed(c, parsed, name, counted, changes);
+        });
     if (!saved) {
         result.refused = true;
         result.message = name + ": the store could not save it; nothing of it was imported";

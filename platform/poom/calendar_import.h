@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "objstore/change_notifier.h"
-#include "objstore/sql.h"
 #include "poom/parsed_calendar.h"
 #include "poom/time_zone_policy.h"
+#include "sql/connection.h"
 
 namespace poom {
 
@@ -30,7 +30,7 @@ ParsedCalendar parseCalendar(std::string_view text, const TimeZonePolicy& policy
 
 // Saves what parseCalendar read inside the caller's write transaction, replacing items by UID as
 // importText does; false on a store fault (the caller then rolls back). Problems go to `result`.
-bool saveParsed(objstore::sql::Connection& connection, ParsedCalendar& parsed, const std::string& name,
+bool saveParsed(sql::Connection& connection, ParsedCalendar& parsed, const std::string& name,
                 ImportResult& result, objstore::ChangeSet& changes);
 
 ImportResult importText(std::string_view text, const std::string& name, const TimeZonePolicy& policy);

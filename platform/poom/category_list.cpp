@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char16_t* databaseName = u"\\Categories Database";
 
-bool namesOf(objstore::sql::Connection& connection, CEOID db, std::vector<std::u16string>& names) {
+bool namesOf(sql::Connection& connection, CEOID db, std::vector<std::u16string>& names) {
     std::vector<std::pair<CEOID, objstore::Record>> rows;
     if (!objstore::records::list(connection, db, rows))
         return false;
@@ -57,7 +57,7 @@ std::vector<std::u16string> splitNames(std::u16string_view text) {
 
 bool list(std::vector<std::u16string>& names) {
     names.clear();
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     CEOID db = database();
     if (!connection || !db || !namesOf(*connection, db, names))
         return false;
@@ -67,8 +67,7 @@ bool list(std::vector<std::u16string>& names) {
     return true;
 }
 
-bool addFromText(objstore::sql::Connection& connection, std::u16string_view text,
-                 objstore::ChangeSet& changes) {
+bool addFromText(sql::Connection& connection, std::u16string_view text, objstore::ChangeSet& changes) {
     std::vector<std::u16string> wanted = splitNames(text);
     if (wanted.empty())
         return true;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objstore/change_notifier.h"
-#include "objstore/sql.h"
+#include "sql/connection.h"
 #include "windbase.h"
 
 namespace poom::categories {
@@ -18,8 +18,7 @@ CEOID database();
 // The names, sorted without regard to case.
 bool list(std::vector<std::u16string>& names);
 // Inside a write transaction: adds each name of `text` (", "-separated) the list lacks.
-bool addFromText(objstore::sql::Connection& connection, std::u16string_view text,
-                 objstore::ChangeSet& changes);
+bool addFromText(sql::Connection& connection, std::u16string_view text, objstore::ChangeSet& changes);
 // The names of a category text, trimmed, empty ones dropped.
 std::vector<std::u16string> splitNames(std::u16string_view text);
 

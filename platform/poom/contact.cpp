@@ -39,7 +39,7 @@ Contact::Contact(IPOutlookApp* app) {
 }
 
 Contact* Contact::load(IPOutlookApp* app, CEOID oid) {
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection)
         return nullptr;
     auto* contact = new Contact(app);

@@ -16,8 +16,7 @@ ExceptionCache& ExceptionCache::forThread() {
     return cache;
 }
 
-void ExceptionCache::follow(const objstore::sql::Connection& connection,
-                            std::optional<std::uint32_t> version) {
+void ExceptionCache::follow(const sql::Connection& connection, std::optional<std::uint32_t> version) {
     if (connection.serial() == connection_ && version && version == version_)
         return;
     bySeries_.clear();
@@ -25,7 +24,7 @@ void ExceptionCache::follow(const objstore::sql::Connection& connection,
     version_ = version;
 }
 
-ExceptionCache::Exceptions ExceptionCache::find(objstore::sql::Connection& connection, CEOID series) {
+ExceptionCache::Exceptions ExceptionCache::find(sql::Connection& connection, CEOID series) {
     follow(connection, connection.dataVersion());
     if (auto known = bySeries_.find(series); known != bySeries_.end())
         return known->second;

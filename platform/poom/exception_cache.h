@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "objstore/sql.h"
 #include "poom/item_data.h"
+#include "sql/connection.h"
 
 namespace poom {
 
@@ -24,11 +24,11 @@ public:
     // The series' exceptions as of the latest read or write of `connection`, read from the store
     // when they are not known or the store changed since. The callers have read the series itself
     // just before, so that read tells whether anything changed. Null when they cannot be read.
-    Exceptions find(objstore::sql::Connection& connection, CEOID series);
+    Exceptions find(sql::Connection& connection, CEOID series);
 
 private:
     // Forgets everything when `connection` is another one or the store changed.
-    void follow(const objstore::sql::Connection& connection, std::optional<std::uint32_t> version);
+    void follow(const sql::Connection& connection, std::optional<std::uint32_t> version);
 
     std::uint64_t connection_ = 0;
     std::optional<std::uint32_t> version_;

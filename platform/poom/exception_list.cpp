@@ -13,7 +13,7 @@ ExceptionList* ExceptionList::load(Appointment* series) {
         list->exceptions_ = std::make_shared<const std::vector<ExceptionData>>();
         return list;
     }
-    if (objstore::sql::Connection* connection = objstore::Store::connection())
+    if (sql::Connection* connection = objstore::Store::connection())
         list->exceptions_ = ExceptionCache::forThread().find(*connection, series->data().oid);
     if (!list->exceptions_) {
         list->Release();

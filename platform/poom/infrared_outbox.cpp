@@ -126,7 +126,7 @@ HRESULT writeToOutbox(int itemType, IUnknown* item) {
         const AppointmentData& data = static_cast<Appointment*>(appointment)->data();
         std::vector<ExceptionData> exceptions;
         if (data.oid && !data.rule.empty())
-            if (objstore::sql::Connection* c = objstore::Store::connection())
+            if (sql::Connection* c = objstore::Store::connection())
                 items::loadExceptions(*c, data.oid, exceptions);
         return writeFile(baseName(data.subject, "Appointment"), ".vcs", vCalendarOf(data, exceptions));
     }

@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace poom {
 
 namespace {
@@ -39,43 +37,31 @@ void mixRow(std::uint64_t& hash, sqlite3_stmt* row, int first) {
     }
 }
 
-struct Finalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Query = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
-Query prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    return Query(s);
-}
-
 // Rows of `sql` whose first column is the oid and that have a `uid` column.
 bool readItems(sqlite3* db, const char* sql, ItemKind kind,
                std::unordered_map<CEOID, ItemFingerprint>& items) {
-    Query q = prepare(db, sql);
-    if (!q)
+    sql::Statement q(db, sql);
+    if (!q.isValid())
         return false;
     int uidColumn = -1;
-    for (int i = 0, n = sqlite3_column_count(q.get()); i < n; ++i)
-        if (std::string_view(sqlite3_column_name(q.get(), i)) == "uid")
+    for (int i = 0, n = q.columnCount(); i < n; ++i)
+        if (q.columnName(i) == "uid")
             uidColumn = i;
-    int step;
-    while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-        ItemFingerprint& item = items[static_cast<CEOID>(sqlite3_column_int64(q.get(), 0))];
+    sql::Statement::Step step;
+    while ((step = q.step()) == sql::Statement::Step::Row) {
+        ItemFingerprint& item = items[static_cast<CEOID>(q.integer(0))];
         item.kind = kind;
-        if (uidColumn >= 0 && sqlite3_column_type(q.get(), uidColumn) == SQLITE_TEXT)
-            item.uid = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), uidColumn));
+        if (uidColumn >= 0 && sqlite3_column_type(q.handle(), uidColumn) == SQLITE_TEXT)
+            item.uid = std::string(q.utf8(uidColumn));
         item.hash = fnvOffset;
-        mixRow(item.hash, q.get(), 1);
+        mixRow(item.hash, q.handle(), 1);
     }
-    return step == SQLITE_DONE;
+    return step == sql::Statement::Step::Done;
 }
 
 } // namespace
 
-bool fingerprintItems(objstore::sql::Connection& connection,
-                      std::unordered_map<CEOID, ItemFingerprint>& items) {
+bool fingerprintItems(sql::Connection& connection, std::unordered_map<CEOID, ItemFingerprint>& items) {
     sqlite3* db = connection.handle();
     items.clear();
     if (!readItems(db, "SELECT * FROM appointments", ItemKind::Appointment, items) ||
@@ -85,16 +71,16 @@ bool fingerprintItems(objstore::sql::Connection& connection,
     // an appointment was written in joins its own.
     for (const char* sql : {"SELECT * FROM appointment_exceptions ORDER BY series, original",
                             "SELECT * FROM appointment_zones ORDER BY oid"}) {
-        Query q = prepare(db, sql);
-        if (!q)
+        sql::Statement q(db, sql);
+        if (!q.isValid())
             return false;
-        int step;
-        while ((step = sqlite3_step(q.get())) == SQLITE_ROW) {
-            auto found = items.find(static_cast<CEOID>(sqlite3_column_int64(q.get(), 0)));
+        sql::Statement::Step step;
+        while ((step = q.step()) == sql::Statement::Step::Row) {
+            auto found = items.find(static_cast<CEOID>(q.integer(0)));
             if (found != items.end())
-                mixRow(found->second.hash, q.get(), 1);
+                mixRow(found->second.hash, q.handle(), 1);
         }
-        if (step != SQLITE_DONE)
+        if (step != sql::Statement::Step::Done)
             return false;
     }
     return true;

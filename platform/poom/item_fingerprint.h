@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "objstore/sql.h"
 #include "poom/item_data.h"
+#include "sql/connection.h"
 
 namespace poom {
 
@@ -19,7 +19,6 @@ struct ItemFingerprint {
 };
 
 // Every appointment and task by oid; false when the store cannot be read.
-bool fingerprintItems(objstore::sql::Connection& connection,
-                      std::unordered_map<CEOID, ItemFingerprint>& items);
+bool fingerprintItems(sql::Connection& connection, std::unordered_map<CEOID, ItemFingerprint>& items);
 
 } // namespace poom

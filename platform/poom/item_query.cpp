@@ -90,7 +90,7 @@ std::optional<PropertyColumn> resolve(ItemKind kind, bool occurrence, std::u16st
     return std::nullopt;
 }
 
-void bindAll(objstore::sql::Statement& statement, const std::vector<BoundValue>& values) {
+void bindAll(sql::Statement& statement, const std::vector<BoundValue>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         int index = static_cast<int>(i + 1);
         if (auto* number = std::get_if<std::int64_t>(&values[i]))
@@ -222,8 +222,7 @@ struct SortedRow {
     FoundItem item;
 };
 
-SortValue sortValue(const objstore::sql::Statement& row, int column,
-                    const std::optional<PropertyColumn>& key) {
+SortValue sortValue(const sql::Statement& row, int column, const std::optional<PropertyColumn>& key) {
     SortValue value;
     if (!key || row.isNull(column))
         return value;
@@ -240,11 +239,11 @@ SortValue sortValue(const objstore::sql::Statement& row, int column,
 // A search bounded in time reads each found row whole and sorts in memory: the window keeps the
 // rows to a few days' worth, and one statement without SQLite's sorter costs less than a sorted
 // search of keys followed by a read of the rows it named.
-bool runWindowedAppointments(objstore::sql::Connection& connection, const ItemQuery& query,
-                             const std::string& text, const std::vector<BoundValue>& values,
+bool runWindowedAppointments(sql::Connection& connection, const ItemQuery& query, const std::string& text,
+                             const std::vector<BoundValue>& values,
                              const std::optional<PropertyColumn>& sortKey, std::vector<FoundItem>& found,
                              std::string& error) {
-    objstore::sql::Statement* statement = connection.cached(text);
+    sql::Statement* statement = connection.cached(text);
     if (!statement) {
         error = "cannot search the store: " + connection.lastError();
         return false;
@@ -253,9 +252,9 @@ bool runWindowedAppointments(objstore::sql::Connection& connection, const ItemQu
     std::vector<SortedRow> rows;
     for (;;) {
         auto step = statement->step();
-        if (step == objstore::sql::Statement::Step::Done)
+        if (step == sql::Statement::Step::Done)
             break;
-        if (step == objstore::sql::Statement::Step::Error) {
+        if (step == sql::Statement::Step::Error) {
             error = "cannot search the store: " + connection.lastError();
             statement->reset();
             return false;
@@ -292,7 +291,7 @@ bool runWindowedAppointments(objstore::sql::Connection& connection, const ItemQu
 
 // The series' occurrences in the search's window are expanded before it runs; a side the
 // restriction leaves open reaches as far as a search without bounds does.
-bool coverWindow(objstore::sql::Connection& connection, const Window& window, std::string& error) {
+bool coverWindow(sql::Connection& connection, const Window& window, std::string& error) {
     if (window.from && window.to)
         return occurrences::cover(connection, *window.from, *window.to, error);
     return occurrences::coverUnbounded(connection, error) &&
@@ -312,7 +311,7 @@ bool readFound(std::span<FoundItem> items, std::string& error) {
     }
     if (singles.empty() && occurrences.empty())
         return true;
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection) {
         error = "the store cannot be opened";
         return false;
@@ -328,7 +327,7 @@ bool readFound(std::span<FoundItem> items, std::string& error) {
         "o.series "
         "LEFT JOIN appointment_exceptions x ON o.changed = 1 AND x.series = o.series AND x.original = "
         "o.original";
-    objstore::sql::Statement* statement = connection->cached(text);
+    sql::Statement* statement = connection->cached(text);
     if (!statement) {
         error = "cannot read the found items: " + connection->lastError();
         return false;
@@ -337,9 +336,9 @@ bool readFound(std::span<FoundItem> items, std::string& error) {
     std::unordered_map<std::int64_t, std::pair<std::shared_ptr<AppointmentData>, bool>> read[2];
     for (;;) {
         auto step = statement->step();
-        if (step == objstore::sql::Statement::Step::Done)
+        if (step == sql::Statement::Step::Done)
             break;
-        if (step == objstore::sql::Statement::Step::Error) {
+        if (step == sql::Statement::Step::Error) {
             error = "cannot read the found items: " + connection->lastError();
             statement->reset();
             return false;
@@ -372,7 +371,7 @@ bool isSortable(ItemKind kind, std::u16string_view property) {
 bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vector<FoundItem>& found,
               std::string& error) {
     found.clear();
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection) {
         error = "the store cannot be opened";
         return false;
@@ -423,7 +422,7 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::string direction = query.descending ? " DESC" : "";
     std::string collation = sortKey && sortKey->kind == ValueKind::Text ? " COLLATE NOCASE" : "";
     text += " ORDER BY 4" + collation + direction + ", 2" + direction + ", 1" + direction;
-    objstore::sql::Statement* statement = connection->cached(text);
+    sql::Statement* statement = connection->cached(text);
     if (!statement) {
         error = "cannot search the store: " + connection->lastError();
         return false;
@@ -431,9 +430,9 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     bindAll(*statement, values);
     for (;;) {
         auto step = statement->step();
-        if (step == objstore::sql::Statement::Step::Done)
+        if (step == sql::Statement::Step::Done)
             break;
-        if (step == objstore::sql::Statement::Step::Error) {
+        if (step == sql::Statement::Step::Error) {
             error = "cannot search the store: " + connection->lastError();
             return false;
         }

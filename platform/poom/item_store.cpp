@@ -12,8 +12,6 @@
 
 namespace poom::items {
 
-namespace sql = objstore::sql;
-
 namespace {
 
 constexpr const char* schema = R"sql(
@@ -59,8 +57,12 @@ LocalSeconds matchEnd(const AppointmentData& a) {
     return a.allDay && a.end > a.start ? a.end - 1 : a.end;
 }
 
-std::span<const std::uint8_t> inkOf(const std::vector<std::uint8_t>& ink) {
-    return {ink.data(), ink.size()};
+// An item without ink keeps NULL in its column, as its first stores did.
+void bindInk(sql::Statement& s, int index, const std::vector<std::uint8_t>& ink) {
+    if (ink.empty())
+        s.bindNull(index);
+    else
+        s.bindBlob(index, ink);
 }
 
 void bindOptional(sql::Statement& s, int index, const std::optional<LocalSeconds>& value) {
@@ -275,7 +277,7 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
     upsert->bind(14, std::int64_t{a.reminderOptions})
         .bind(15, a.reminderSound)
         .bind(16, std::int64_t{a.meetingStatus});
-    upsert->bindBlob(17, inkOf(a.ink));
+    bindInk(*upsert, 17, a.ink);
     if (a.rule.empty())
         upsert->bindNull(18);
     else
@@ -334,7 +336,8 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
         upsert->bind(8, std::int64_t{a.start}).bind(9, std::int64_t{std::max(a.end, a.start)});
         upsert->bind(10, std::int64_t{a.allDay}).bind(11, std::int64_t{a.busyStatus});
         upsert->bind(12, std::int64_t{a.sensitivity}).bind(13, std::int64_t{a.reminderSet});
-        upsert->bind(14, std::int64_t{a.reminderMinutes}).bindBlob(15, inkOf(a.ink));
+        upsert->bind(14, std::int64_t{a.reminderMinutes});
+        bindInk(*upsert, 15, a.ink);
         if (!upsert->run())
             return false;
     }
@@ -417,7 +420,8 @@ bool save(sql::Connection& c, TaskData& t, objstore::ChangeSet& changes) {
     upsert->bind(10, std::int64_t{t.sensitivity}).bind(11, std::int64_t{t.teamTask});
     upsert->bind(12, std::int64_t{t.reminderSet});
     bindOptional(*upsert, 13, t.reminderTime);
-    upsert->bind(14, std::int64_t{t.reminderOptions}).bind(15, t.reminderSound).bindBlob(16, inkOf(t.ink));
+    upsert->bind(14, std::int64_t{t.reminderOptions}).bind(15, t.reminderSound);
+    bindInk(*upsert, 16, t.ink);
     if (t.rule.empty())
         upsert->bindNull(17);
     else
@@ -493,7 +497,8 @@ bool save(sql::Connection& c, ContactData& data, objstore::ChangeSet& changes) {
     upsert->bind(1, std::int64_t{data.oid}).bind(2, fileAs).bindBlob(3, objstore::encode(record));
     bindOptional(*upsert, 4, data.birthday);
     bindOptional(*upsert, 5, data.anniversary);
-    upsert->bind(6, std::int64_t{data.sensitivity}).bindBlob(7, inkOf(data.ink));
+    upsert->bind(6, std::int64_t{data.sensitivity});
+    bindInk(*upsert, 7, data.ink);
     if (data.uid.empty())
         upsert->bindNull(8);
     else
@@ -577,7 +582,8 @@ bool saveSeries(sql::Connection& c, AppointmentData& a, const std::vector<Except
         insert->bind(8, std::int64_t{x.start}).bind(9, std::int64_t{std::max(x.end, x.start)});
         insert->bind(10, std::int64_t{x.allDay}).bind(11, std::int64_t{x.busyStatus});
         insert->bind(12, std::int64_t{x.sensitivity}).bind(13, std::int64_t{x.reminderSet});
-        insert->bind(14, std::int64_t{x.reminderMinutes}).bindBlob(15, inkOf(x.ink));
+        insert->bind(14, std::int64_t{x.reminderMinutes});
+        bindInk(*insert, 15, x.ink);
         if (!insert->run())
             return false;
     }

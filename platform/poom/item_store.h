@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "objstore/change_notifier.h"
-#include "objstore/sql.h"
 #include "objstore/store.h"
 #include "poom/item_data.h"
+#include "sql/connection.h"
+#include "sql/transaction.h"
 
 namespace poom::items {
 
@@ -19,13 +20,12 @@ void registerSchema();
 // The databases that hold each kind (created when missing); 0 when the store cannot be used.
 CEOID databaseOf(ItemKind kind);
 // The kind of a saved item, if the oid names one.
-std::optional<ItemKind> kindOf(objstore::sql::Connection& connection, CEOID oid);
+std::optional<ItemKind> kindOf(sql::Connection& connection, CEOID oid);
 
-bool load(objstore::sql::Connection& connection, CEOID oid, AppointmentData& data);
-bool load(objstore::sql::Connection& connection, CEOID oid, TaskData& data);
-bool load(objstore::sql::Connection& connection, CEOID oid, ContactData& data);
-bool loadExceptions(objstore::sql::Connection& connection, CEOID series,
-                    std::vector<ExceptionData>& exceptions);
+bool load(sql::Connection& connection, CEOID oid, AppointmentData& data);
+bool load(sql::Connection& connection, CEOID oid, TaskData& data);
+bool load(sql::Connection& connection, CEOID oid, ContactData& data);
+bool loadExceptions(sql::Connection& connection, CEOID series, std::vector<ExceptionData>& exceptions);
 
 // A new item (oid 0) gets its oid here. False on a database fault or a rule that does not parse.
 // The columns `load` reads, named as in the items' tables, for a search that selects them itself
@@ -33,36 +33,36 @@ bool loadExceptions(objstore::sql::Connection& connection, CEOID series,
 // The read functions keep the item's oid and fill the rest from `first` on.
 constexpr int appointmentColumnCount = 17;
 extern const char* const appointmentColumnNames[appointmentColumnCount];
-void readAppointment(const objstore::sql::Statement& row, int first, AppointmentData& data);
+void readAppointment(const sql::Statement& row, int first, AppointmentData& data);
 constexpr int taskColumnCount = 17;
 extern const char* const taskColumnNames[taskColumnCount];
-void readTask(const objstore::sql::Statement& row, int first, TaskData& data);
+void readTask(const sql::Statement& row, int first, TaskData& data);
 
-bool save(objstore::sql::Connection& connection, AppointmentData& data, objstore::ChangeSet& changes);
-bool save(objstore::sql::Connection& connection, TaskData& data, objstore::ChangeSet& changes);
-bool save(objstore::sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);
-bool saveException(objstore::sql::Connection& connection, CEOID series, const ExceptionData& exception,
+bool save(sql::Connection& connection, AppointmentData& data, objstore::ChangeSet& changes);
+bool save(sql::Connection& connection, TaskData& data, objstore::ChangeSet& changes);
+bool save(sql::Connection& connection, ContactData& data, objstore::ChangeSet& changes);
+bool saveException(sql::Connection& connection, CEOID series, const ExceptionData& exception,
                    objstore::ChangeSet& changes);
 // Several exceptions of one stored series (each replacing any of the same original start), with
 // the series expanded once after them.
-bool saveExceptions(objstore::sql::Connection& connection, CEOID series,
-                    std::span<const ExceptionData> exceptions, objstore::ChangeSet& changes);
+bool saveExceptions(sql::Connection& connection, CEOID series, std::span<const ExceptionData> exceptions,
+                    objstore::ChangeSet& changes);
 // A series with all its exceptions at once (they replace any it had), expanded once.
-bool saveSeries(objstore::sql::Connection& connection, AppointmentData& data,
+bool saveSeries(sql::Connection& connection, AppointmentData& data,
                 const std::vector<ExceptionData>& exceptions, objstore::ChangeSet& changes);
 // The saved item of that kind with the iCalendar UID, if any.
-std::optional<CEOID> findByUid(objstore::sql::Connection& connection, ItemKind kind, const std::string& uid);
-bool remove(objstore::sql::Connection& connection, ItemKind kind, CEOID oid, objstore::ChangeSet& changes);
+std::optional<CEOID> findByUid(sql::Connection& connection, ItemKind kind, const std::string& uid);
+bool remove(sql::Connection& connection, ItemKind kind, CEOID oid, objstore::ChangeSet& changes);
 
 // Creates the items' databases when missing (outside any transaction).
 bool ensureDatabases();
 
 // Runs `body` in one write transaction and publishes its changes once committed.
 template <class Body> bool write(Body&& body) {
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection || !ensureDatabases())
         return false;
-    objstore::sql::Transaction transaction(*connection, objstore::sql::Transaction::Kind::Write);
+    sql::Transaction transaction(*connection, sql::Transaction::Kind::Write);
     if (!transaction.isActive())
         return false;
     objstore::ChangeSet changes;

@@ -10,8 +10,6 @@
 
 namespace poom::occurrences {
 
-namespace sql = objstore::sql;
-
 namespace {
 
 constexpr const char* tables = R"sql(

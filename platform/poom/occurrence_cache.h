@@ -9,18 +9,18 @@
 
 #include <string>
 
-#include "objstore/sql.h"
 #include "poom/local_time.h"
+#include "sql/connection.h"
 
 namespace poom::occurrences {
 
 // Makes the temporary tables exist on this connection before anything names them.
-bool prepare(objstore::sql::Connection& connection, std::string& error);
+bool prepare(sql::Connection& connection, std::string& error);
 
 // Every occurrence touching [from, to] (device time) is in the tables afterwards.
-bool cover(objstore::sql::Connection& connection, LocalSeconds from, LocalSeconds to, std::string& error);
+bool cover(sql::Connection& connection, LocalSeconds from, LocalSeconds to, std::string& error);
 // For a search without a time bound: from the first start of any series to two years past
 // today or past the last end of any series with an end, whichever is later.
-bool coverUnbounded(objstore::sql::Connection& connection, std::string& error);
+bool coverUnbounded(sql::Connection& connection, std::string& error);
 
 } // namespace poom::occurrences

@@ -175,7 +175,7 @@ STDMETHODIMP RecurrencePattern::GetOccurrence(DATE start, IAppointment** occurre
         return E_POINTER;
     *occurrence = nullptr;
     auto seconds = secondsFromDate(start);
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!seconds || !connection || !owner_->isSaved() || owner_->data().rule.empty())
         return E_FAIL;
     // To the minute: by its original start first (the day shown with the series' time), else by

@@ -7,8 +7,6 @@
 
 namespace poom::series {
 
-namespace sql = objstore::sql;
-
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS series(
     oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "objstore/sql.h"
 #include "poom/item_data.h"
 #include "poom/series_expansion.h"
+#include "sql/connection.h"
 
 namespace poom::series {
 
@@ -22,23 +22,22 @@ namespace poom::series {
 extern const char* const schema;
 
 // The zone an appointment was written in, as stored; false on a store fault.
-bool loadZone(objstore::sql::Connection& connection, CEOID oid, std::string& zone, std::string& deviceZone);
-bool saveZone(objstore::sql::Connection& connection, CEOID oid, const std::string& zone,
-              const std::string& deviceZone);
+bool loadZone(sql::Connection& connection, CEOID oid, std::string& zone, std::string& deviceZone);
+bool saveZone(sql::Connection& connection, CEOID oid, const std::string& zone, const std::string& deviceZone);
 
 // Indexes a saved series with its exceptions (or forgets it when it has no rule any more).
-bool index(objstore::sql::Connection& connection, const AppointmentData& series,
+bool index(sql::Connection& connection, const AppointmentData& series,
            const std::vector<ExceptionData>& exceptions);
 // Forgets a removed appointment's series and zone rows.
-bool forget(objstore::sql::Connection& connection, CEOID oid);
+bool forget(sql::Connection& connection, CEOID oid);
 
 SeriesDefinition definitionOf(const AppointmentData& series);
 // What the expansion needs of a stored series; false when it is not one.
-bool definition(objstore::sql::Connection& connection, CEOID oid, SeriesDefinition& out);
+bool definition(sql::Connection& connection, CEOID oid, SeriesDefinition& out);
 // The last original start recorded for the series, if it has an end.
-std::optional<LocalSeconds> recordedLast(objstore::sql::Connection& connection, CEOID oid);
+std::optional<LocalSeconds> recordedLast(sql::Connection& connection, CEOID oid);
 
 // Moves with every write of a series or its exceptions.
-std::optional<std::int64_t> changeCount(objstore::sql::Connection& connection);
+std::optional<std::int64_t> changeCount(sql::Connection& connection);
 
 } // namespace poom::series

@@ -54,7 +54,7 @@ Task* Task::fromSearch(IPOutlookApp* app, const TaskData& data) {
 }
 
 Task* Task::load(IPOutlookApp* app, CEOID oid) {
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection)
         return nullptr;
     auto* task = new Task(app);

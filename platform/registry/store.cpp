@@ -4,18 +4,22 @@
 #include <fstream>
 #include <system_error>
 
-#include <sqlite3.h>
-
 #include "kernel/clock.h"
 #include "registry/key_path.h"
-#include "registry/statement.h"
-#include "registry/transaction.h"
+#include "registry/registry_alert.h"
+#include "sql/transaction.h"
 #include "winbase.h"
 #include "winerror.h"
 
 namespace registry {
 
 namespace {
+
+using sql::Statement;
+using sql::Transaction;
+
+// Long enough for another process's write transaction, short enough that a stuck one is reported.
+constexpr std::chrono::milliseconds busyTimeout{10000};
 
 constexpr const char* schemaTag = "daywarden-registry";
 constexpr std::int64_t schemaVersion = 1;
@@ -90,7 +94,7 @@ bool checkFile(const std::filesystem::path& path, bool create, bool& exists, boo
 
 // Reads the schema tag before anything is written through `db`, so that a database of someone
 // else's is looked at and never changed.
-bool checkSchema(const std::filesystem::path& path, Database& db, std::string& error) {
+bool checkSchema(const std::filesystem::path& path, sql::Connection& db, std::string& error) {
     Statement tag(db.handle(), "SELECT (SELECT value FROM registry_format WHERE name = 'schema'),"
                                "       (SELECT value FROM registry_format WHERE name = 'version')");
     if (!tag.isValid()) {
@@ -145,37 +149,43 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     if (exists && hasRollbackJournal(path)) {
         // A writable connection's first read would roll the journal back into the file: the tag
         // is read through a read-only one first, which leaves a database of someone else's as it is.
-        Database look = Database::open(path, Database::Mode::ReadOnly, openError);
-        if (!look.isOpen()) {
+        auto look = sql::Connection::open(path, sql::Connection::Mode::ReadOnly, busyTimeout, openError);
+        if (!look) {
             error = describe(path, "cannot be opened: " + openError);
             return nullptr;
         }
-        if (!checkSchema(path, look, error))
+        if (!checkSchema(path, *look, error))
             return nullptr;
     }
 
-    Database db =
-        Database::open(path, exists ? Database::Mode::ReadWrite : Database::Mode::Create, openError);
-    if (!db.isOpen()) {
+    auto db =
+        sql::Connection::open(path, exists ? sql::Connection::Mode::ReadWrite : sql::Connection::Mode::Create,
+                              busyTimeout, openError);
+    if (!db) {
         error = describe(path, "cannot be opened: " + openError);
         return nullptr;
     }
     // Reading writes nothing, so the one connection that the store keeps checks the tag too.
-    if (exists && !checkSchema(path, db, error))
+    if (exists && !checkSchema(path, *db, error))
         return nullptr;
+    // The user hears of a write the registry could not take (registry_alert.h).
+    db->setWriteFailure([](sql::Connection& connection, int code) {
+        std::string file = connection.filename();
+        raiseWriteFailure(file.empty() ? "registry" : file, code);
+    });
     std::string why;
     // Setting WAL mode reads the file's header under a lock; a registry made here is in it already.
     const char* setup =
         wal ? "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL"
             : "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
-    if (!db.exec(setup, why)) {
+    if (!db->exec(setup, why)) {
         error = describe(path, "cannot be set up: " + why);
         return nullptr;
     }
     if (!exists) {
-        Transaction create(db, Transaction::Kind::Write);
-        if (!create.isActive() || !db.exec(schemaSql, why) || !create.commit()) {
-            error = describe(path, "cannot be created: " + (why.empty() ? db.lastError() : why));
+        Transaction create(*db, Transaction::Kind::Write);
+        if (!create.isActive() || !db->exec(schemaSql, why) || !create.commit()) {
+            error = describe(path, "cannot be created: " + (why.empty() ? db->lastError() : why));
             return nullptr;
         }
     }
@@ -183,7 +193,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
 }
 
 bool Store::keyExists(KeyId key) {
-    Statement query(db_.handle(), "SELECT 1 FROM keys WHERE id = ?");
+    Statement query(db_->handle(), "SELECT 1 FROM keys WHERE id = ?");
     query.bind(1, key);
     return query.step() == Statement::Step::Row;
 }
@@ -191,7 +201,7 @@ bool Store::keyExists(KeyId key) {
 bool Store::findKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& failed) {
     failed = false;
     key = parent;
-    Statement query(db_.handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+    Statement query(db_->handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
     for (const std::u16string& name : path) {
         query.reset();
         query.bind(1, key).bind(2, foldName(name));
@@ -210,21 +220,21 @@ bool Store::findKey(KeyId parent, std::span<const std::u16string> path, KeyId& k
 }
 
 bool Store::touch(KeyId key) {
-    Statement update(db_.handle(), "UPDATE keys SET written = ? WHERE id = ?");
+    Statement update(db_->handle(), "UPDATE keys SET written = ? WHERE id = ?");
     update.bind(1, static_cast<std::int64_t>(fileTimeNow())).bind(2, key);
     return update.run();
 }
 
 LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& created) {
     created = false;
-    Transaction txn(db_, Transaction::Kind::Write);
+    Transaction txn(*db_, Transaction::Kind::Write);
     if (!txn.isActive())
         return ERROR_CANTWRITE;
     if (!keyExists(parent))
         return ERROR_KEY_DELETED;
     key = parent;
-    Statement query(db_.handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
-    Statement insert(db_.handle(), "INSERT INTO keys(parent, name, folded, written) VALUES (?, ?, ?, ?)");
+    Statement query(db_->handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
+    Statement insert(db_->handle(), "INSERT INTO keys(parent, name, folded, written) VALUES (?, ?, ?, ?)");
     for (const std::u16string& name : path) {
         std::u16string folded = foldName(name);
         query.reset();
@@ -241,7 +251,7 @@ LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId&
         insert.bind(1, key).bind(2, name).bind(3, folded).bind(4, static_cast<std::int64_t>(fileTimeNow()));
         if (!insert.run())
             return ERROR_CANTWRITE;
-        key = sqlite3_last_insert_rowid(db_.handle());
+        key = db_->lastInsertId();
         created = true;
     }
     if (!txn.commit()) {
@@ -252,7 +262,7 @@ LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId&
 }
 
 LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& key) {
-    Transaction txn(db_, Transaction::Kind::Read);
+    Transaction txn(*db_, Transaction::Kind::Read);
     if (!txn.isActive())
         return ERROR_CANTREAD;
     if (!keyExists(parent))
@@ -264,7 +274,7 @@ LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& k
 }
 
 LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
-    Transaction txn(db_, Transaction::Kind::Write);
+    Transaction txn(*db_, Transaction::Kind::Write);
     if (!txn.isActive())
         return ERROR_CANTWRITE;
     if (!keyExists(parent))
@@ -276,7 +286,7 @@ LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
     if (key <= static_cast<KeyId>(Root::Users))
         return ERROR_ACCESS_DENIED;
     // The foreign keys cascade: the subkeys and every value below go with the key.
-    Statement remove(db_.handle(), "DELETE FROM keys WHERE id = ?");
+    Statement remove(db_->handle(), "DELETE FROM keys WHERE id = ?");
     remove.bind(1, key);
     if (!remove.run() || !txn.commit())
         return ERROR_CANTWRITE;
@@ -284,12 +294,12 @@ LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
 }
 
 LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
-    Transaction txn(db_, Transaction::Kind::Read);
+    Transaction txn(*db_, Transaction::Kind::Read);
     if (!txn.isActive())
         return ERROR_CANTREAD;
     if (!keyExists(key))
         return ERROR_KEY_DELETED;
-    Statement query(db_.handle(), "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
+    Statement query(db_->handle(), "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
     query.bind(1, key).bind(2, foldName(name));
     switch (query.step()) {
     case Statement::Step::Row: {
@@ -307,13 +317,13 @@ LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
 }
 
 LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data) {
-    Transaction txn(db_, Transaction::Kind::Write);
+    Transaction txn(*db_, Transaction::Kind::Write);
     if (!txn.isActive())
         return ERROR_CANTWRITE;
     if (!keyExists(key))
         return ERROR_KEY_DELETED;
     // A value keeps the spelling of its name from when it was first set, as keys do.
-    Statement upsert(db_.handle(),
+    Statement upsert(db_->handle(),
                      "INSERT INTO key_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?)"
                      " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type,"
                      " data = excluded.data");
@@ -325,16 +335,16 @@ LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<
 }
 
 LONG Store::deleteValue(KeyId key, std::u16string_view name) {
-    Transaction txn(db_, Transaction::Kind::Write);
+    Transaction txn(*db_, Transaction::Kind::Write);
     if (!txn.isActive())
         return ERROR_CANTWRITE;
     if (!keyExists(key))
         return ERROR_KEY_DELETED;
-    Statement remove(db_.handle(), "DELETE FROM key_values WHERE key = ? AND folded = ?");
+    Statement remove(db_->handle(), "DELETE FROM key_values WHERE key = ? AND folded = ?");
     remove.bind(1, key).bind(2, foldName(name));
     if (!remove.run())
         return ERROR_CANTWRITE;
-    if (sqlite3_changes(db_.handle()) == 0)
+    if (db_->changes() == 0)
         return ERROR_FILE_NOT_FOUND;
     if (!touch(key) || !txn.commit())
         return ERROR_CANTWRITE;
@@ -342,12 +352,12 @@ LONG Store::deleteValue(KeyId key, std::u16string_view name) {
 }
 
 LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
-    Transaction txn(db_, Transaction::Kind::Read);
+    Transaction txn(*db_, Transaction::Kind::Read);
     if (!txn.isActive())
         return ERROR_CANTREAD;
     if (!keyExists(key))
         return ERROR_KEY_DELETED;
-    Statement query(db_.handle(),
+    Statement query(db_->handle(),
                     "SELECT name, written FROM keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?");
     query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
     switch (query.step()) {
@@ -364,12 +374,12 @@ LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
 }
 
 LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value) {
-    Transaction txn(db_, Transaction::Kind::Read);
+    Transaction txn(*db_, Transaction::Kind::Read);
     if (!txn.isActive())
         return ERROR_CANTREAD;
     if (!keyExists(key))
         return ERROR_KEY_DELETED;
-    Statement query(db_.handle(),
+    Statement query(db_->handle(),
                     "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY folded LIMIT 1 OFFSET ?");
     query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
     switch (query.step()) {
@@ -391,17 +401,15 @@ LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value
 std::uint64_t Store::changeVersion() {
     // data_version moves when another connection commits; total_changes counts this connection's
     // own row changes. Both only grow, so their combination moves whenever either does.
-    sqlite3_stmt* raw = nullptr;
+    Statement version(db_->handle(), "PRAGMA data_version");
     std::uint64_t others = 0;
-    if (sqlite3_prepare_v2(db_.handle(), "PRAGMA data_version", -1, &raw, nullptr) == SQLITE_OK &&
-        sqlite3_step(raw) == SQLITE_ROW)
-        others = static_cast<std::uint64_t>(sqlite3_column_int64(raw, 0));
-    sqlite3_finalize(raw);
+    if (version.step() == Statement::Step::Row)
+        others = static_cast<std::uint64_t>(version.integer(0));
     return (others << 32) + ownChanges();
 }
 
 std::uint64_t Store::ownChanges() const {
-    return static_cast<std::uint64_t>(sqlite3_total_changes64(db_.handle()));
+    return db_->totalChanges();
 }
 
 } // namespace registry

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "registry/database.h"
+#include "sql/connection.h"
 #include "windef.h"
 
 namespace registry {
@@ -56,7 +56,8 @@ public:
     std::uint64_t ownChanges() const;
 
 private:
-    Store(std::filesystem::path path, Database db) : path_(std::move(path)), db_(std::move(db)) {}
+    Store(std::filesystem::path path, std::unique_ptr<sql::Connection> db)
+        : path_(std::move(path)), db_(std::move(db)) {}
 
     bool keyExists(KeyId key);
     // Follows `path` from `parent`; false when a component is missing.
@@ -64,7 +65,7 @@ private:
     bool touch(KeyId key);
 
     std::filesystem::path path_;
-    Database db_;
+    std::unique_ptr<sql::Connection> db_;
 };
 
 } // namespace registry

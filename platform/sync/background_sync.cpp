@@ -17,14 +17,14 @@ using Clock = std::chrono::steady_clock;
 // The store's data version as this thread's connection sees it: it moves with every commit of any
 // connection or process.
 std::optional<std::uint32_t> storeVersion() {
-    objstore::sql::Connection* c = objstore::Store::connection();
+    sql::Connection* c = objstore::Store::connection();
     if (!c)
         return std::nullopt;
     // The version is the one of the connection's last read: one small read refreshes it.
-    objstore::sql::Statement* q = c->cached("SELECT 1 FROM meta LIMIT 1");
+    sql::Statement* q = c->cached("SELECT 1 FROM meta LIMIT 1");
     if (!q)
         return std::nullopt;
-    objstore::sql::ResetAfter reset(q);
+    sql::ResetAfter reset(q);
     q->step();
     return c->dataVersion();
 }

@@ -11,13 +11,13 @@
 #include "poom/category_list.h"
 #include "poom/item_fingerprint.h"
 #include "poom/item_store.h"
+#include "sql/transaction.h"
 #include "sync/ical_merge.h"
 
 namespace calsync {
 
 namespace {
 
-namespace sql = objstore::sql;
 using poom::ItemKind;
 
 constexpr std::size_t batchSize = 100;

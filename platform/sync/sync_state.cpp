@@ -1,10 +1,9 @@
 #include "sync/sync_state.h"
+#include "objstore/open_connection.h"
 
 namespace calsync {
 
 namespace {
-
-namespace sql = objstore::sql;
 
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -41,7 +40,7 @@ std::filesystem::path syncStatePath(const std::filesystem::path& root) {
 SyncState::SyncState(std::unique_ptr<sql::Connection> connection) : connection_(std::move(connection)) {}
 
 std::unique_ptr<SyncState> SyncState::open(const std::filesystem::path& root, std::string& error) {
-    std::unique_ptr<sql::Connection> c = sql::Connection::open(syncStatePath(root).string(), error);
+    std::unique_ptr<sql::Connection> c = objstore::openConnection(syncStatePath(root).string(), error);
     if (!c)
         return nullptr;
     if (!c->exec("PRAGMA foreign_keys = ON", error) || !c->exec(schema, error)) {

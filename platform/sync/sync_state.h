@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "objstore/sql.h"
 #include "poom/item_data.h"
+#include "sql/connection.h"
 
 namespace calsync {
 
@@ -47,7 +47,7 @@ public:
     // Opens (creating when missing) the sync database of the device in `root`.
     static std::unique_ptr<SyncState> open(const std::filesystem::path& root, std::string& error);
 
-    objstore::sql::Connection& connection() { return *connection_; }
+    sql::Connection& connection() { return *connection_; }
     std::string lastError() const { return connection_->lastError(); }
 
     std::vector<Account> accounts();
@@ -67,8 +67,8 @@ public:
     bool setToken(const std::string& account, const std::string& token);
 
 private:
-    explicit SyncState(std::unique_ptr<objstore::sql::Connection> connection);
-    std::unique_ptr<objstore::sql::Connection> connection_;
+    explicit SyncState(std::unique_ptr<sql::Connection> connection);
+    std::unique_ptr<sql::Connection> connection_;
 };
 
 // The sync database's path in the device directory `root`.

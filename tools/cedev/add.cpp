@@ -208,7 +208,7 @@ int add(Context& context) {
     // Categories typed here join the list an editor offers.
     if (const std::string* categories = options.value("--categories")) {
         bool listed = poom::categories::database() &&
-                      poom::items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
+                      poom::items::write([&](sql::Connection& c, objstore::ChangeSet& changes) {
                           return poom::categories::addFromText(c, crt::fromUtf8(*categories), changes);
                       });
         if (!listed)

@@ -164,7 +164,7 @@ int demo(Context& context) {
     std::vector<TaskSpec> tasks = demoTasks(today);
     if (!poom::categories::database())
         return context.fail("the categories database cannot be made");
-    bool saved = poom::items::write([&](objstore::sql::Connection& c, objstore::ChangeSet& changes) {
+    bool saved = poom::items::write([&](sql::Connection& c, objstore::ChangeSet& changes) {
         std::u16string categories = u"Business, Family, Holiday, Ideas, Personal, Work";
         for (DemoSeries& item : appointments) {
             item.series.oid =

@@ -162,7 +162,7 @@ int search(Context& context) {
     PoomSession session;
     if (!session.open(context))
         return Failure;
-    objstore::sql::Connection* connection = objstore::Store::connection();
+    sql::Connection* connection = objstore::Store::connection();
     if (!connection)
         return context.fail("the device's store cannot be opened");
     bool turkic = search::isTurkic(dw::locale::deviceLocaleId(dw::locale::DefaultLocale::User).value_or(""));

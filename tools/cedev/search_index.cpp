@@ -1,4 +1,5 @@
 #include "search_index.h"
+#include "sql/transaction.h"
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
@@ -6,8 +7,6 @@
 #include <unicode/utf16.h>
 
 namespace cedev::search {
-
-namespace sql = objstore::sql;
 
 namespace {
 

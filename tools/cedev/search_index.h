@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objstore/sql.h"
+#include "sql/connection.h"
 #include "windbase.h"
 
 namespace cedev::search {
@@ -27,7 +27,7 @@ bool isTurkic(const std::string& locale);
 
 // Brings the index up to date, then gives the oids of the items of `kind` whose texts contain
 // `text` once both are folded. Nothing, with `error` set, when the store cannot be read or written.
-std::optional<std::vector<CEOID>> find(objstore::sql::Connection& connection, std::u16string_view text,
-                                       Kind kind, bool turkic, std::string& error);
+std::optional<std::vector<CEOID>> find(sql::Connection& connection, std::u16string_view text, Kind kind,
+                                       bool turkic, std::string& error);
 
 } // namespace cedev::search

@@ -2,17 +2,18 @@
 // and by another one once this connection reads again.
 #include <gtest/gtest.h>
 
-#include "objstore/sql.h"
+#include "objstore/open_connection.h"
+#include "sql/connection.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using objstore::sql::Connection;
-using objstore::sql::Statement;
+using sql::Connection;
+using sql::Statement;
 
 std::unique_ptr<Connection> openOrFail(const std::filesystem::path& path) {
     std::string error;
-    auto connection = Connection::open(path.string(), error);
+    auto connection = objstore::openConnection(path.string(), error);
     EXPECT_TRUE(connection) << error;
     return connection;
 }

@@ -5,8 +5,9 @@
 
 #include <fstream>
 
-#include "objstore/sql.h"
+#include "objstore/open_connection.h"
 #include "objstore/store.h"
+#include "sql/connection.h"
 #include "support/files.h"
 #include "support/temp_device.h"
 #include "support/temp_dir.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using objstore::sql::Connection;
+using sql::Connection;
 
 CEOID createDatabase(const char16_t* name) {
     CEDBASEINFO info{};
@@ -35,7 +36,7 @@ TEST(StoreOpenTest, OpeningAndReadingDoNotWaitForAWriter) {
     ASSERT_NE(notes, 0u);
     objstore::Store::detach();
 
-    auto writer = Connection::open(path.string(), error);
+    auto writer = objstore::openConnection(path.string(), error);
     ASSERT_TRUE(writer) << error;
     ASSERT_TRUE(writer->exec("BEGIN IMMEDIATE; INSERT INTO meta(key, value) VALUES('busy', 1);", error))
         << error;

@@ -10,11 +10,10 @@
 namespace {
 
 bool hasIndex(const char* name) {
-    objstore::sql::Connection* c = objstore::Store::connection();
-    objstore::sql::Statement q(c->handle(),
-                               "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1");
+    sql::Connection* c = objstore::Store::connection();
+    sql::Statement q(c->handle(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?1");
     q.bindUtf8(1, name);
-    return q.step() == objstore::sql::Statement::Step::Row && q.integer(0) == 1;
+    return q.step() == sql::Statement::Step::Row && q.integer(0) == 1;
 }
 
 bool run(const char* sql) {

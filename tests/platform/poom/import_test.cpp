@@ -31,8 +31,8 @@ protected:
     }
     int count(const char* table) {
         auto* c = objstore::Store::connection();
-        objstore::sql::Statement q(c->handle(), (std::string("SELECT count(*) FROM ") + table).c_str());
-        EXPECT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+        sql::Statement q(c->handle(), (std::string("SELECT count(*) FROM ") + table).c_str());
+        EXPECT_EQ(q.step(), sql::Statement::Step::Row);
         return static_cast<int>(q.integer(0));
     }
     poom::TaskData task(const std::string& uid) {
@@ -200,8 +200,8 @@ TEST_F(ImportTest, VCalendarOneAndVCardsAreRead) {
     EXPECT_EQ(count("contacts"), 2);
     IUnknown* item = nullptr;
     auto* c = objstore::Store::connection();
-    objstore::sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid LIMIT 1");
-    ASSERT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+    sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid LIMIT 1");
+    ASSERT_EQ(q.step(), sql::Statement::Step::Row);
     ASSERT_EQ(app->GetItemFromOid(static_cast<LONG>(q.integer(0)), &item), S_OK);
     auto* jane = static_cast<IContact*>(item);
     auto text = [](HRESULT (IContact::*get)(BSTR*), IContact* contact) {
@@ -272,8 +272,8 @@ TEST_F(ImportTest, VCalendarAndVCardCharacterSetsAreDecoded) {
     ASSERT_EQ(result.contacts, 1);
     EXPECT_TRUE(result.problems.empty());
     auto* c = objstore::Store::connection();
-    objstore::sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid DESC LIMIT 1");
-    ASSERT_EQ(q.step(), objstore::sql::Statement::Step::Row);
+    sql::Statement q(c->handle(), "SELECT oid FROM contacts ORDER BY oid DESC LIMIT 1");
+    ASSERT_EQ(q.step(), sql::Statement::Step::Row);
     IUnknown* item = nullptr;
     ASSERT_EQ(app->GetItemFromOid(static_cast<LONG>(q.integer(0)), &item), S_OK);
     auto* contact = static_cast<IContact*>(item);

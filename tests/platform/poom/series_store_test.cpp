@@ -30,8 +30,8 @@ protected:
         return found;
     }
     std::int64_t scalar(const char* query) {
-        objstore::sql::Statement q(objstore::Store::connection()->handle(), query);
-        EXPECT_EQ(q.step(), objstore::sql::Statement::Step::Row) << query;
+        sql::Statement q(objstore::Store::connection()->handle(), query);
+        EXPECT_EQ(q.step(), sql::Statement::Step::Row) << query;
         return q.integer(0);
     }
 };

@@ -107,7 +107,7 @@ protected:
         return std::to_string(s.in) + "/" + std::to_string(s.out) + "/" + std::to_string(s.deleted) + "/" +
                std::to_string(s.conflicts);
     }
-    objstore::sql::Connection& store() { return *objstore::Store::connection(); }
+    sql::Connection& store() { return *objstore::Store::connection(); }
     poom::AppointmentData appointment(const std::string& uid) {
         poom::AppointmentData a;
         std::optional<CEOID> oid = poom::items::findByUid(store(), ItemKind::Appointment, uid);

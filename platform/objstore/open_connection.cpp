@@ -1,0 +1,24 @@
+#include "objstore/open_connection.h"
+
+namespace objstore {
+
+namespace {
+
+// Long enough to wait out another process's import, short enough that a stuck writer is reported.
+constexpr std::chrono::milliseconds busyTimeout{15000};
+
+} // namespace
+
+std::unique_ptr<sql::Connection> openConnection(const std::string& path, std::string& error) {
+    auto connection = sql::Connection::open(path, sql::Connection::Mode::Create, busyTimeout, error);
+    if (!connection)
+        return nullptr;
+    // Reading the mode touches the file: a file that is not a database fails here, unchanged.
+    if (!connection->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; "
+                          "PRAGMA mmap_size=268435456;",
+                          error))
+        return nullptr;
+    return connection;
+}
+
+} // namespace objstore
