@@ -87,8 +87,9 @@ const Command* findCommand(const std::vector<std::string>& words, size_t& used) 
 }
 
 Context::Context(const Command& command, cmdline::Parsed parsed, std::optional<std::filesystem::path> device,
-                 std::ostream& out, std::ostream& err)
-    : command_(command), parsed_(std::move(parsed)), device_(std::move(device)), out_(out), err_(err) {}
+                 std::vector<std::string> commandLine, std::ostream& out, std::ostream& err)
+    : command_(command), parsed_(std::move(parsed)), device_(std::move(device)),
+      commandLine_(std::move(commandLine)), out_(out), err_(err) {}
 
 Context::~Context() {
     if (opened_)

@@ -31,8 +31,9 @@ struct Command;
 
 class Context {
 public:
+    // `commandLine` is the program's arguments as given, after the program's name.
     Context(const Command& command, cmdline::Parsed parsed, std::optional<std::filesystem::path> device,
-            std::ostream& out, std::ostream& err);
+            std::vector<std::string> commandLine, std::ostream& out, std::ostream& err);
     ~Context();
 
     const std::vector<std::string>& args() const { return parsed_.operands; }
@@ -40,6 +41,8 @@ public:
     std::optional<std::string> option(std::string_view name) const { return parsed_.value(name); }
     bool flag(std::string_view name) const { return parsed_.has(name); }
     const cmdline::Parsed& parsed() const { return parsed_; }
+    // Every argument the program was started with, for handing the command on to another program.
+    const std::vector<std::string>& commandLine() const { return commandLine_; }
     std::ostream& out() { return out_; }
     std::ostream& err() { return err_; }
 
@@ -55,6 +58,7 @@ private:
     const Command& command_;
     cmdline::Parsed parsed_;
     std::optional<std::filesystem::path> device_;
+    std::vector<std::string> commandLine_;
     std::ostream& out_;
     std::ostream& err_;
     bool opened_ = false;

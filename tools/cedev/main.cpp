@@ -45,8 +45,8 @@ int badArguments(const std::string& reason) {
 } // namespace
 
 int main(int argc, char** argv) {
-    cmdline::Parsed parsed = cmdline::parse(std::vector<std::string>(argv + 1, argv + argc), options,
-                                            cmdline::Operands::EndOptions);
+    std::vector<std::string> commandLine(argv + 1, argv + argc);
+    cmdline::Parsed parsed = cmdline::parse(commandLine, options, cmdline::Operands::EndOptions);
     if (!parsed.error.empty())
         return badArguments(parsed.error);
     if (parsed.has("help")) {
@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         std::cout << cedev::helpOf(*command);
         return cedev::Ok;
     }
-    cedev::Context context(*command, std::move(arguments), device, std::cout, std::cerr);
+    cedev::Context context(*command, std::move(arguments), device, std::move(commandLine), std::cout,
+                           std::cerr);
     return command->run(context);
 }

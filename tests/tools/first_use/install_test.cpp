@@ -37,13 +37,13 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
                       "--prefix", prefix.path().string()});
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
 
-    for (const char* program : {"daywarden", "cedev"}) {
+    for (const char* program : {"daywarden", "cedev", "cedev-sync"}) {
         const fs::path path = prefix.path() / "bin" / program;
         ASSERT_TRUE(fs::exists(path)) << path;
         EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none) << path;
     }
     // Installed stripped: no symbol table, no debugging information.
-    for (const char* program : {"daywarden", "cedev"}) {
+    for (const char* program : {"daywarden", "cedev", "cedev-sync"}) {
         support::RunResult sections = support::run({first_use::hostProgram("readelf"), "--section-headers",
                                                     "--wide", (prefix.path() / "bin" / program).string()});
         ASSERT_EQ(sections.exitCode, 0) << sections.err;
@@ -60,6 +60,11 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
     ASSERT_EQ(
         support::run({(prefix.path() / "bin/cedev").string(), "--device", device.string(), "demo"}).exitCode,
         0);
+    // The sync commands run in the cedev-sync installed beside cedev.
+    support::RunResult accounts =
+        support::run({(prefix.path() / "bin/cedev").string(), "--device", device.string(), "sync", "list"});
+    EXPECT_EQ(accounts.exitCode, 0) << accounts.err;
+    EXPECT_EQ(accounts.out, "");
     support::RunResult shown =
         support::run({(prefix.path() / "bin/daywarden").string(), "--device", device.string(), "--headless",
                       "--script", (prefix.path() / "script").string()});

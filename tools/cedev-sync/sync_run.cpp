@@ -7,6 +7,7 @@
 #include "sync/account_run.h"
 #include "sync/sync_lock.h"
 #include "sync_accounts.h"
+#include "sync_commands.h"
 
 namespace cedev {
 
@@ -61,8 +62,7 @@ int syncAccounts(Context& context) {
     return status;
 }
 
-Registration registration({"sync", "[NAME]", "syncs an account (every account without NAME) both ways",
-                           syncAccounts});
+Registration registration(syncRunCommand(syncAccounts));
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "command.h"
 #include "sync_accounts.h"
+#include "sync_commands.h"
 
 namespace cedev {
 
@@ -24,7 +25,7 @@ int listAccounts(Context& context) {
     return Ok;
 }
 
-Registration registration({"sync list", "", "lists the sync accounts: name, kind, URL, user", listAccounts});
+Registration registration(syncListCommand(listAccounts));
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "device/device.h"
 #include "sync/credentials.h"
 #include "sync_accounts.h"
+#include "sync_commands.h"
 
 namespace cedev {
 
@@ -27,7 +28,7 @@ int removeAccount(Context& context) {
     return Ok;
 }
 
-Registration registration({"sync remove", "NAME", "removes a sync account (the items stay)", removeAccount});
+Registration registration(syncRemoveCommand(removeAccount));
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "sync/caldav_remote.h"
 #include "sync/credentials.h"
 #include "sync_accounts.h"
+#include "sync_commands.h"
 
 namespace cedev {
 
@@ -121,17 +122,7 @@ int addAccount(Context& context) {
     return addVdir(context, account, url);
 }
 
-Registration
-    registration({"sync add",
-                  "NAME URL [--user USER] [--allow-http]",
-                  "adds a sync account",
-                  addAccount,
-                  {{"user", 0, "USER", "the user of a CalDAV account"},
-                   {"allow-http", 0, "", "lets a CalDAV account use plain HTTP to another host"}},
-                  "URL is a CalDAV calendar (https://...; http:// only to this machine or with "
-                  "--allow-http), whose password is read from standard input, or a vdir: a directory "
-                  "of one .ics file per item, as vdirsyncer and khal keep a calendar (a path or "
-                  "file://). NAME has letters, digits, '-', '_' and '.'."});
+Registration registration(syncAddCommand(addAccount));
 
 } // namespace
 
