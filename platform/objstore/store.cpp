@@ -391,8 +391,13 @@ sql::Connection* Store::connection() {
             }
             if (!devicePath.empty() && devicePath != path) {
                 if (!deviceStoreIsThere(*layout, error)) {
-                    reportFault(error, ERROR_FILE_NOT_FOUND);
-                    raiseAlert("lost " + devicePath.string(), error);
+                    // Every query of the program meets the lost store again; it is told once.
+                    const std::string key = "lost " + devicePath.string();
+                    if (alertRaised(key))
+                        SetLastError(ERROR_FILE_NOT_FOUND);
+                    else
+                        reportFault(error, ERROR_FILE_NOT_FOUND);
+                    raiseAlert(key, error);
                     return nullptr;
                 }
                 if (!attach(devicePath, error)) {

@@ -36,4 +36,10 @@ void raiseAlert(const std::string& key, const std::string& text) {
         listener(text);
 }
 
+bool alertRaised(const std::string& key) {
+    Raised& r = raised();
+    std::lock_guard guard(r.lock);
+    return r.keys.contains(key);
+}
+
 } // namespace objstore

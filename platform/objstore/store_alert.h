@@ -15,4 +15,8 @@ void setAlertListener(AlertListener listener);
 // Hands `text` to the listener unless a problem with the same key was raised before.
 void raiseAlert(const std::string& key, const std::string& text);
 
+// Whether a problem with this key was raised in this process, for a caller that also logs it and
+// would otherwise log it at every meeting.
+bool alertRaised(const std::string& key);
+
 } // namespace objstore

@@ -286,6 +286,12 @@ TEST_F(ProgramRun, ALostStoreIsShownOnceInAMessageBoxNamingTheFile) {
          at = dump.find("message box \"Storage\"", at + 1))
         ++boxes;
     EXPECT_EQ(boxes, 1u) << dump;
+    // Every view's query meets the lost store; standard error too says it once.
+    std::size_t told = 0;
+    for (std::size_t at = result.err.find("object store is missing"); at != std::string::npos;
+         at = result.err.find("object store is missing", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << result.err;
     EXPECT_FALSE(fs::exists(store)) << "no new store is made in its place";
 }
 

@@ -119,6 +119,11 @@ TEST(StoreOpenTest, ALostDeviceStoreIsRefusedNotMadeAnew) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(store.string() + ": the device's object store " + c.said), std::string::npos)
             << c.name << ": " << said;
+        // Met again, the store fails the same way without saying it again.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(objstore::Store::connection(), nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
         EXPECT_EQ(createDatabase(u"Other"), 0u) << c.name;
         std::error_code ec;
         EXPECT_TRUE(!std::filesystem::exists(store) || std::filesystem::file_size(store, ec) == 0) << c.name;
