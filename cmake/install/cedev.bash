@@ -23,22 +23,23 @@ _cedev() {
             return
             ;;
     esac
-    if [[ ${#words[@]} -eq 0 || ( ${#words[@]} -eq 1 && ${words[0]} == reg ) ]]; then
+    local commands
+    commands=$'\n'$(_cedev_commands "$program")$'\n'
+    # The first word of commands of two (reg get, sync add) completes to their second words.
+    local group=
+    [[ ${#words[@]} -eq 1 && $commands == *$'\n'"${words[0]} "* ]] && group=${words[0]}
+    if [[ ${#words[@]} -eq 0 || ( -n $group && $cur != -* ) ]]; then
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W "--device --help --version" -- "$cur"))
-            return
-        fi
-        local commands
-        commands=$(_cedev_commands "$program")
-        if [[ ${#words[@]} -eq 1 ]]; then
-            COMPREPLY=($(compgen -W "$(sed -n 's/^reg //p' <<<"$commands")" -- "$cur"))
+        elif [[ -n $group ]]; then
+            COMPREPLY=($(compgen -W "$(sed -n "s/^$group //p" <<<"$commands")" -- "$cur"))
         else
             COMPREPLY=($(compgen -W "$(sed 's/ .*//' <<<"$commands" | sort -u)" -- "$cur"))
         fi
         return
     fi
     local command=${words[0]}
-    [[ $command == reg ]] && command="reg ${words[1]}"
+    [[ ${#words[@]} -gt 1 && $commands == *$'\n'"${words[0]} ${words[1]}"$'\n'* ]] && command="${words[0]} ${words[1]}"
     if [[ $cur == -* ]]; then
         # shellcheck disable=SC2086
         COMPREPLY=($(compgen -W "$("$program" $command --help 2>/dev/null |
@@ -47,6 +48,7 @@ _cedev() {
     fi
     case $command in
         import | export) COMPREPLY=($(compgen -f -- "$cur")) ;;
+        "sync add") COMPREPLY=($(compgen -d -- "$cur")) ;; # a vdir
     esac
 }
 

@@ -71,6 +71,8 @@ complete -p cedev
 t() { COMP_WORDS=("$@"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 )); COMPREPLY=(); _cedev; echo "${COMPREPLY[*]}"; }
 t cedev im
 t cedev reg ""
+t cedev sync ""
+t cedev sync add work --
 t cedev --device /tmp/d search --t
 t cedev import --t
 )";
@@ -82,6 +84,8 @@ t cedev import --t
     EXPECT_EQ(completed.out, "complete -o bashdefault -o filenames -F _cedev cedev\n"
                              "import\n"
                              "delete get list set\n"
+                             "add list remove\n"
+                             "--user --allow-http --help\n"
                              "--to --tasks\n"
                              "--tz\n");
 }
