@@ -198,97 +198,113 @@ BOOL answer(HWND window, LRESULT value) {
     return TRUE;
 }
 
+// WM_INITDIALOG: the sheet fills the screen above the menu bar, gets its tab control with a tab a
+// page, and shows the start page. FALSE: the page has the focus.
+BOOL initSheet(HWND window, Sheet& sheet) {
+    sheet.window = window;
+    // The device's sheets fill the screen above the menu bar.
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(window, nullptr, work.left, work.top, work.right - work.left, work.bottom - work.top - 26,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    {
+        std::lock_guard lock(sheetsLock());
+        sheets()[window] = &sheet;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    sheet.tab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
+                                0, 0, client.right, client.bottom, window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSheetTabId)), nullptr, nullptr);
+    if (sheet.tab == nullptr) {
+        EndDialog(window, -1);
+        return TRUE;
+    }
+    SendMessageW(sheet.tab, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
+    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = sheet.pages[i].title.data();
+        SendMessageW(sheet.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    UINT start = (sheet.header.dwFlags & PSH_USEPSTARTPAGE) ? 0 : sheet.header.nStartPage;
+    if (start >= sheet.pages.size()) {
+        start = 0;
+    }
+    if (!showPage(sheet, static_cast<int>(start))) {
+        EndDialog(window, -1);
+        return TRUE;
+    }
+    if ((sheet.header.dwFlags & PSH_USECALLBACK) && sheet.header.pfnCallback != nullptr) {
+        sheet.header.pfnCallback(window, PSCB_INITIALIZED, 0);
+    }
+    return FALSE;
+}
+
+// The tab control's notifications: leaving the page may be refused; the chosen page is shown.
+BOOL tabNotification(HWND window, Sheet& sheet, const NMHDR* header) {
+    if (header == nullptr || header->hwndFrom != sheet.tab) {
+        return FALSE;
+    }
+    if (header->code == TCN_SELCHANGING) {
+        return answer(window, leaveCurrent(sheet) ? FALSE : TRUE);
+    }
+    if (header->code == TCN_SELCHANGE) {
+        int chosen = static_cast<int>(SendMessageW(sheet.tab, TCM_GETCURSEL, 0, 0));
+        if (!showPage(sheet, chosen)) {
+            SendMessageW(sheet.tab, TCM_SETCURSEL, static_cast<WPARAM>(sheet.current), 0);
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// PSM_SETCURSEL: the page by its handle, else by its index.
+BOOL setCurrentPage(HWND window, Sheet& sheet, WPARAM wParam, LPARAM lParam) {
+    int index = static_cast<int>(wParam);
+    if (lParam != 0) {
+        for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+            if (sheet.pages[i].handle == reinterpret_cast<HPROPSHEETPAGE>(lParam)) {
+                index = static_cast<int>(i);
+            }
+        }
+    }
+    if (index == sheet.current) {
+        return answer(window, TRUE);
+    }
+    return answer(window, leaveCurrent(sheet) && showPage(sheet, index) ? TRUE : FALSE);
+}
+
+// IDOK applies the pages, IDCANCEL cancels them (also as PSM_PRESSBUTTON's PSBTN_OK and PSBTN_CANCEL).
+BOOL pressButton(Sheet& sheet, bool ok) {
+    if (ok) {
+        apply(sheet);
+    } else {
+        cancel(sheet);
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK sheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Sheet* sheet = message == WM_INITDIALOG ? creating : sheetOf(window);
     if (sheet == nullptr) {
         return FALSE;
     }
     switch (message) {
-    case WM_INITDIALOG: {
-        sheet->window = window;
-        // The device's sheets fill the screen above the menu bar.
-        RECT work;
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        SetWindowPos(window, nullptr, work.left, work.top, work.right - work.left,
-                     work.bottom - work.top - 26, SWP_NOZORDER | SWP_NOACTIVATE);
-        {
-            std::lock_guard lock(sheetsLock());
-            sheets()[window] = sheet;
-        }
-        RECT client;
-        GetClientRect(window, &client);
-        sheet->tab =
-            CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0,
-                            0, client.right, client.bottom, window,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSheetTabId)), nullptr, nullptr);
-        if (sheet->tab == nullptr) {
-            EndDialog(window, -1);
-            return TRUE;
-        }
-        SendMessageW(sheet->tab, WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
-        for (std::size_t i = 0; i < sheet->pages.size(); ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = sheet->pages[i].title.data();
-            SendMessageW(sheet->tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
-        }
-        UINT start = (sheet->header.dwFlags & PSH_USEPSTARTPAGE) ? 0 : sheet->header.nStartPage;
-        if (start >= sheet->pages.size()) {
-            start = 0;
-        }
-        if (!showPage(*sheet, static_cast<int>(start))) {
-            EndDialog(window, -1);
-            return TRUE;
-        }
-        if ((sheet->header.dwFlags & PSH_USECALLBACK) && sheet->header.pfnCallback != nullptr) {
-            sheet->header.pfnCallback(window, PSCB_INITIALIZED, 0);
-        }
-        return FALSE; // the page has the focus
-    }
+    case WM_INITDIALOG:
+        return initSheet(window, *sheet);
     case WM_SIZE:
         layOut(*sheet);
         return TRUE;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header == nullptr || header->hwndFrom != sheet->tab) {
-            return FALSE;
-        }
-        if (header->code == TCN_SELCHANGING) {
-            return answer(window, leaveCurrent(*sheet) ? FALSE : TRUE);
-        }
-        if (header->code == TCN_SELCHANGE) {
-            int chosen = static_cast<int>(SendMessageW(sheet->tab, TCM_GETCURSEL, 0, 0));
-            if (!showPage(*sheet, chosen)) {
-                SendMessageW(sheet->tab, TCM_SETCURSEL, static_cast<WPARAM>(sheet->current), 0);
-            }
-            return TRUE;
-        }
-        return FALSE;
-    }
+    case WM_NOTIFY:
+        return tabNotification(window, *sheet, reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            apply(*sheet);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            cancel(*sheet);
-            return TRUE;
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            return pressButton(*sheet, LOWORD(wParam) == IDOK);
         }
         return FALSE;
-    case PSM_SETCURSEL: {
-        int index = static_cast<int>(wParam);
-        if (lParam != 0) {
-            for (std::size_t i = 0; i < sheet->pages.size(); ++i) {
-                if (sheet->pages[i].handle == reinterpret_cast<HPROPSHEETPAGE>(lParam)) {
-                    index = static_cast<int>(i);
-                }
-            }
-        }
-        if (index == sheet->current) {
-            return answer(window, TRUE);
-        }
-        return answer(window, leaveCurrent(*sheet) && showPage(*sheet, index) ? TRUE : FALSE);
-    }
+    case PSM_SETCURSEL:
+        return setCurrentPage(window, *sheet, wParam, lParam);
     case PSM_GETTABCONTROL:
         return answer(window, reinterpret_cast<LRESULT>(sheet->tab));
     case PSM_GETCURRENTPAGEHWND:
@@ -297,10 +313,8 @@ BOOL CALLBACK sheetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
                                         sheet->pages[static_cast<std::size_t>(sheet->current)].window)
                                   : 0);
     case PSM_PRESSBUTTON:
-        if (wParam == PSBTN_OK) {
-            apply(*sheet);
-        } else if (wParam == PSBTN_CANCEL) {
-            cancel(*sheet);
+        if (wParam == PSBTN_OK || wParam == PSBTN_CANCEL) {
+            pressButton(*sheet, wParam == PSBTN_OK);
         }
         return answer(window, TRUE);
     case PSM_CHANGED:

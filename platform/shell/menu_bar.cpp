@@ -405,128 +405,153 @@ LRESULT MenuBar::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         dump(*reinterpret_cast<std::u16string*>(lParam));
         return 0;
     }
-    auto byCommand = [&]() -> MenuBarButton* {
-        int i = indexOf(static_cast<UINT>(wParam));
-        return i >= 0 ? &buttons_[static_cast<std::size_t>(i)] : nullptr;
-    };
-    auto setState = [&](BYTE bit, bool on) -> LRESULT {
-        MenuBarButton* b = byCommand();
-        if (b == nullptr) {
-            return FALSE;
-        }
-        b->state = on ? (b->state | bit) : (b->state & static_cast<BYTE>(~bit));
-        InvalidateRect(window_, nullptr, TRUE);
-        return TRUE;
-    };
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        paint(dc);
-        EndPaint(window_, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_CLOSE:
+    winlib::Message m{window_, message, wParam, lParam};
+    return processMessage(m) ? m.result : DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool MenuBar::processMessage(winlib::Message& m) {
+    using B = MenuBar;
+    static constexpr winlib::MessageMap map{
+        winlib::on(WM_PAINT, &B::onPaint),
+        winlib::on(WM_ERASEBKGND, [](B&, UINT, WPARAM, LPARAM) -> LRESULT { return 1; }),
+        winlib::on(WM_MOUSEACTIVATE, [](B&, UINT, WPARAM, LPARAM) -> LRESULT { return MA_NOACTIVATE; }),
         // The bar is part of its window: closing it closes the window.
-        PostMessageW(owner_, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        int i = buttonAt(p);
-        if (i >= 0) {
-            press(i, p);
-        }
-        return 0;
+        winlib::on(WM_CLOSE, [](B& b, UINT, WPARAM, LPARAM) { PostMessageW(b.owner_, WM_CLOSE, 0, 0); }),
+        winlib::on(WM_LBUTTONDOWN, &B::onLButtonDown),
+        winlib::on(WM_LBUTTONUP,
+                   [](B& b, UINT, WPARAM, LPARAM lParam) {
+                       b.release({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+                   }),
+        winlib::on(WM_CAPTURECHANGED, &B::onCaptureChanged),
+        winlib::on(TB_ENABLEBUTTON, &B::onSetStateBit),
+        winlib::on(TB_PRESSBUTTON, &B::onSetStateBit),
+        winlib::on(TB_HIDEBUTTON, &B::onSetStateBit),
+        winlib::on(TB_CHECKBUTTON, &B::onCheckButton),
+        winlib::on(TB_ISBUTTONENABLED, &B::onIsButton),
+        winlib::on(TB_ISBUTTONCHECKED, &B::onIsButton),
+        winlib::on(TB_ISBUTTONPRESSED, &B::onIsButton),
+        winlib::on(TB_GETSTATE,
+                   [](B& b, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+                       const MenuBarButton* button = b.byCommand(wParam);
+                       return button != nullptr ? button->state : -1;
+                   }),
+        winlib::on(TB_SETSTATE, &B::onSetState),
+        winlib::on(TB_BUTTONCOUNT,
+                   [](B& b, UINT, WPARAM, LPARAM) { return static_cast<LRESULT>(b.buttons_.size()); }),
+        winlib::on(TB_COMMANDTOINDEX,
+                   [](B& b, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+                       return b.indexOf(static_cast<UINT>(wParam));
+                   }),
+        winlib::on(TB_GETITEMRECT, &B::onGetItemRect),
+        winlib::on(TB_SETTOOLTIPS, &B::onSetToolTips),
+        winlib::on(SHCMBM_GETMENU,
+                   [](B& b, UINT, WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(b.menu_); }),
+        winlib::on(SHCMBM_GETSUBMENU, &B::onGetSubMenu),
+    };
+    return map.dispatch(*this, m);
+}
+
+MenuBarButton* MenuBar::byCommand(WPARAM command) {
+    const int i = indexOf(static_cast<UINT>(command));
+    return i >= 0 ? &buttons_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+LRESULT MenuBar::onPaint(UINT, WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    paint(dc);
+    EndPaint(window_, &ps);
+    return 0;
+}
+
+LRESULT MenuBar::onLButtonDown(UINT, WPARAM, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    int i = buttonAt(p);
+    if (i >= 0) {
+        press(i, p);
     }
-    case WM_LBUTTONUP: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        release(p);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (pressed_ >= 0) {
-            pressed_ = -1;
-            InvalidateRect(window_, nullptr, TRUE);
-        }
-        return 0;
-    case TB_ENABLEBUTTON:
-        return setState(TBSTATE_ENABLED, LOWORD(lParam) != 0);
-    case TB_CHECKBUTTON: {
-        int i = indexOf(static_cast<UINT>(wParam));
-        if (i < 0) {
-            return FALSE;
-        }
-        check(i, LOWORD(lParam) != 0);
-        return TRUE;
-    }
-    case TB_PRESSBUTTON:
-        return setState(TBSTATE_PRESSED, LOWORD(lParam) != 0);
-    case TB_HIDEBUTTON:
-        return setState(TBSTATE_HIDDEN, LOWORD(lParam) != 0);
-    case TB_ISBUTTONENABLED:
-    case TB_ISBUTTONCHECKED:
-    case TB_ISBUTTONPRESSED: {
-        MenuBarButton* b = byCommand();
-        BYTE bit = message == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
-                   : message == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
-                                                   : TBSTATE_PRESSED;
-        return b != nullptr ? ((b->state & bit) != 0) : 0;
-    }
-    case TB_GETSTATE: {
-        MenuBarButton* b = byCommand();
-        return b != nullptr ? b->state : -1;
-    }
-    case TB_SETSTATE: {
-        MenuBarButton* b = byCommand();
-        if (b == nullptr) {
-            return FALSE;
-        }
-        b->state = static_cast<BYTE>(LOWORD(lParam));
+    return 0;
+}
+
+LRESULT MenuBar::onCaptureChanged(UINT, WPARAM, LPARAM) {
+    if (pressed_ >= 0) {
+        pressed_ = -1;
         InvalidateRect(window_, nullptr, TRUE);
-        return TRUE;
     }
-    case TB_BUTTONCOUNT:
-        return static_cast<LRESULT>(buttons_.size());
-    case TB_COMMANDTOINDEX:
-        return indexOf(static_cast<UINT>(wParam));
-    case TB_GETITEMRECT: {
-        auto* out = reinterpret_cast<RECT*>(lParam);
-        if (out == nullptr || wParam >= rects_.size()) {
-            return FALSE;
+    return 0;
+}
+
+LRESULT MenuBar::onSetStateBit(UINT message, WPARAM wParam, LPARAM lParam) {
+    const BYTE bit = message == TB_ENABLEBUTTON  ? TBSTATE_ENABLED
+                     : message == TB_PRESSBUTTON ? TBSTATE_PRESSED
+                                                 : TBSTATE_HIDDEN;
+    const bool on = LOWORD(lParam) != 0;
+    MenuBarButton* b = byCommand(wParam);
+    if (b == nullptr) {
+        return FALSE;
+    }
+    b->state = on ? (b->state | bit) : (b->state & static_cast<BYTE>(~bit));
+    InvalidateRect(window_, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT MenuBar::onCheckButton(UINT, WPARAM wParam, LPARAM lParam) {
+    int i = indexOf(static_cast<UINT>(wParam));
+    if (i < 0) {
+        return FALSE;
+    }
+    check(i, LOWORD(lParam) != 0);
+    return TRUE;
+}
+
+LRESULT MenuBar::onIsButton(UINT message, WPARAM wParam, LPARAM) {
+    const MenuBarButton* b = byCommand(wParam);
+    BYTE bit = message == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
+               : message == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
+                                               : TBSTATE_PRESSED;
+    return b != nullptr ? ((b->state & bit) != 0) : 0;
+}
+
+LRESULT MenuBar::onSetState(UINT, WPARAM wParam, LPARAM lParam) {
+    MenuBarButton* b = byCommand(wParam);
+    if (b == nullptr) {
+        return FALSE;
+    }
+    b->state = static_cast<BYTE>(LOWORD(lParam));
+    InvalidateRect(window_, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT MenuBar::onGetItemRect(UINT, WPARAM wParam, LPARAM lParam) {
+    auto* out = reinterpret_cast<RECT*>(lParam);
+    if (out == nullptr || wParam >= rects_.size()) {
+        return FALSE;
+    }
+    *out = rects_[wParam];
+    return TRUE;
+}
+
+LRESULT MenuBar::onSetToolTips(UINT, WPARAM wParam, LPARAM lParam) {
+    // One text a button, separators not counted; a null entry is a button without a tip.
+    auto* tips = reinterpret_cast<const WCHAR* const*>(lParam);
+    std::size_t n = tips != nullptr ? wParam : 0;
+    std::size_t next = 0;
+    for (auto& b : buttons_) {
+        if (b.style & TBSTYLE_SEP) {
+            continue;
         }
-        *out = rects_[wParam];
-        return TRUE;
+        b.tip = next < n && tips[next] != nullptr ? std::u16string(tips[next]) : std::u16string();
+        ++next;
     }
-    case TB_SETTOOLTIPS: {
-        // One text a button, separators not counted; a null entry is a button without a tip.
-        auto* tips = reinterpret_cast<const WCHAR* const*>(lParam);
-        std::size_t n = tips != nullptr ? wParam : 0;
-        std::size_t next = 0;
-        for (auto& b : buttons_) {
-            if (b.style & TBSTYLE_SEP) {
-                continue;
-            }
-            b.tip = next < n && tips[next] != nullptr ? std::u16string(tips[next]) : std::u16string();
-            ++next;
-        }
-        return TRUE;
+    return TRUE;
+}
+
+LRESULT MenuBar::onGetSubMenu(UINT, WPARAM, LPARAM lParam) {
+    int i = indexOf(static_cast<UINT>(lParam));
+    if (i < 0 || menu_ == nullptr) {
+        return 0;
     }
-    case SHCMBM_GETMENU:
-        return reinterpret_cast<LRESULT>(menu_);
-    case SHCMBM_GETSUBMENU: {
-        int i = indexOf(static_cast<UINT>(lParam));
-        if (i < 0 || menu_ == nullptr) {
-            return 0;
-        }
-        return reinterpret_cast<LRESULT>(GetSubMenu(menu_, buttons_[static_cast<std::size_t>(i)].popup));
-    }
-    default:
-        return DefWindowProcW(window_, message, wParam, lParam);
-    }
+    return reinterpret_cast<LRESULT>(GetSubMenu(menu_, buttons_[static_cast<std::size_t>(i)].popup));
 }
 
 HWND menuBarOf(HWND owner) {

@@ -11,6 +11,7 @@
 #include "commctrl.h"
 #include "shell/menu_bar_layout.h"
 #include "shell/menu_bar_resource.h"
+#include "winlib/message_map.h"
 #include "winuser_shell.h"
 
 namespace shell {
@@ -42,7 +43,23 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Answers through the map (the header-only lines of winlib's message map); what no line
+    // handles gets DefWindowProcW.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool processMessage(winlib::Message& m);
+    MenuBarButton* byCommand(WPARAM command);
+    LRESULT onPaint(UINT, WPARAM, LPARAM);
+    LRESULT onLButtonDown(UINT, WPARAM, LPARAM lParam);
+    LRESULT onCaptureChanged(UINT, WPARAM, LPARAM);
+    // TB_ENABLEBUTTON, TB_PRESSBUTTON and TB_HIDEBUTTON: one state bit of a button.
+    LRESULT onSetStateBit(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onCheckButton(UINT, WPARAM wParam, LPARAM lParam);
+    // TB_ISBUTTONENABLED, TB_ISBUTTONCHECKED and TB_ISBUTTONPRESSED.
+    LRESULT onIsButton(UINT message, WPARAM wParam, LPARAM);
+    LRESULT onSetState(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetItemRect(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onSetToolTips(UINT, WPARAM wParam, LPARAM lParam);
+    LRESULT onGetSubMenu(UINT, WPARAM, LPARAM lParam);
     void layOut();
     void paint(HDC dc);
     void dump(std::u16string& out) const;

@@ -287,39 +287,37 @@ HWND nextGroupItem(HWND dialog, HWND from, bool previous) {
     return from;
 }
 
-HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
-                  LPARAM param, bool modal, DWORD addStyle, DWORD removeStyle) {
-    TemplateError error;
-    // A template given by address has no size of its own; resources are far smaller than this.
-    auto parsed = parseDialogTemplate(dialogTemplate, 1 << 20, &error);
-    if (!parsed) {
-        std::string text =
-            "dialog template: " + error.what + " at byte " + std::to_string(error.offset) + "\n";
-        OutputDebugStringW(std::u16string(text.begin(), text.end()).c_str());
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    registerDialogClass();
-    DialogTemplate& t = *parsed;
-    t.style = (t.style & ~removeStyle) | addStyle;
-    bool child = (t.style & WS_CHILD) != 0;
+namespace {
+
+void debugLine(const std::string& text) {
+    OutputDebugStringW(std::u16string(text.begin(), text.end()).c_str());
+}
+
+// The template's font when it names one that can be made, else the shell's font (not owned).
+struct TemplateFont {
     HFONT font = shellFont();
-    bool ownsFont = false;
+    bool owned = false;
+};
+
+TemplateFont templateFont(const DialogTemplate& t) {
+    TemplateFont chosen;
     if ((t.style & DS_SETFONT) && !t.face.empty()) {
         if (HFONT made = createPointFont(t.face.c_str(), t.pointSize, FW_NORMAL)) {
-            font = made;
-            ownsFont = true;
+            chosen = {made, true};
         }
     }
-    SIZE base = dialogBaseUnits(font);
+    return chosen;
+}
 
+// The dialog window's rectangle in screen pixels (for a child, in its parent's client area):
+// centred in the work area with DS_CENTER, else relative to the owner's client area unless
+// DS_ABSALIGN.
+RECT dialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE base, HWND owner) {
     RECT r = dialogUnitsToPixels(RECT{t.x, t.y, t.x + t.cx, t.y + t.cy}, base);
-    DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
-    DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    int width = r.right - r.left;
-    int height = r.bottom - r.top;
-    if (!child) {
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (!(t.style & WS_CHILD)) {
         if (t.style & DS_CENTER) {
             RECT work;
             SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -332,56 +330,66 @@ HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ow
             r.top += origin.y;
         }
     }
-    std::u16string cls = t.cls.isOrdinal() || t.cls.empty() ? std::u16string(WC_DIALOG) : t.cls.text;
+    return {r.left, r.top, r.left + width, r.top + height};
+}
 
+// The dialog's window, bound to its procedure from its first message on, with its state.
+HWND createDialogWindow(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
+                        const TemplateFont& font, SIZE base) {
+    DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
+    DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
+    const RECT r = dialogWindowRect(t, style, exStyle, base, owner);
+    std::u16string cls = t.cls.isOrdinal() || t.cls.empty() ? std::u16string(WC_DIALOG) : t.cls.text;
     creatingProcedure = procedure;
-    HWND dialog = CreateWindowExW(exStyle, cls.c_str(), t.caption.c_str(), style, r.left, r.top, width,
-                                  height, owner, nullptr, instance, nullptr);
+    HWND dialog = CreateWindowExW(exStyle, cls.c_str(), t.caption.c_str(), style, r.left, r.top,
+                                  r.right - r.left, r.bottom - r.top, owner, nullptr, instance, nullptr);
     creatingProcedure = nullptr;
     if (dialog == nullptr) {
-        if (ownsFont) {
-            DeleteObject(font);
-        }
         return nullptr;
     }
     SetWindowLongW(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
-    {
-        std::lock_guard lock(stateLock());
-        DialogState& s = states()[dialog];
-        s.font = font;
-        s.ownsFont = ownsFont;
-        s.base = base;
+    std::lock_guard lock(stateLock());
+    DialogState& s = states()[dialog];
+    s.font = font.font;
+    s.ownsFont = font.owned;
+    s.base = base;
+    return dialog;
+}
+
+// One control of the template; null, with a line on the debug output, when it cannot be made.
+HWND createDialogItem(HINSTANCE instance, HWND dialog, const DialogItem& item, SIZE base) {
+    RECT ir = dialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
+    std::u16string itemClass = item.className();
+    // An ordinal text (an icon's resource number) reaches the control as the template has it.
+    WORD ordinalText[3] = {0xFFFF, item.text.ordinal, 0};
+    LPCWSTR text = item.text.isOrdinal() ? reinterpret_cast<LPCWSTR>(ordinalText) : item.text.text.c_str();
+    std::vector<BYTE> data;
+    if (!item.data.empty()) {
+        // The control gets the creation data behind its length word, as on the device.
+        WORD n = static_cast<WORD>(item.data.size() + sizeof(WORD));
+        data.resize(n);
+        std::memcpy(data.data(), &n, sizeof(WORD));
+        std::memcpy(data.data() + sizeof(WORD), item.data.data(), item.data.size());
     }
-    if (t.style & DS_SETFONT) {
-        SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND control = CreateWindowExW(item.exStyle, itemClass.c_str(), text, item.style | WS_CHILD, ir.left,
+                                   ir.top, ir.right - ir.left, ir.bottom - ir.top, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
+                                   data.empty() ? nullptr : data.data());
+    if (control == nullptr) {
+        std::string name(itemClass.begin(), itemClass.end());
+        debugLine("dialog: control " + std::to_string(item.id) + " of class \"" + name +
+                  "\" could not be created\n");
     }
+    return control;
+}
+
+// Creates the template's controls in tab order, each with the dialog's font when the template
+// sets one; the first default push button gives the default id. False when one failed.
+bool createDialogItems(HINSTANCE instance, HWND dialog, const DialogTemplate& t, HFONT font, SIZE base) {
     for (const DialogItem& item : t.items) {
-        RECT ir = dialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, base);
-        std::u16string itemClass = item.className();
-        // An ordinal text (an icon's resource number) reaches the control as the template has it.
-        WORD ordinalText[3] = {0xFFFF, item.text.ordinal, 0};
-        LPCWSTR text =
-            item.text.isOrdinal() ? reinterpret_cast<LPCWSTR>(ordinalText) : item.text.text.c_str();
-        std::vector<BYTE> data;
-        if (!item.data.empty()) {
-            // The control gets the creation data behind its length word, as on the device.
-            WORD n = static_cast<WORD>(item.data.size() + sizeof(WORD));
-            data.resize(n);
-            std::memcpy(data.data(), &n, sizeof(WORD));
-            std::memcpy(data.data() + sizeof(WORD), item.data.data(), item.data.size());
-        }
-        HWND control = CreateWindowExW(item.exStyle, itemClass.c_str(), text, item.style | WS_CHILD, ir.left,
-                                       ir.top, ir.right - ir.left, ir.bottom - ir.top, dialog,
-                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance,
-                                       data.empty() ? nullptr : data.data());
+        HWND control = createDialogItem(instance, dialog, item, base);
         if (control == nullptr) {
-            std::string name(itemClass.begin(), itemClass.end());
-            std::string text8 = "dialog: control " + std::to_string(item.id) + " of class \"" + name +
-                                "\" could not be created\n";
-            OutputDebugStringW(std::u16string(text8.begin(), text8.end()).c_str());
-            DestroyWindow(dialog);
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
+            return false;
         }
         // Tab order is z-order: each control goes below the ones before it.
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0,
@@ -398,10 +406,16 @@ HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ow
             }
         }
     }
+    return true;
+}
+
+// WM_INITDIALOG, then the dialog shown (if visible or modal) and its first control focused when
+// the procedure asked for it. False when the procedure destroyed the dialog.
+bool initDialog(HWND dialog, const DialogTemplate& t, LPARAM param, bool modal) {
     HWND first = nextTabItem(dialog, nullptr, false);
     bool setFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) != 0;
     if (!IsWindow(dialog)) {
-        return nullptr;
+        return false;
     }
     bool ended = withState(dialog, [](DialogState& s) { return s.ended; });
     if (!ended && ((t.style & WS_VISIBLE) || modal)) {
@@ -411,7 +425,42 @@ HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ow
         focusControl(first);
         withState(dialog, [&](DialogState& s) { s.lastFocus = first; });
     }
-    return dialog;
+    return true;
+}
+
+} // namespace
+
+HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
+                  LPARAM param, bool modal, DWORD addStyle, DWORD removeStyle) {
+    TemplateError error;
+    // A template given by address has no size of its own; resources are far smaller than this.
+    auto parsed = parseDialogTemplate(dialogTemplate, 1 << 20, &error);
+    if (!parsed) {
+        debugLine("dialog template: " + error.what + " at byte " + std::to_string(error.offset) + "\n");
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    registerDialogClass();
+    DialogTemplate& t = *parsed;
+    t.style = (t.style & ~removeStyle) | addStyle;
+    const TemplateFont font = templateFont(t);
+    const SIZE base = dialogBaseUnits(font.font);
+    HWND dialog = createDialogWindow(instance, t, owner, procedure, font, base);
+    if (dialog == nullptr) {
+        if (font.owned) {
+            DeleteObject(font.font);
+        }
+        return nullptr;
+    }
+    if (t.style & DS_SETFONT) {
+        SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font.font), FALSE);
+    }
+    if (!createDialogItems(instance, dialog, t, font.font, base)) {
+        DestroyWindow(dialog);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return initDialog(dialog, t, param, modal) ? dialog : nullptr;
 }
 
 INT_PTR runModalDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND owner, DLGPROC procedure,
