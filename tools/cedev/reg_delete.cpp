@@ -8,25 +8,22 @@ namespace cedev {
 namespace {
 
 int regDelete(Context& context) {
-    const auto& args = context.args();
-    if (args.empty() || args.size() > 2)
-        return context.usage(args.empty() ? "KEY is missing" : "too many arguments");
-    std::optional<KeyName> name = parseKeyName(args[0]);
+    std::optional<KeyName> name = keyOperand(context, 1, 2, "KEY is missing");
     if (!name)
-        return context.usage("'" + args[0] +
-                             "' does not start with a root key such as HKCU or HKEY_LOCAL_MACHINE");
+        return BadArguments;
+    const auto& args = context.args();
     if (name->path.empty() && args.size() == 1)
         return context.usage("a root key cannot be deleted");
-    if (!context.openDevice())
-        return Failure;
     if (args.size() == 1) {
+        if (!context.openDevice())
+            return Failure;
         if (LONG rc = RegDeleteKeyW(name->root, name->path.c_str()))
             return context.fail("key " + args[0] + ": " + describeError(rc));
         return Ok;
     }
     OpenKey key;
-    if (LONG rc = key.open(*name))
-        return context.fail("key " + args[0] + ": " + describeError(rc));
+    if (!openKey(context, *name, key))
+        return Failure;
     if (LONG rc = RegDeleteValueW(key.get(), crt::fromUtf8(args[1]).c_str()))
         return context.fail("value '" + args[1] + "' of " + args[0] + ": " + describeError(rc));
     return Ok;

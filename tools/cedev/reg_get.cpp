@@ -11,18 +11,13 @@ namespace cedev {
 namespace {
 
 int regGet(Context& context) {
-    const auto& args = context.args();
-    if (args.empty() || args.size() > 2)
-        return context.usage(args.empty() ? "KEY is missing" : "too many arguments");
-    std::optional<KeyName> name = parseKeyName(args[0]);
+    std::optional<KeyName> name = keyOperand(context, 1, 2, "KEY is missing");
     if (!name)
-        return context.usage("'" + args[0] +
-                             "' does not start with a root key such as HKCU or HKEY_LOCAL_MACHINE");
-    if (!context.openDevice())
-        return Failure;
+        return BadArguments;
     OpenKey key;
-    if (LONG rc = key.open(*name))
-        return context.fail("key " + args[0] + ": " + describeError(rc));
+    if (!openKey(context, *name, key))
+        return Failure;
+    const auto& args = context.args();
     const std::string valueName = args.size() > 1 ? args[1] : "";
     DWORD type = 0;
     std::vector<std::uint8_t> data;

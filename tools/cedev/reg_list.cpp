@@ -14,18 +14,12 @@ namespace cedev {
 namespace {
 
 int regList(Context& context) {
-    const auto& args = context.args();
-    if (args.size() != 1)
-        return context.usage(args.empty() ? "KEY is missing" : "too many arguments");
-    std::optional<KeyName> name = parseKeyName(args[0]);
+    std::optional<KeyName> name = keyOperand(context, 1, 1, "KEY is missing");
     if (!name)
-        return context.usage("'" + args[0] +
-                             "' does not start with a root key such as HKCU or HKEY_LOCAL_MACHINE");
-    if (!context.openDevice())
-        return Failure;
+        return BadArguments;
     OpenKey key;
-    if (LONG rc = key.open(*name))
-        return context.fail("key " + args[0] + ": " + describeError(rc));
+    if (!openKey(context, *name, key))
+        return Failure;
 
     std::u16string buffer(registry::maxValueNameChars + 1, u'\0');
     LONG rc = ERROR_SUCCESS;
@@ -54,7 +48,7 @@ int regList(Context& context) {
         rc = ERROR_NO_MORE_ITEMS;
     }
     if (rc != ERROR_NO_MORE_ITEMS)
-        return context.fail("key " + args[0] + ": " + describeError(rc));
+        return context.fail("key " + context.args()[0] + ": " + describeError(rc));
     return Ok;
 }
 

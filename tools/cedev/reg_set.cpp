@@ -26,14 +26,10 @@ std::optional<DWORD> parseDword(const std::string& text) {
 }
 
 int regSet(Context& context) {
-    const auto& args = context.args();
-    if (args.size() != 4)
-        return context.usage(args.size() < 4 ? "KEY, VALUE, a type and the data are needed"
-                                             : "too many arguments");
-    std::optional<KeyName> name = parseKeyName(args[0]);
+    std::optional<KeyName> name = keyOperand(context, 4, 4, "KEY, VALUE, a type and the data are needed");
     if (!name)
-        return context.usage("'" + args[0] +
-                             "' does not start with a root key such as HKCU or HKEY_LOCAL_MACHINE");
+        return BadArguments;
+    const auto& args = context.args();
     const std::string& type = args[2];
     std::vector<BYTE> data;
     DWORD regType = REG_NONE;
@@ -53,11 +49,9 @@ int regSet(Context& context) {
     } else {
         return context.usage("unknown type '" + type + "' (dword or string)");
     }
-    if (!context.openDevice())
-        return Failure;
     OpenKey key;
-    if (LONG rc = key.create(*name))
-        return context.fail("key " + args[0] + ": " + describeError(rc));
+    if (!openKey(context, *name, key, true))
+        return Failure;
     if (LONG rc = RegSetValueExW(key.get(), crt::fromUtf8(args[1]).c_str(), 0, regType, data.data(),
                                  static_cast<DWORD>(data.size())))
         return context.fail("value '" + args[1] + "' of " + args[0] + ": " + describeError(rc));

@@ -94,4 +94,27 @@ std::string describeError(LONG error) {
     }
 }
 
+std::optional<KeyName> keyOperand(Context& context, std::size_t least, std::size_t most,
+                                  std::string_view missing) {
+    const std::vector<std::string>& args = context.args();
+    if (args.size() < least || args.size() > most) {
+        context.usage(args.size() < least ? missing : "too many arguments");
+        return std::nullopt;
+    }
+    std::optional<KeyName> name = parseKeyName(args[0]);
+    if (!name)
+        context.usage("'" + args[0] + "' does not start with a root key such as HKCU or HKEY_LOCAL_MACHINE");
+    return name;
+}
+
+bool openKey(Context& context, const KeyName& name, OpenKey& key, bool create) {
+    if (!context.openDevice())
+        return false;
+    if (LONG rc = create ? key.create(name) : key.open(name)) {
+        context.fail("key " + context.args()[0] + ": " + describeError(rc));
+        return false;
+    }
+    return true;
+}
+
 } // namespace cedev

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command.h"
 #include "winreg.h"
 
 namespace cedev {
@@ -40,5 +41,15 @@ LONG readValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<st
 
 // What a registry error code means, for messages.
 std::string describeError(LONG error);
+
+// The operands of a reg command, checked before the device is opened: `least` to `most` of them
+// (`missing` is said when there are fewer) and the first one, KEY, naming a key. Nothing, with the
+// command's usage reported, when they are wrong.
+std::optional<KeyName> keyOperand(Context& context, std::size_t least, std::size_t most,
+                                  std::string_view missing);
+
+// Opens the device, then the key named by the KEY operand (created when missing with `create`).
+// False, with the failure reported, when either cannot be opened.
+bool openKey(Context& context, const KeyName& name, OpenKey& key, bool create = false);
 
 } // namespace cedev
