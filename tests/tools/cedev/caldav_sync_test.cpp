@@ -13,42 +13,14 @@
 #include "support/radicale_server.h"
 #include "support/temp_device.h"
 #include "support/temp_dir.h"
+#include "sync_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string binary(const char* name) {
-    const char* dir = std::getenv("DW_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/tools/" + name;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-std::vector<std::string> withoutOids(const std::string& listing, bool sorted = false) {
-    // Items of one start come in the order of their oids, which differ between devices: each
-    // day's lines (and a task listing) are compared sorted.
-    std::vector<std::string> out;
-    std::size_t day = 0;
-    for (const std::string& line : lines(listing)) {
-        if (line.find('\t') == std::string::npos) {
-            std::sort(out.begin() + static_cast<long>(day), out.end());
-            out.push_back(line);
-            day = out.size();
-            continue;
-        }
-        out.push_back(line.substr(line.find('\t') + 1));
-    }
-    if (sorted || day > 0)
-        std::sort(out.begin() + static_cast<long>(day), out.end());
-    return out;
-}
+using sync_test::binary;
+using sync_test::lines;
+using sync_test::withoutOids;
 
 // Every file's bytes under a directory, one text.
 std::string everything(const fs::path& dir) {
@@ -59,47 +31,21 @@ std::string everything(const fs::path& dir) {
     return all;
 }
 
-class CalDavSyncTest : public ::testing::Test {
+class CalDavSyncTest : public sync_test::SyncTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.running());
         calendar = server.makeCalendar("work");
-    }
-    // cedev with `input` on its standard input, as a person pipes a password in.
-    support::RunResult cedev(std::vector<std::string> args, const support::TempDevice& on,
-                             const std::string& input = {}) {
-        fs::path in = files.path() / "stdin";
-        std::ofstream(in, std::ios::binary | std::ios::trunc) << input;
-        std::vector<std::string> shell = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"$DW_TEST_STDIN\"",
-                                          binary("cedev")};
-        shell.insert(shell.end(), args.begin(), args.end());
-        support::Environment env = on.environment();
-        env.push_back({"DW_TEST_STDIN", in.string()});
-        return support::run(shell, env);
     }
     void addAccount(const support::TempDevice& on) {
         support::RunResult r = cedev({"sync", "add", "work", calendar, "--user", server.user}, on,
                                      std::string(server.password) + "\n");
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    support::RunResult sync(const support::TempDevice& on) {
-        support::RunResult r = cedev({"sync"}, on);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r;
-    }
-    std::vector<std::string> listing(const support::TempDevice& on) {
-        std::vector<std::string> out = withoutOids(cedev({"day", "2024-06-01", "14"}, on).out);
-        for (std::string& task : withoutOids(cedev({"tasks"}, on).out, true))
-            out.push_back(task);
-        return out;
-    }
     std::string path() const { return calendar.substr(server.origin().size()); }
 
     support::RadicaleServer server;
     std::string calendar;
-    support::TempDir files;
-    support::TempDevice device{support::makeTime(2024, 6, 5, 8, 0)};
-    support::TempDevice other{support::makeTime(2024, 6, 5, 8, 0)};
 };
 
 TEST_F(CalDavSyncTest, AWrongPasswordIsReportedAndNothingIsKeptTheRightOneOnlyWhereTheUserReadsIt) {

@@ -12,15 +12,14 @@
 #include "support/files.h"
 #include "support/temp_device.h"
 #include "support/temp_dir.h"
+#include "sync_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string binary(const char* name) {
-    const char* dir = std::getenv("DW_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/tools/" + name;
-}
+using sync_test::binary;
+using sync_test::lines;
+using sync_test::withoutOids;
 
 // A program of the host, found on the PATH.
 std::string onPath(const char* name) {
@@ -32,35 +31,6 @@ std::string onPath(const char* name) {
     return name;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
-// A listing without its first column (the oids differ between devices). Tasks of equal subject
-// order come in the order of their oids, so those listings are compared sorted.
-std::vector<std::string> withoutOids(const std::string& listing, bool sorted = false) {
-    // Items of one start come in the order of their oids, which differ between devices: each
-    // day's lines (and a task listing) are compared sorted.
-    std::vector<std::string> out;
-    std::size_t day = 0;
-    for (const std::string& line : lines(listing)) {
-        if (line.find('\t') == std::string::npos) {
-            std::sort(out.begin() + static_cast<long>(day), out.end());
-            out.push_back(line);
-            day = out.size();
-            continue;
-        }
-        out.push_back(line.substr(line.find('\t') + 1));
-    }
-    if (sorted || day > 0)
-        std::sort(out.begin() + static_cast<long>(day), out.end());
-    return out;
-}
-
 // The text's items as files of a vdir, item-N.ics.
 void splitIntoVdir(const std::string& text, const fs::path& vdir) {
     std::vector<std::string> files = support::splitCalendar(text);
@@ -68,28 +38,13 @@ void splitIntoVdir(const std::string& text, const fs::path& vdir) {
         std::ofstream(vdir / ("item-" + std::to_string(i) + ".ics"), std::ios::binary) << files[i];
 }
 
-class SyncCommandsTest : public ::testing::Test {
+class SyncCommandsTest : public sync_test::SyncTest {
 protected:
-    support::RunResult cedev(std::vector<std::string> args, const support::TempDevice& on) {
-        args.insert(args.begin(), binary("cedev"));
-        return support::run(args, on.environment());
-    }
-    support::RunResult sync(const support::TempDevice& on) {
-        support::RunResult r = cedev({"sync"}, on);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return r;
-    }
     void addAccount(const support::TempDevice& on) {
         support::RunResult r = cedev({"sync", "add", "shared", vdir().string()}, on);
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     fs::path vdir() const { return files.path() / "calendar"; }
-    std::vector<std::string> listing(const support::TempDevice& on) {
-        std::vector<std::string> out = withoutOids(cedev({"day", "2024-06-01", "14"}, on).out);
-        for (std::string& task : withoutOids(cedev({"tasks"}, on).out, true))
-            out.push_back(task);
-        return out;
-    }
     std::vector<fs::path> vdirFiles() const {
         std::vector<fs::path> out;
         for (const auto& entry : fs::directory_iterator(vdir()))
@@ -104,9 +59,6 @@ protected:
         return {};
     }
 
-    support::TempDir files;
-    support::TempDevice device{support::makeTime(2024, 6, 5, 8, 0)};
-    support::TempDevice other{support::makeTime(2024, 6, 5, 8, 0)};
     support::Environment berlin{{"TZ", "Europe/Berlin"}};
 
     void SetUp() override { fs::create_directory(vdir()); }
