@@ -6,7 +6,6 @@
 #include <winlib/module.h>
 
 #include "core/app_settings.h"
-#include "core/clear_type.h"
 #include "core/dates.h"
 #include "core/fill_solid.h"
 #include "core/fonts.h"
@@ -88,12 +87,7 @@ LRESULT MainFrame::onCreate(CREATESTRUCTW*) {
     }
     SendMessageW(menuBar(), TB_SETTOOLTIPS, buttonTips_.size(), reinterpret_cast<LPARAM>(buttonTips_.data()));
 
-    LOGFONTW font{};
-    font.lfHeight = 80;
-    font.lfWeight = FW_BOLD;
-    font.lfQuality = isClearTypeOn() ? CLEARTYPE_QUALITY : 0;
-    std::char_traits<WCHAR>::copy(font.lfFaceName, u"Tahoma", 7);
-    frameFont_.reset(createPointFont(font));
+    frameFont_ = createTahoma(8, FW_BOLD);
 
     CENOTIFYREQUEST request{};
     request.dwSize = sizeof request;
@@ -143,12 +137,10 @@ LRESULT MainFrame::onDestroy() {
 }
 
 LRESULT MainFrame::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
+    const winlib::PaintDC dc(window());
     if (currentView_) {
-        currentView_->paintSeparator(dc);
+        currentView_->paintSeparator(dc.get());
     }
-    EndPaint(window(), &ps);
     return 0;
 }
 

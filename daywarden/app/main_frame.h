@@ -14,8 +14,8 @@
 #include "app/calendar_view.h"
 #include "app/program_parts.h"
 #include "app/shell_frame.h"
-#include "core/owned_gdi_object.h"
 #include "pim/database_watcher.h"
+#include "winlib/gdi.h"
 
 struct AppSettings;
 class PimSession;
@@ -76,7 +76,7 @@ private:
     DatabaseWatcher taskWatcher_{WatchedDatabase::Tasks};
     DatabaseWatcher appointmentWatcher_{WatchedDatabase::Appointments};
     std::unique_ptr<CalendarView> currentView_;
-    OwnedGdiObject<HFONT> frameFont_;
+    winlib::OwnedFont frameFont_;
     // Changes noted since the last reload, and whether a reload is on its way.
     bool appointmentsChanged_ = false;
     bool tasksChanged_ = false;

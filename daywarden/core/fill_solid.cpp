@@ -1,8 +1,8 @@
 #include "core/fill_solid.h"
 
-#include "core/owned_gdi_object.h"
+#include "winlib/gdi.h"
 
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    winlib::OwnedBrush brush(CreateSolidBrush(colour));
     FillRect(dc, &rect, brush.get());
 }

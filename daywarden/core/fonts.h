@@ -5,6 +5,7 @@
 
 #include "windef.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 struct AppSettings;
 
@@ -12,9 +13,16 @@ struct AppSettings;
 // of `dc` (the screen when null), rounded half up and made negative. `font` itself is not changed.
 HFONT createPointFont(const LOGFONTW& font, HDC dc = nullptr);
 
+// Whether a font's glyphs are smoothed while the shell's ClearType is on, or always drawn crisp.
+enum class Smoothing { FollowShell, Never };
+
+// The device's Tahoma at a whole point size for the screen.
+winlib::OwnedFont createTahoma(int points, LONG weight = FW_NORMAL,
+                               Smoothing smoothing = Smoothing::FollowShell, bool strikeOut = false);
+
 // The views' content font: Tahoma at the FontSize setting's point size (7, 8 or 9), bold with the
 // BoldFont flag, struck out on request, ClearType-compatible when the shell's ClearType is on.
-HFONT makeViewFont(const AppSettings& settings, bool strikeOut);
+winlib::OwnedFont makeViewFont(const AppSettings& settings, bool strikeOut);
 
 // Tahoma 8 points, set (with redraw) on every child of the dialog, first child first.
-HFONT makeDialogFont(HWND dialog);
+winlib::OwnedFont makeDialogFont(HWND dialog);

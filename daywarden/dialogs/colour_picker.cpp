@@ -3,9 +3,8 @@
 #include <commctrl.h>
 
 #include "core/list_column.h"
-#include "core/owned_gdi_object.h"
-#include "core/saved_dc.h"
 #include "dialogs/colour_swatch.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -249,10 +248,10 @@ bool ColourPicker::onPageMessage(winlib::Message& m) {
 void ColourPicker::drawButton(const DRAWITEMSTRUCT& item) const {
     HDC dc = item.hDC;
     const RECT& r = item.rcItem;
-    OwnedGdiObject<HPEN> framePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME)));
-    OwnedGdiObject<HPEN> windowPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW)));
-    OwnedGdiObject<HBRUSH> textBrush(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
-    SavedDC saved(dc);
+    winlib::OwnedPen framePen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME)));
+    winlib::OwnedPen windowPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW)));
+    winlib::OwnedBrush textBrush(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
+    winlib::SavedDC saved(dc);
 
     SelectObject(dc, GetSysColorBrush(COLOR_WINDOW));
     SelectObject(dc, framePen.get());
@@ -292,10 +291,9 @@ LRESULT ColourPicker::onCustomDraw(NMLVCUSTOMDRAW* draw) const {
         auto row = static_cast<int>(draw->nmcd.dwItemSpec);
         RECT bounds = rowBounds(list(), row);
         const bool selected = (draw->nmcd.uItemState & CDIS_SELECTED) != 0;
-        OwnedGdiObject<HPEN> pen(
-            CreatePen(PS_SOLID, 1, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
+        winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
         {
-            SavedDC saved(dc);
+            winlib::SavedDC saved(dc);
             SelectObject(dc, GetStockObject(NULL_BRUSH));
             SelectObject(dc, pen.get());
             Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);

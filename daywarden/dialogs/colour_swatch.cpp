@@ -1,14 +1,13 @@
 #include "dialogs/colour_swatch.h"
 
 #include "core/background_colours.h"
-#include "core/owned_gdi_object.h"
-#include "core/saved_dc.h"
+#include "winlib/gdi.h"
 
 void drawColourSwatch(HDC dc, const RECT& rect, COLORREF colour) {
     const bool automatic = colour == AutoBackgroundColour;
-    OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(automatic ? GetSysColor(COLOR_WINDOWTEXT) : colour));
-    OwnedGdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(128, 128, 128)));
-    SavedDC saved(dc);
+    winlib::OwnedBrush brush(CreateSolidBrush(automatic ? GetSysColor(COLOR_WINDOWTEXT) : colour));
+    winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, RGB(128, 128, 128)));
+    winlib::SavedDC saved(dc);
     SelectObject(dc, brush.get());
     SelectObject(dc, pen.get());
     Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);

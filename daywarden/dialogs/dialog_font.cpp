@@ -4,7 +4,7 @@
 
 void DialogFont::apply(HWND dialog) {
     reset();
-    font_.reset(makeDialogFont(dialog));
+    font_ = makeDialogFont(dialog);
 }
 
 void DialogFont::reset() {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/owned_gdi_object.h"
+#include "winlib/gdi.h"
 
 class DialogFont {
 public:
@@ -18,5 +18,5 @@ public:
     HFONT get() const { return font_.get(); }
 
 private:
-    OwnedGdiObject<HFONT> font_;
+    winlib::OwnedFont font_;
 };

@@ -2,6 +2,7 @@
 
 #include <aygshell.h>
 #include <commctrl.h>
+#include <winlib/gdi.h>
 #include <winlib/module.h>
 
 #include "core/list_column.h"
@@ -30,13 +31,6 @@ LONG importanceForPriorityImage(int image) {
     }
 }
 
-FastTaskEntry::~FastTaskEntry() {
-    // The list took the image list; one never handed over is ours.
-    if (images_ != nullptr && pending_ == nullptr) {
-        ImageList_Destroy(images_);
-    }
-}
-
 INT_PTR FastTaskEntry::run(HWND owner) {
     INT_PTR result = runModal(IDD_FAST_TASK_ENTRY, owner);
     font_.reset();
@@ -61,15 +55,18 @@ LRESULT FastTaskEntry::onInitDialog(UINT, WPARAM, LPARAM) {
     font_.apply(window());
 
     pending_ = GetDlgItem(window(), IDC_LIST);
-    images_ = ImageList_Create(16, 16, ILC_MASK, 3, 0);
+    winlib::OwnedImageList images(ImageList_Create(16, 16, ILC_MASK, 3, 0));
     for (UINT icon : PriorityIcons) {
         auto image = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, 0));
-        ImageList_AddIcon(images_, image);
+        ImageList_AddIcon(images.get(), image);
         if (image != nullptr) {
             DestroyIcon(image);
         }
     }
-    SendMessageW(pending_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
+    // The list destroys the image list with itself; without a list it goes here.
+    if (pending_ != nullptr) {
+        SendMessageW(pending_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images.release()));
+    }
     addListColumn(pending_, widthBesideScrollBar(pending_));
     SendMessageW(pending_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT);
 

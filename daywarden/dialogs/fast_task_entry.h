@@ -20,7 +20,6 @@ public:
     static constexpr int MaxSubject = 259;
 
     explicit FastTaskEntry(PimSession& session) : session_(session) {}
-    ~FastTaskEntry() override;
 
     // Runs dialog 107 modally over `owner`.
     INT_PTR run(HWND owner);
@@ -41,5 +40,4 @@ private:
     DialogFont font_;
     HWND menuBar_ = nullptr;
     HWND pending_ = nullptr;
-    HIMAGELIST images_ = nullptr;
 };

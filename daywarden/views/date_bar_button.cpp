@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <winlib/gdi.h>
 #include <winlib/module.h>
 
 #include "core/fill_solid.h"
@@ -44,9 +45,8 @@ LRESULT DateBarButton::onDrawItem(UINT, WPARAM, LPARAM lParam) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     if ((item->itemState & ODS_SELECTED) != 0) {
         // Pressed: a one-pixel frame in the current pen around a window-coloured face.
-        HGDIOBJ old = SelectObject(item->hDC, GetSysColorBrush(COLOR_WINDOW));
+        const winlib::SelectedObject face(item->hDC, GetSysColorBrush(COLOR_WINDOW));
         Rectangle(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom);
-        SelectObject(item->hDC, old);
     } else {
         fillSolid(item->hDC, item->rcItem, colour_);
     }

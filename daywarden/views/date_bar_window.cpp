@@ -1,8 +1,8 @@
 #include "views/date_bar_window.h"
 
 #include "app/date_navigator.h"
-#include "core/saved_dc.h"
 #include "views/date_bar_commands.h"
+#include "winlib/gdi.h"
 
 bool DateBarWindow::processMessage(winlib::Message& message) {
     static constexpr winlib::MessageMap map{
@@ -36,13 +36,11 @@ LRESULT DateBarWindow::onStep(WORD, WORD id, HWND) {
 }
 
 LRESULT DateBarWindow::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window(), &ps);
-    if (dc != nullptr && navigator_ != nullptr) {
-        SavedDC saved(dc);
-        titleRect_ = paintDateBarTitle(dc, window(), font_, *navigator_);
-        paintAfterTitle(dc);
+    const winlib::PaintDC dc(window());
+    if (dc.get() != nullptr && navigator_ != nullptr) {
+        const winlib::SavedDC saved(dc.get());
+        titleRect_ = paintDateBarTitle(dc.get(), window(), font_, *navigator_);
+        paintAfterTitle(dc.get());
     }
-    EndPaint(window(), &ps);
     return 0;
 }

@@ -127,19 +127,17 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
     // A disabled box and its mark are grey like its label.
     const COLORREF ink = inkColour();
     if (isRadio()) {
-        Brush white(CreateSolidBrush(pushed_ ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW)));
-        Pen pen(CreatePen(PS_SOLID, 1, ink));
-        const HGDIOBJ oldBrush = SelectObject(dc, white.get());
-        const HGDIOBJ oldPen = SelectObject(dc, pen.get());
+        const winlib::OwnedBrush white(
+            CreateSolidBrush(pushed_ ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW)));
+        const winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, ink));
+        const winlib::OwnedBrush dot(check_ == BST_CHECKED ? CreateSolidBrush(ink) : nullptr);
+        winlib::SelectedObject brush(dc, white.get());
+        const winlib::SelectedObject selectedPen(dc, pen.get());
         Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        if (check_ == BST_CHECKED) {
-            Brush dot(CreateSolidBrush(ink));
-            SelectObject(dc, dot.get());
+        if (dot) {
+            brush.select(dot.get());
             Ellipse(dc, box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
-            SelectObject(dc, white.get());
         }
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
     } else {
         fillSolid(dc, box, pushed_ ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
         frameSolid(dc, box, ink);
@@ -171,7 +169,7 @@ void Button::paintCheck(HDC dc, const RECT& client, const std::u16string& text) 
 }
 
 void Button::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     if (type() == BS_OWNERDRAW) {

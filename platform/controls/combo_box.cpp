@@ -52,7 +52,7 @@ private:
     }
 
     void paint(HDC dc, const RECT&) override {
-        SavedDC saved(dc);
+        const winlib::SavedDC saved(dc);
         RECT client{};
         GetClientRect(window(), &client);
         fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
@@ -91,11 +91,9 @@ ComboBox::~ComboBox() {
 
 int ComboBox::itemHeight() const {
     int height = 13;
-    if (const HDC dc = GetDC(window())) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
-        height = textHeight(dc);
-        SelectObject(dc, old);
-        ReleaseDC(window(), dc);
+    if (const winlib::ClientDC dc(window()); dc) {
+        const winlib::SelectedObject selected(dc.get(), fontOr(font()));
+        height = textHeight(dc.get());
     }
     return height + 2;
 }
@@ -174,7 +172,7 @@ void ComboBox::changeSelection(int index) {
 }
 
 void ComboBox::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     fillSolid(dc, client, GetSysColor(COLOR_WINDOW));

@@ -1,6 +1,7 @@
 #include "controls/edit.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/edit_lines.h"
 #include "controls/paint_tools.h"
@@ -27,29 +28,26 @@ Edit::Edit(HWND window, const CREATESTRUCTW& create) : TextControl(window) {
 std::vector<Edit::Line> Edit::lines() const {
     // A multi-line edit that does not scroll sideways wraps its words at the text area's width.
     int width = 0;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
+    std::optional<winlib::ClientDC> client;
+    std::optional<winlib::SelectedObject> selected;
     if (multiLine() && (style() & ES_AUTOHSCROLL) == 0) {
-        RECT client{};
-        GetClientRect(window(), &client);
-        width = static_cast<int>(client.right) - 2 * kPadding;
-        dc = GetDC(window());
-        old = SelectObject(dc, fontOr(font()));
+        RECT area{};
+        GetClientRect(window(), &area);
+        width = static_cast<int>(area.right) - 2 * kPadding;
+        client.emplace(window());
+        selected.emplace(client->get(), fontOr(font()));
     }
+    const HDC dc = client ? client->get() : nullptr;
     const std::u16string shown =
         (style() & ES_PASSWORD) != 0 ? std::u16string(buffer_.text().size(), u'*') : buffer_.text();
-    std::vector<Line> result = breakEditLines(shown, multiLine(), dc != nullptr ? width : 0,
-                                              [dc](std::u16string_view text) { return textWidth(dc, text); });
-    if (dc != nullptr) {
-        SelectObject(dc, old);
-        ReleaseDC(window(), dc);
-    }
-    return result;
+    return breakEditLines(shown, multiLine(), dc != nullptr ? width : 0,
+                          [dc](std::u16string_view text) { return textWidth(dc, text); });
 }
 
 size_t Edit::positionAt(POINT point) {
-    const HDC dc = GetDC(window());
-    const HGDIOBJ old = SelectObject(dc, fontOr(font()));
+    const winlib::ClientDC client(window());
+    const HDC dc = client.get();
+    const winlib::SelectedObject selected(dc, fontOr(font()));
     const int height = textHeight(dc);
     const std::vector<Line> all = lines();
     const int row = std::clamp(firstLine_ + (static_cast<int>(point.y) - kPadding) / std::max(1, height), 0,
@@ -66,8 +64,6 @@ size_t Edit::positionAt(POINT point) {
             best = i;
         }
     }
-    SelectObject(dc, old);
-    ReleaseDC(window(), dc);
     return line.start + best;
 }
 
@@ -178,7 +174,7 @@ void Edit::onKeyDown(UINT key) {
 }
 
 void Edit::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const bool readOnly = (style() & ES_READONLY) != 0 || !IsWindowEnabled(window());

@@ -46,11 +46,9 @@ ListGeometry ListView::geometry() {
     g.topIndex = topIndex_;
 
     int fontHeight = 13;
-    if (const HDC dc = GetDC(window())) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
-        fontHeight = textHeight(dc);
-        SelectObject(dc, old);
-        ReleaseDC(window(), dc);
+    if (const winlib::ClientDC dc(window()); dc) {
+        const winlib::SelectedObject selected(dc.get(), fontOr(font()));
+        fontHeight = textHeight(dc.get());
     }
     int iconHeight = 0;
     int w = 0;

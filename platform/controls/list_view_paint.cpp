@@ -33,7 +33,7 @@ LRESULT ListView::customDraw(HDC dc, DWORD stage, const RECT& rect, int index, C
 }
 
 void ListView::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const ListGeometry g = geometry();
@@ -62,7 +62,7 @@ void ListView::paint(HDC dc, const RECT&) {
             item.hDC = dc;
             item.rcItem = bounds;
             item.itemData = static_cast<ULONG_PTR>(row.param);
-            SavedDC rowSaved(dc);
+            const winlib::SavedDC rowSaved(dc);
             SendMessageW(GetParent(window()), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
             continue;
         }
@@ -70,18 +70,18 @@ void ListView::paint(HDC dc, const RECT&) {
         COLORREF back = textBack_;
         LRESULT itemAnswer = CDRF_DODEFAULT;
         if ((answer & CDRF_NOTIFYITEMDRAW) != 0) {
-            SavedDC rowSaved(dc);
+            const winlib::SavedDC rowSaved(dc);
             itemAnswer = customDraw(dc, CDDS_ITEMPREPAINT, bounds, index, &text, &back);
         }
         if (!model_.valid(index)) {
             break;
         }
         if ((itemAnswer & CDRF_SKIPDEFAULT) == 0) {
-            SavedDC rowSaved(dc);
+            const winlib::SavedDC rowSaved(dc);
             paintRow(dc, g, index, text, back);
         }
         if ((itemAnswer & CDRF_NOTIFYPOSTPAINT) != 0) {
-            SavedDC rowSaved(dc);
+            const winlib::SavedDC rowSaved(dc);
             customDraw(dc, CDDS_ITEMPOSTPAINT, bounds, index, &text, &back);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "controls/paint_tools.h"
 #include "winbase.h"
 #include "winnls.h"
 
@@ -50,13 +51,10 @@ MonthCalendar::MonthCalendar(HWND window, const CREATESTRUCTW&) : TextControl(wi
 
 MonthMetrics MonthCalendar::metrics() const {
     MonthMetrics m;
-    const HDC dc = GetDC(window());
-    if (dc != nullptr) {
-        const HGDIOBJ old = SelectObject(dc, fontOr(font()));
-        m.textHeight = textHeight(dc);
-        m.digitsWidth = textWidth(dc, u"00");
-        SelectObject(dc, old);
-        ReleaseDC(window(), dc);
+    if (const winlib::ClientDC dc(window()); dc) {
+        const winlib::SelectedObject selected(dc.get(), fontOr(font()));
+        m.textHeight = textHeight(dc.get());
+        m.digitsWidth = textWidth(dc.get(), u"00");
     }
     return m;
 }
@@ -207,14 +205,14 @@ LRESULT MonthCalendar::onPaint(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MonthCalendar::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const MonthLayout lay = layout();
     const MonthGrid view = grid();
     const HFONT font = fontOr(this->font());
     if (boldFont_.get() == nullptr) {
-        boldFont_ = Font(createBoldVariant(font));
+        boldFont_.reset(createBoldVariant(font));
     }
     SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);

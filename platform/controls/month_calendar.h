@@ -6,8 +6,8 @@
 #include <array>
 
 #include "controls/month_grid.h"
-#include "controls/paint_tools.h"
 #include "controls/text_control.h"
+#include "winlib/gdi.h"
 
 namespace controls {
 
@@ -59,7 +59,7 @@ private:
     int month_ = 0;
     int firstDayOfWeek_ = -1; // -1: the locale's
     std::array<COLORREF, 6> colours_{};
-    Font boldFont_;
+    winlib::OwnedFont boldFont_;
     std::array<MONTHDAYSTATE, kMonthsInView> dayStates_{};
     Day requestedFor_{}; // the first day in view when the day states were last asked for
     bool dayPressed_ = false;

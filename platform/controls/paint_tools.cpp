@@ -1,22 +1,23 @@
 #include "controls/paint_tools.h"
 
+#include "user/dialog_font.h"
+
 namespace controls {
 
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    Brush brush(CreateSolidBrush(colour));
+    const winlib::OwnedBrush brush(CreateSolidBrush(colour));
     FillRect(dc, &rect, brush.get());
 }
 
 void drawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-    Pen pen(CreatePen(PS_SOLID, 1, colour));
-    const HGDIOBJ old = SelectObject(dc, pen.get());
+    const winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, colour));
+    const winlib::SelectedObject selected(dc, pen.get());
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
-    SelectObject(dc, old);
 }
 
 void frameSolid(HDC dc, const RECT& rect, COLORREF colour) {
-    Brush brush(CreateSolidBrush(colour));
+    const winlib::OwnedBrush brush(CreateSolidBrush(colour));
     FrameRect(dc, &rect, brush.get());
 }
 
@@ -37,13 +38,11 @@ void drawArrow(HDC dc, const RECT& rect, int direction, COLORREF colour) {
         points[1] = {cx - 2 * direction, cy + 4};
         points[2] = {cx + 2 * direction, cy};
     }
-    Brush brush(CreateSolidBrush(colour));
-    Pen pen(CreatePen(PS_SOLID, 1, colour));
-    const HGDIOBJ oldBrush = SelectObject(dc, brush.get());
-    const HGDIOBJ oldPen = SelectObject(dc, pen.get());
+    const winlib::OwnedBrush brush(CreateSolidBrush(colour));
+    const winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, colour));
+    const winlib::SelectedObject selectedBrush(dc, brush.get());
+    const winlib::SelectedObject selectedPen(dc, pen.get());
     Polygon(dc, points, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
 }
 
 HFONT fontOr(HFONT font) {
@@ -52,13 +51,8 @@ HFONT fontOr(HFONT font) {
 
 HFONT createBoldVariant(HFONT font) {
     LOGFONTW logFont{};
-    if (GetObjectW(fontOr(font), sizeof(logFont), &logFont) == 0) {
-        logFont.lfHeight = -11;
-        const char16_t face[] = u"Tahoma";
-        for (size_t i = 0; i < sizeof(face) / sizeof(face[0]); ++i) {
-            logFont.lfFaceName[i] = face[i];
-        }
-    }
+    if (GetObjectW(fontOr(font), sizeof(logFont), &logFont) == 0)
+        return user::createPointFont(u"Tahoma", 8, FW_BOLD);
     logFont.lfWeight = FW_BOLD;
     return CreateFontIndirectW(&logFont);
 }

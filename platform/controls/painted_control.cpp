@@ -14,9 +14,9 @@ bool PaintedControl::processMessage(winlib::Message& m) {
 }
 
 LRESULT PaintedControl::onPaint(UINT, WPARAM, LPARAM) {
-    PaintScope scope(window());
-    if (scope.dc() != nullptr) {
-        paint(scope.dc(), scope.area());
+    const winlib::PaintDC dc(window());
+    if (dc.get() != nullptr) {
+        paint(dc.get(), dc.area());
     }
     return 0;
 }

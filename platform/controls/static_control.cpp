@@ -20,7 +20,7 @@ StaticControl::StaticControl(HWND window, const CREATESTRUCTW& create) : TextCon
 }
 
 void StaticControl::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client{};
     GetClientRect(window(), &client);
     const DWORD type = style() & SS_TYPEMASK;
@@ -62,14 +62,12 @@ void StaticControl::paint(HDC dc, const RECT&) {
     if (type == SS_BITMAP) {
         BITMAP info{};
         if (image_ != nullptr && GetObjectW(image_, sizeof(info), &info) != 0) {
-            const HDC memory = CreateCompatibleDC(dc);
-            const HGDIOBJ old = SelectObject(memory, image_);
+            const winlib::MemoryDC memory(dc);
+            const winlib::SelectedObject selected(memory.get(), image_);
             // Stretched across the static's width at the bitmap's own height: a one-pixel separator
             // stays one pixel whatever height the dialog units round its static to.
-            StretchBlt(dc, 0, 0, client.right, std::min<LONG>(client.bottom, info.bmHeight), memory, 0, 0,
-                       info.bmWidth, info.bmHeight, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
+            StretchBlt(dc, 0, 0, client.right, std::min<LONG>(client.bottom, info.bmHeight), memory.get(), 0,
+                       0, info.bmWidth, info.bmHeight, SRCCOPY);
         }
         return;
     }

@@ -33,19 +33,20 @@ TabLayout layoutTabs(const std::vector<int>& widths, const RECT& client, bool bo
 TabControl::TabControl(HWND window, const CREATESTRUCTW&) : TextControl(window) {}
 
 void TabControl::layOut() {
-    HDC dc = GetDC(window());
-    HGDIOBJ old = SelectObject(dc, font() != nullptr ? font() : user::shellFont());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    textHeight_ = tm.tmHeight;
     std::vector<int> widths;
-    for (const Item& item : items_) {
-        SIZE s{};
-        GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &s);
-        widths.push_back(s.cx);
+    {
+        const winlib::ClientDC client(window());
+        const HDC dc = client.get();
+        const winlib::SelectedObject selected(dc, font() != nullptr ? font() : user::shellFont());
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        textHeight_ = tm.tmHeight;
+        for (const Item& item : items_) {
+            SIZE s{};
+            GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &s);
+            widths.push_back(s.cx);
+        }
     }
-    SelectObject(dc, old);
-    ReleaseDC(window(), dc);
     RECT client;
     GetClientRect(window(), &client);
     layout_ = layoutTabs(widths, client, bottom(), textHeight_);
@@ -97,7 +98,7 @@ LRESULT TabControl::insert(int index, const TCITEMW& item) {
 }
 
 void TabControl::paint(HDC dc, const RECT&) {
-    SavedDC saved(dc);
+    const winlib::SavedDC saved(dc);
     RECT client;
     GetClientRect(window(), &client);
     fillSolid(dc, client, GetSysColor(COLOR_STATIC));

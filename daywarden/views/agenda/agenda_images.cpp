@@ -2,7 +2,7 @@
 
 #include <winlib/module.h>
 
-#include "core/owned_gdi_object.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ void appendIcon(HIMAGELIST list, int id) {
         int width = 16;
         int height = 16;
         ImageList_GetIconSize(list, &width, &height);
-        OwnedGdiObject<HBITMAP> blank(CreateBitmap(width, height, 1, 32, nullptr));
-        OwnedGdiObject<HBITMAP> mask(CreateBitmap(width, height, 1, 1, nullptr));
+        winlib::OwnedBitmap blank(CreateBitmap(width, height, 1, 32, nullptr));
+        winlib::OwnedBitmap mask(CreateBitmap(width, height, 1, 1, nullptr));
         ImageList_Add(list, blank.get(), mask.get());
         return;
     }
@@ -25,15 +25,15 @@ void appendIcon(HIMAGELIST list, int id) {
 
 } // namespace
 
-OwnedImageList makeEntryImages() {
-    OwnedImageList images(ImageList_Create(16, 16, ILC_COLOR, EntryIconCount, 2));
+winlib::OwnedImageList makeEntryImages() {
+    winlib::OwnedImageList images(ImageList_Create(16, 16, ILC_COLOR, EntryIconCount, 2));
     for (int i = 0; i < EntryIconCount; ++i)
         appendIcon(images.get(), FirstEntryIcon + i);
     return images;
 }
 
-OwnedImageList makeCheckBoxImages() {
-    OwnedImageList images(
+winlib::OwnedImageList makeCheckBoxImages() {
+    winlib::OwnedImageList images(
         ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), ILC_COLOR, 2, 1));
     appendIcon(images.get(), IDI_BOX_EMPTY);
     appendIcon(images.get(), IDI_BOX_CHECKED);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "res/resource.h"
+#include "winlib/gdi.h"
 
 // Indexes of the entry images, in list order (the icons IDI_APPOINTMENT to IDI_PRIVATE).
 enum EntryImage : int {
@@ -23,38 +24,6 @@ enum EntryImage : int {
 inline constexpr int FirstEntryIcon = IDI_APPOINTMENT;
 inline constexpr int EntryIconCount = IDI_PRIVATE - IDI_APPOINTMENT + 1;
 
-// An image list destroyed with its owner.
-class OwnedImageList {
-public:
-    OwnedImageList() = default;
-    explicit OwnedImageList(HIMAGELIST list) : list_(list) {}
-    ~OwnedImageList() { reset(); }
-    OwnedImageList(const OwnedImageList&) = delete;
-    OwnedImageList& operator=(const OwnedImageList&) = delete;
-    OwnedImageList(OwnedImageList&& other) noexcept : list_(other.list_) { other.list_ = nullptr; }
-    OwnedImageList& operator=(OwnedImageList&& other) noexcept {
-        reset();
-        list_ = other.list_;
-        other.list_ = nullptr;
-        return *this;
-    }
-    HIMAGELIST get() const { return list_; }
-    // Hands the list to a new owner (a list view without LVS_SHAREIMAGELISTS destroys it).
-    HIMAGELIST release() {
-        HIMAGELIST list = list_;
-        list_ = nullptr;
-        return list;
-    }
-    void reset() {
-        if (list_ != nullptr)
-            ImageList_Destroy(list_);
-        list_ = nullptr;
-    }
-
-private:
-    HIMAGELIST list_ = nullptr;
-};
-
 // Icons that fail to load leave their slot empty.
-OwnedImageList makeEntryImages();
-OwnedImageList makeCheckBoxImages();
+winlib::OwnedImageList makeEntryImages();
+winlib::OwnedImageList makeCheckBoxImages();

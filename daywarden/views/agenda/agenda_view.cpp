@@ -10,10 +10,10 @@
 #include "core/dates.h"
 #include "core/fonts.h"
 #include "core/list_column.h"
-#include "core/saved_dc.h"
 #include "core/wait_cursor.h"
 #include "pim/entry_list.h"
 #include "pim/pim_session.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int AgendaView::create(HWND parent, HFONT font) {
                         VisibleChild) != nullptr)
         SendMessageW(dateBar_.window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 
-    listFont_.reset(makeViewFont(settings_, false));
+    listFont_ = makeViewFont(settings_, false);
 
     const RECT band{a.left, a.top + AgendaLayout::DateBarHeight, a.right, a.top + 56};
     allDay_.setNavigator(this);
@@ -124,7 +124,7 @@ void AgendaView::paintSeparator(HDC frameDC) {
     GetWindowRect(tasks_.window(), &pane);
     MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&pane), 2);
     OffsetRect(&pane, 0, -1);
-    SavedDC saved(frameDC);
+    winlib::SavedDC saved(frameDC);
     SelectObject(frameDC, GetStockObject(BLACK_PEN));
     MoveToEx(frameDC, pane.left, pane.top, nullptr);
     LineTo(frameDC, pane.right, pane.top);

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include "core/owned_gdi_object.h"
 #include "views/agenda/agenda_images.h"
 #include "views/agenda/agenda_layout.h"
 #include "views/agenda/all_day_list.h"
@@ -15,6 +14,7 @@
 #include "views/agenda/task_pane.h"
 #include "views/agenda_date_bar.h"
 #include "views/dated_view.h"
+#include "winlib/gdi.h"
 
 class PimSession;
 struct AppSettings;
@@ -52,11 +52,11 @@ private:
 
     PimSession& session_;
     AppSettings& settings_;
-    OwnedImageList checkBoxImages_;
+    winlib::OwnedImageList checkBoxImages_;
     TaskPane tasks_;
-    OwnedGdiObject<HFONT> listFont_;
+    winlib::OwnedFont listFont_;
     AppointmentList appointments_;
-    OwnedImageList entryImages_;
+    winlib::OwnedImageList entryImages_;
     AllDayList allDay_;
     AgendaDateBar dateBar_;
     HWND parent_ = nullptr;

@@ -1,6 +1,7 @@
 #include "views/agenda/all_day_list.h"
 
 #include <commctrl.h>
+#include <winlib/gdi.h>
 
 #include "pim/appointment_entry.h"
 #include "pim/pim_session.h"
@@ -39,10 +40,9 @@ LRESULT AllDayList::onCustomDraw(int, NMHDR* header) {
     case CDDS_POSTPAINT:
         if (!IsRectEmpty(&lastRow_)) {
             HDC dc = draw->nmcd.hdc;
-            HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
+            const winlib::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
             MoveToEx(dc, lastRow_.left, lastRow_.bottom - 1, nullptr);
             LineTo(dc, lastRow_.right, lastRow_.bottom - 1);
-            SelectObject(dc, previous);
         }
         return CDRF_DODEFAULT;
     default:

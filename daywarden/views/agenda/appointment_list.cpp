@@ -5,14 +5,13 @@
 #include <string>
 
 #include "core/app_settings.h"
-#include "core/owned_gdi_object.h"
 #include "core/readable_text_colour.h"
-#include "core/saved_dc.h"
 #include "pim/pim_session.h"
 #include "views/agenda/appointment_colours.h"
 #include "views/agenda/list_rows.h"
 #include "views/appointment_status_icons.h"
 #include "views/row_background.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ void AppointmentList::drawRow(const DRAWITEMSTRUCT& draw) {
         return;
     HDC dc = draw.hDC;
     // Made before the state is saved, so that it goes after the restore has deselected it.
-    OwnedGdiObject<HPEN> separatorPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
-    SavedDC saved(dc);
+    winlib::OwnedPen separatorPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE)));
+    winlib::SavedDC saved(dc);
     RECT r = draw.rcItem;
 
     const RowColours colours =

@@ -9,7 +9,6 @@
 #include "core/fit_text_to_width.h"
 #include "core/fonts.h"
 #include "core/readable_text_colour.h"
-#include "core/saved_dc.h"
 #include "pim/compare_tasks.h"
 #include "pim/pim_session.h"
 #include "pim/program_strings.h"
@@ -17,6 +16,7 @@
 #include "views/agenda/list_rows.h"
 #include "views/item_menu_strings.h"
 #include "views/row_background.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ bool TaskPane::processMessage(winlib::Message& message) {
 LRESULT TaskPane::onCreate(UINT, WPARAM, LPARAM, bool& handled) {
     // The list view's own creation runs too.
     handled = false;
-    completedFont_.reset(makeViewFont(settings_, true));
+    completedFont_ = makeViewFont(settings_, true);
     tip_.create(GetParent(window()), RECT{16, 100, 100, 130}, nullptr, WS_POPUP);
     return 0;
 }
@@ -88,7 +88,7 @@ void TaskPane::drawRow(NMLVCUSTOMDRAW& draw) {
     if (task == nullptr)
         return;
     HDC dc = draw.nmcd.hdc;
-    SavedDC saved(dc);
+    winlib::SavedDC saved(dc);
     RECT r{};
     r.left = LVIR_BOUNDS;
     send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));

@@ -9,9 +9,9 @@
 #include <windows.h>
 #include <winlib/window.h>
 
-#include "core/owned_gdi_object.h"
 #include "views/agenda/tip_window.h"
 #include "views/item_menu.h"
+#include "winlib/gdi.h"
 
 class PimSession;
 struct AppSettings;
@@ -48,7 +48,7 @@ private:
 
     PimSession& session_;
     const AppSettings& settings_;
-    OwnedGdiObject<HFONT> completedFont_;
+    winlib::OwnedFont completedFont_;
     ItemMenu menu_;
     TipWindow tip_;
 };

@@ -1,11 +1,10 @@
 #include "views/agenda/tip_window.h"
 
-#include "core/clear_type.h"
 #include "core/dates.h"
 #include "core/fonts.h"
-#include "core/saved_dc.h"
 #include "pim/task_entry.h"
 #include "views/item_menu_strings.h"
+#include "winlib/gdi.h"
 
 namespace {
 
@@ -53,12 +52,7 @@ bool TipWindow::processMessage(winlib::Message& message) {
 }
 
 LRESULT TipWindow::onCreate(UINT, WPARAM, LPARAM) {
-    LOGFONTW font{};
-    font.lfHeight = 80;
-    font.lfWeight = FW_NORMAL;
-    font.lfQuality = isClearTypeOn() ? CLEARTYPE_QUALITY : DEFAULT_QUALITY;
-    lstrcpyW(font.lfFaceName, u"Tahoma");
-    tipFont_.reset(createPointFont(font));
+    tipFont_ = createTahoma(8);
     return 0;
 }
 
@@ -70,21 +64,18 @@ LRESULT TipWindow::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
 }
 
 LRESULT TipWindow::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window(), &paint);
-    {
-        SavedDC saved(dc);
-        SelectObject(dc, tipFont_.get());
-        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_INFOBK));
-        SelectObject(dc, GetSysColorBrush(COLOR_INFOBK));
-        RECT client{};
-        GetClientRect(window(), &client);
-        Rectangle(dc, client.left, client.top, client.right, client.bottom);
-        InflateRect(&client, -Margin, -Margin);
-        drawContent(dc, client);
-    }
-    EndPaint(window(), &paint);
+    const winlib::PaintDC paint(window());
+    const HDC dc = paint.get();
+    const winlib::SavedDC saved(dc);
+    SelectObject(dc, tipFont_.get());
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_INFOBK));
+    SelectObject(dc, GetSysColorBrush(COLOR_INFOBK));
+    RECT client{};
+    GetClientRect(window(), &client);
+    Rectangle(dc, client.left, client.top, client.right, client.bottom);
+    InflateRect(&client, -Margin, -Margin);
+    drawContent(dc, client);
     return 0;
 }
 
@@ -101,13 +92,13 @@ LRESULT TipWindow::onHide(UINT, WPARAM, LPARAM) {
 
 void TipWindow::showAt(const std::u16string& text, POINT anchor) {
     SetWindowTextW(window(), text.c_str());
-    HDC dc = GetDC(window());
-    HGDIOBJ previous = SelectObject(dc, tipFont_.get());
     RECT size{};
     GetClientRect(window(), &size);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &size, TipFormat | DT_CALCRECT);
-    SelectObject(dc, previous);
-    ReleaseDC(window(), dc);
+    {
+        const winlib::ClientDC dc(window());
+        const winlib::SelectedObject selected(dc.get(), tipFont_.get());
+        DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &size, TipFormat | DT_CALCRECT);
+    }
     InflateRect(&size, Margin, Margin);
     const int width = size.right - size.left;
     const int height = size.bottom - size.top;

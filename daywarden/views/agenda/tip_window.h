@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <winlib/window.h>
 
-#include "core/owned_gdi_object.h"
+#include "winlib/gdi.h"
 
 class TipWindow : public winlib::WindowImpl<TipWindow> {
 public:
@@ -32,7 +32,7 @@ private:
     LRESULT onPaint(UINT, WPARAM, LPARAM);
     LRESULT onHide(UINT, WPARAM, LPARAM);
 
-    OwnedGdiObject<HFONT> tipFont_;
+    winlib::OwnedFont tipFont_;
 };
 
 // The tip's text for a task: "Start Date: ...\r\nDue Date: ..." with each date in the short date

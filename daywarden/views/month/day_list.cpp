@@ -6,12 +6,12 @@
 #include "core/contrast_text_colour.h"
 #include "core/fit_text_to_width.h"
 #include "core/list_column.h"
-#include "core/saved_dc.h"
 #include "pim/pim_session.h"
 #include "views/agenda/agenda_images.h"
 #include "views/agenda/list_rows.h"
 #include "views/appointment_status_icons.h"
 #include "views/row_background.h"
+#include "winlib/gdi.h"
 
 winlib::WindowClass& DayList::windowClass() {
     static winlib::WindowClass c{{.name = u"DWDAYLIST", .superclassOf = WC_LISTVIEWW}};
@@ -88,7 +88,7 @@ LRESULT DayList::onCustomDraw(int, NMHDR* header, bool& handled) {
 }
 
 void DayList::drawRow(HDC dc, int row, UINT state, const AppointmentEntry& shown) {
-    SavedDC saved(dc);
+    winlib::SavedDC saved(dc);
     RECT r{};
     r.left = LVIR_BOUNDS;
     send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));

@@ -7,9 +7,9 @@
 #include "core/app_settings.h"
 #include "core/dates.h"
 #include "core/fonts.h"
-#include "core/saved_dc.h"
 #include "core/wait_cursor.h"
 #include "pim/pim_session.h"
+#include "winlib/gdi.h"
 
 MonthView::MonthView(const AppSettings& settings, PimSession& session)
     : settings_(settings),
@@ -43,7 +43,7 @@ void MonthView::paintSeparator(HDC frameDC) {
     RECT client{};
     GetClientRect(parent_, &client);
     const int y = calendarHeight();
-    SavedDC saved(frameDC);
+    winlib::SavedDC saved(frameDC);
     MoveToEx(frameDC, client.left, y, nullptr);
     LineTo(frameDC, client.right, y);
 }
@@ -53,12 +53,7 @@ int MonthView::create(HWND parent, HFONT font) {
     RECT area{};
     GetClientRect(parent, &area);
 
-    LOGFONTW face{};
-    face.lfHeight = 80; // tenths of a point
-    face.lfWeight = FW_NORMAL;
-    const std::u16string tahoma = u"Tahoma";
-    tahoma.copy(face.lfFaceName, tahoma.size());
-    calendarFont_.reset(createPointFont(face));
+    calendarFont_ = createTahoma(8, FW_NORMAL, Smoothing::Never);
 
     calendar_.setNavigator(this);
     DWORD style = WS_CHILD | MCS_DAYSTATE | MCS_NOTODAY;
@@ -92,7 +87,7 @@ int MonthView::create(HWND parent, HFONT font) {
     const int top = calendarHeight() + 1;
     if (dayList_.create(parent, RECT{area.left, top, area.right, area.bottom}, nullptr,
                         WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER) != nullptr) {
-        listFont_.reset(makeViewFont(settings_, false));
+        listFont_ = makeViewFont(settings_, false);
         dayList_.send(WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
         dayList_.setUp(settings_.backgroundColour(), area.right - area.left - GetSystemMetrics(SM_CXVSCROLL));
     }

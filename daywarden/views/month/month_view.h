@@ -4,11 +4,11 @@
 // bold, found by the calendar's busy-day worker.
 #pragma once
 
-#include "core/owned_gdi_object.h"
 #include "views/dated_view.h"
 #include "views/month/day_list.h"
 #include "views/month/month_calendar_window.h"
 #include "views/month_date_bar.h"
+#include "winlib/gdi.h"
 
 struct AppSettings;
 class PimSession;
@@ -51,8 +51,8 @@ private:
     std::u16string scanFilter_;
     MonthDateBar dateBar_;
     HWND parent_ = nullptr;
-    OwnedGdiObject<HFONT> calendarFont_;
+    winlib::OwnedFont calendarFont_;
     MonthCalendarWindow calendar_;
     DayList dayList_;
-    OwnedGdiObject<HFONT> listFont_;
+    winlib::OwnedFont listFont_;
 };

@@ -3,25 +3,10 @@
 #include <algorithm>
 
 #include "core/app_settings.h"
-#include "core/clear_type.h"
 #include "core/dates.h"
 #include "core/fonts.h"
 #include "pim/pim_session.h"
 #include "views/week/week_layout.h"
-
-namespace {
-
-HFONT tahoma(LONG tenthsOfAPoint, LONG weight) {
-    LOGFONTW font{};
-    font.lfHeight = tenthsOfAPoint;
-    font.lfWeight = weight;
-    font.lfQuality = isClearTypeOn() ? CLEARTYPE_COMPAT_QUALITY : DEFAULT_QUALITY;
-    constexpr WCHAR face[] = u"Tahoma";
-    std::copy(std::begin(face), std::end(face), font.lfFaceName);
-    return createPointFont(font);
-}
-
-} // namespace
 
 WeekGrid::WeekGrid(const AppSettings& settings, PimSession& session)
     : settings_(settings), session_(session), menu_(session) {}
@@ -54,8 +39,8 @@ bool WeekGrid::processMessage(winlib::Message& m) {
 
 LRESULT WeekGrid::onCreate(UINT, WPARAM, LPARAM) {
     // The grid's fonts are its own, whatever the font settings of the other views say.
-    labelFont_.reset(tahoma(90, FW_BOLD));
-    entryFont_.reset(tahoma(70, FW_NORMAL));
+    labelFont_ = createTahoma(9, FW_BOLD);
+    entryFont_ = createTahoma(7);
     return 0;
 }
 
@@ -72,7 +57,7 @@ LRESULT WeekGrid::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     RECT client;
     GetClientRect(window(), &client);
-    OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(settings_.backgroundColour()));
+    winlib::OwnedBrush brush(CreateSolidBrush(settings_.backgroundColour()));
     FillRect(dc, &client, brush.get());
     return 1;
 }

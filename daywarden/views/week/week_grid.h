@@ -10,9 +10,9 @@
 #include <winlib/window.h>
 
 #include "app/date_navigator.h"
-#include "core/owned_gdi_object.h"
 #include "views/item_menu.h"
 #include "views/week/day_row.h"
+#include "winlib/gdi.h"
 
 struct AppSettings;
 class PimSession;
@@ -68,8 +68,8 @@ private:
     AppointmentEntry* selectedEntry_ = nullptr; // inside one row's list, not owned
     int selectedDay_ = -1;
     std::array<DayRow, DayCount> rows_;
-    OwnedGdiObject<HFONT> entryFont_;
-    OwnedGdiObject<HFONT> labelFont_;
+    winlib::OwnedFont entryFont_;
+    winlib::OwnedFont labelFont_;
     // Opened by tap-and-hold; it remembers the item it was opened for, which Delete acts on.
     ItemMenu menu_;
 };

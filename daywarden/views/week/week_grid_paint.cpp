@@ -4,11 +4,11 @@
 #include "core/app_settings.h"
 #include "core/contrast_text_colour.h"
 #include "core/dates.h"
-#include "core/saved_dc.h"
 #include "pim/program_strings.h"
 #include "res/resource.h"
 #include "views/week/week_grid.h"
 #include "views/week/week_layout.h"
+#include "winlib/gdi.h"
 #include "winlib/module.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool isToday(const SYSTEMTIME& day, const SYSTEMTIME& now) {
 }
 
 void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    OwnedGdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+    winlib::OwnedBrush brush(CreateSolidBrush(colour));
     FillRect(dc, &rect, brush.get());
 }
 
@@ -39,11 +39,9 @@ void setLabelColours(HDC dc, const SYSTEMTIME& day, bool today, COLORREF backgro
 }
 
 void paintFreeTimeBar(HDC dc, const RECT& bar) {
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const winlib::SelectedObject brush(dc, GetStockObject(WHITE_BRUSH));
+    const winlib::SelectedObject pen(dc, GetStockObject(BLACK_PEN));
     Rectangle(dc, bar.left, bar.top, bar.right, bar.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }
 
 void paintBusySpan(HDC dc, const RECT& bar, const AppointmentEntry& entry,
@@ -58,11 +56,9 @@ void paintBusySpan(HDC dc, const RECT& bar, const AppointmentEntry& entry,
 } // namespace
 
 LRESULT WeekGrid::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window(), &ps);
-    if (dc != nullptr)
-        paint(dc);
-    EndPaint(window(), &ps);
+    const winlib::PaintDC dc(window());
+    if (dc.get() != nullptr)
+        paint(dc.get());
     return 0;
 }
 
@@ -77,7 +73,7 @@ void WeekGrid::paint(HDC dc) {
     const int left = client.left + 2;
     const int right = client.right - 2;
 
-    SavedDC saved(dc);
+    winlib::SavedDC saved(dc);
     SelectObject(dc, entryFont_.get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -157,7 +153,7 @@ void WeekGrid::paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool
 
 int WeekGrid::paintArrow(HDC dc, WORD bitmap, const RECT& line) {
     // Loaded for this one drawing and deleted right after: a paint holds no resources.
-    OwnedGdiObject<HBITMAP> arrow(static_cast<HBITMAP>(
+    winlib::OwnedBitmap arrow(static_cast<HBITMAP>(
         LoadImageW(winlib::module().resourceInstance(), MAKEINTRESOURCEW(bitmap), IMAGE_BITMAP, 0, 0, 0)));
     if (!arrow)
         return line.right;

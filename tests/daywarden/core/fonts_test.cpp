@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app_settings.h"
@@ -14,12 +15,11 @@
 
 namespace {
 
-// The font's record as the drawing layer keeps it; deletes the font.
-LOGFONTW recordOf(HFONT font) {
+// The font's record as the drawing layer keeps it; the font goes with the call.
+LOGFONTW recordOf(winlib::OwnedFont font) {
     LOGFONTW record{};
-    EXPECT_NE(font, nullptr);
-    EXPECT_EQ(GetObjectW(font, sizeof record, &record), static_cast<int>(sizeof record));
-    DeleteObject(font);
+    EXPECT_TRUE(font);
+    EXPECT_EQ(GetObjectW(font.get(), sizeof record, &record), static_cast<int>(sizeof record));
     return record;
 }
 
@@ -47,7 +47,7 @@ TEST_F(FontsTest, PointFontHeightIsTheRoundedCharacterHeightOfTheDevice) {
         std::copy_n(u"Tahoma", 7, given.lfFaceName);
         const LOGFONTW before = given;
         for (HDC dc : {HDC(nullptr), memory}) {
-            LOGFONTW made = recordOf(createPointFont(given, dc));
+            LOGFONTW made = recordOf(winlib::OwnedFont(createPointFont(given, dc)));
             const char* which = dc == nullptr ? "screen" : "given DC";
             EXPECT_EQ(made.lfHeight, c.height) << c.tenths << " tenths, " << which;
             EXPECT_EQ(made.lfWeight, FW_BOLD) << which;
@@ -99,6 +99,33 @@ TEST_F(FontsTest, ViewFontFollowsSizeBoldStrikeOutAndClearType) {
     }
 }
 
+TEST_F(FontsTest, TahomaTakesPointsWeightAndSmoothing) {
+    struct {
+        int points;
+        LONG weight;
+        Smoothing smoothing;
+        DWORD clearType;
+        LONG height;
+        BYTE quality;
+    } cases[] = {
+        {7, FW_NORMAL, Smoothing::FollowShell, 1, -9, CLEARTYPE_COMPAT_QUALITY},
+        {8, FW_BOLD, Smoothing::FollowShell, 0, -11, DEFAULT_QUALITY},
+        {9, FW_BOLD, Smoothing::FollowShell, 1, -12, CLEARTYPE_COMPAT_QUALITY},
+        {8, FW_NORMAL, Smoothing::Never, 1, -11, DEFAULT_QUALITY},
+    };
+    for (const auto& c : cases) {
+        setClearType(c.clearType);
+        const LOGFONTW font = recordOf(createTahoma(c.points, c.weight, c.smoothing));
+        const auto row = ::testing::Message()
+                         << c.points << " points, weight " << c.weight << ", ClearType " << c.clearType;
+        EXPECT_EQ(font.lfHeight, c.height) << row;
+        EXPECT_EQ(font.lfWeight, c.weight) << row;
+        EXPECT_EQ(font.lfQuality, c.quality) << row;
+        EXPECT_EQ(font.lfStrikeOut, 0) << row;
+        EXPECT_EQ(std::u16string(font.lfFaceName), u"Tahoma") << row;
+    }
+}
+
 // Which window got which WM_SETFONT, in order.
 struct FontMessage {
     HWND window;
@@ -137,15 +164,15 @@ TEST_F(FontsTest, DialogFontGoesToEveryChildInOrder) {
 
     setClearType(1);
     fontMessages.clear();
-    HFONT font = makeDialogFont(dialog);
-    ASSERT_NE(font, nullptr);
+    winlib::OwnedFont font = makeDialogFont(dialog);
+    ASSERT_TRUE(font);
     ASSERT_EQ(fontMessages.size(), order.size()) << "only the dialog's own children get the font";
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(fontMessages[i].window, order[i]) << "child " << i;
-        EXPECT_EQ(fontMessages[i].font, reinterpret_cast<WPARAM>(font)) << "child " << i;
+        EXPECT_EQ(fontMessages[i].font, reinterpret_cast<WPARAM>(font.get())) << "child " << i;
         EXPECT_EQ(fontMessages[i].redraw, TRUE) << "child " << i;
     }
-    LOGFONTW record = recordOf(font);
+    LOGFONTW record = recordOf(std::move(font));
     EXPECT_EQ(record.lfHeight, -11);
     EXPECT_EQ(record.lfWeight, FW_NORMAL);
     EXPECT_EQ(record.lfQuality, CLEARTYPE_COMPAT_QUALITY);
@@ -154,10 +181,8 @@ TEST_F(FontsTest, DialogFontGoesToEveryChildInOrder) {
     // A dialog without children still gets its font, which it may set itself.
     HWND lonely = make(nullptr, 0);
     fontMessages.clear();
-    HFONT alone = makeDialogFont(lonely);
-    EXPECT_NE(alone, nullptr);
+    EXPECT_TRUE(makeDialogFont(lonely));
     EXPECT_TRUE(fontMessages.empty());
-    DeleteObject(alone);
     DestroyWindow(lonely);
     DestroyWindow(dialog);
 }
