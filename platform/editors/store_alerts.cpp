@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "crt/utf.h"
+#include "kernel/alert.h"
 #include "kernel/process.h"
-#include "objstore/store_alert.h"
-#include "registry/registry_alert.h"
 #include "windows.h"
 
 namespace editors {
@@ -39,8 +38,7 @@ bool showStoreAlert(const std::string& text) {
 
 void installStoreAlerts() {
     kernel::process::registerBuiltIn(AlertProgram, runAlert);
-    objstore::setAlertListener(listen);
-    registry::setAlertListener(listen);
+    kernel::setAlertListener(listen);
 }
 
 } // namespace editors

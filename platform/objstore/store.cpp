@@ -10,11 +10,12 @@
 
 #include "crt/utf.h"
 #include "device/device.h"
+#include "kernel/alert.h"
 #include "kernel/thread_exit.h"
 #include "objstore/open_connection.h"
-#include "objstore/store_alert.h"
 #include "objstore/store_location.h"
 #include "sql/transaction.h"
+#include "sql/write_failure.h"
 #include "winbase.h"
 
 namespace objstore {
@@ -111,33 +112,14 @@ bool writable(sql::Connection& connection) {
         const std::string text = path.string() + ": the object store is damaged (" + problem +
                                  "); it is only read, and nothing is written to it";
         reportFault(text, ERROR_BADDB);
-        raiseAlert("damaged " + path.string(), text);
+        kernel::raiseAlert("damaged " + path.string(), text);
     }
     return problem.empty();
 }
 
 // A write that could not begin or commit: another program holds the store, or there is no room.
 void writeFailed(sql::Connection&, int code) {
-    const std::filesystem::path path = Store::path();
-    switch (code & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        raiseAlert("locked " + path.string(),
-                   path.string() +
-                       ": the object store is locked by another program; the change was not saved");
-        break;
-    case SQLITE_FULL:
-        raiseAlert("full " + path.string(),
-                   path.string() +
-                       ": the object store is full (no room left on the disk); the change was not saved");
-        break;
-    case SQLITE_READONLY:
-        raiseAlert("read-only " + path.string(),
-                   path.string() + ": the object store cannot be written; the change was not saved");
-        break;
-    default:
-        break;
-    }
+    sql::alertWriteFailure(Store::path().string(), "the object store", "the change was not saved", code);
 }
 
 void keep(std::unique_ptr<sql::Connection> connection, std::uint64_t generation) {
@@ -393,11 +375,11 @@ sql::Connection* Store::connection() {
                 if (!deviceStoreIsThere(*layout, error)) {
                     // Every query of the program meets the lost store again; it is told once.
                     const std::string key = "lost " + devicePath.string();
-                    if (alertRaised(key))
+                    if (kernel::alertRaised(key))
                         SetLastError(ERROR_FILE_NOT_FOUND);
                     else
                         reportFault(error, ERROR_FILE_NOT_FOUND);
-                    raiseAlert(key, error);
+                    kernel::raiseAlert(key, error);
                     return nullptr;
                 }
                 if (!attach(devicePath, error)) {

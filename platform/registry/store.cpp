@@ -6,8 +6,8 @@
 
 #include "kernel/clock.h"
 #include "registry/key_path.h"
-#include "registry/registry_alert.h"
 #include "sql/transaction.h"
+#include "sql/write_failure.h"
 #include "winbase.h"
 #include "winerror.h"
 
@@ -168,10 +168,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     // Reading writes nothing, so the one connection that the store keeps checks the tag too.
     if (exists && !checkSchema(path, *db, error))
         return nullptr;
-    // The user hears of a write the registry could not take (registry_alert.h).
+    // The user hears of a write the registry could not take.
     db->setWriteFailure([](sql::Connection& connection, int code) {
         std::string file = connection.filename();
-        raiseWriteFailure(file.empty() ? "registry" : file, code);
+        sql::alertWriteFailure(file.empty() ? "registry" : file, "the registry", "settings were not saved",
+                               code);
     });
     std::string why;
     // Setting WAL mode reads the file's header under a lock; a registry made here is in it already.

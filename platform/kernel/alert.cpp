@@ -1,10 +1,10 @@
-#include "objstore/store_alert.h"
+#include "kernel/alert.h"
 
 #include <atomic>
 #include <mutex>
 #include <set>
 
-namespace objstore {
+namespace kernel {
 namespace {
 
 std::atomic<AlertListener> currentListener{nullptr};
@@ -42,4 +42,4 @@ bool alertRaised(const std::string& key) {
     return r.keys.contains(key);
 }
 
-} // namespace objstore
+} // namespace kernel

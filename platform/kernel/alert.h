@@ -1,12 +1,12 @@
-// Faults of the store that the device's user has to hear of, not only the log: a store that was
-// lost, is damaged, is locked by another program or is full. The store sits below the window
-// layer, so a layer with windows installs the listener that shows them; without one they go to
-// stderr only. Each problem is raised once a process, however often it is met.
+// Faults of the device's stores that its user has to hear of, not only the log: a store that was
+// lost or is damaged, a write the object store or the registry could not take. The stores sit below
+// the window layer, so a layer with windows installs the listener that shows them; without one
+// nobody is told. Each problem is raised once a process, however often it is met.
 #pragma once
 
 #include <string>
 
-namespace objstore {
+namespace kernel {
 
 // Gets the text to show, in UTF-8 ("PATH: the object store is damaged ...").
 using AlertListener = void (*)(const std::string& text);
@@ -19,4 +19,4 @@ void raiseAlert(const std::string& key, const std::string& text);
 // would otherwise log it at every meeting.
 bool alertRaised(const std::string& key);
 
-} // namespace objstore
+} // namespace kernel
