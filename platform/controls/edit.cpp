@@ -173,6 +173,42 @@ void Edit::onKeyDown(UINT key) {
     redraw();
 }
 
+void Edit::keepCaretInView(const RECT& client, int height, size_t caretRow, int caretX) {
+    const int width = std::max(1, static_cast<int>(client.right) - 2 * kPadding);
+    if (!multiLine()) {
+        if (caretX - scrollX_ > width) {
+            scrollX_ = caretX - width + width / 4;
+        } else if (caretX < scrollX_) {
+            scrollX_ = std::max(0, caretX - width / 4);
+        }
+    } else {
+        const int visible =
+            std::max(1, (static_cast<int>(client.bottom) - 2 * kPadding) / std::max(1, height));
+        if (static_cast<int>(caretRow) < firstLine_) {
+            firstLine_ = static_cast<int>(caretRow);
+        } else if (static_cast<int>(caretRow) >= firstLine_ + visible) {
+            firstLine_ = static_cast<int>(caretRow) - visible + 1;
+        }
+    }
+}
+
+void Edit::paintLine(HDC dc, std::u16string_view text, POINT at, int height, size_t selectedFrom,
+                     size_t selectedTo, COLORREF ink) {
+    const bool selected = selectedFrom < selectedTo;
+    if (selected) {
+        RECT band{at.x + textWidth(dc, text.substr(0, selectedFrom)), at.y,
+                  at.x + textWidth(dc, text.substr(0, selectedTo)), at.y + height};
+        fillSolid(dc, band, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    SetTextColor(dc, ink);
+    TextOutW(dc, at.x, at.y, text.data(), static_cast<int>(text.size()));
+    if (selected) {
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        const int sx = at.x + textWidth(dc, text.substr(0, selectedFrom));
+        TextOutW(dc, sx, at.y, text.data() + selectedFrom, static_cast<int>(selectedTo - selectedFrom));
+    }
+}
+
 void Edit::paint(HDC dc, const RECT&) {
     const winlib::SavedDC saved(dc);
     RECT client{};
@@ -195,22 +231,7 @@ void Edit::paint(HDC dc, const RECT&) {
         std::u16string_view(shown).substr(all[caretRow].start, all[caretRow].length);
     const std::size_t caretColumn = buffer_.caret() - all[caretRow].start;
     const int caretX = caretColumn == 0 ? 0 : textExtents(dc, caretLine)[caretColumn - 1];
-    const int width = std::max(1, static_cast<int>(client.right) - 2 * kPadding);
-    if (!multiLine()) {
-        if (caretX - scrollX_ > width) {
-            scrollX_ = caretX - width + width / 4;
-        } else if (caretX < scrollX_) {
-            scrollX_ = std::max(0, caretX - width / 4);
-        }
-    } else {
-        const int visible =
-            std::max(1, (static_cast<int>(client.bottom) - 2 * kPadding) / std::max(1, height));
-        if (static_cast<int>(caretRow) < firstLine_) {
-            firstLine_ = static_cast<int>(caretRow);
-        } else if (static_cast<int>(caretRow) >= firstLine_ + visible) {
-            firstLine_ = static_cast<int>(caretRow) - visible + 1;
-        }
-    }
+    keepCaretInView(client, height, caretRow, caretX);
     const int offsetX = multiLine() ? 0 : scrollX_;
     const int top = multiLine() ? kPadding : (static_cast<int>(client.bottom) - height) / 2;
     const size_t selStart = buffer_.selectionStart();
@@ -223,24 +244,14 @@ void Edit::paint(HDC dc, const RECT&) {
             break;
         }
         const std::u16string_view text = std::u16string_view(shown).substr(all[row].start, all[row].length);
-        const int x = kPadding - offsetX;
         const size_t a =
             std::clamp(selStart, all[row].start, all[row].start + all[row].length) - all[row].start;
         const size_t b =
             std::clamp(selEnd, all[row].start, all[row].start + all[row].length) - all[row].start;
-        if (showSelection && a < b) {
-            RECT selected{x + textWidth(dc, text.substr(0, a)), y, x + textWidth(dc, text.substr(0, b)),
-                          y + height};
-            fillSolid(dc, selected, GetSysColor(COLOR_HIGHLIGHT));
-        }
-        SetTextColor(dc,
-                     GetSysColor(readOnly && !IsWindowEnabled(window()) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-        TextOutW(dc, x, y, text.data(), static_cast<int>(text.size()));
-        if (showSelection && a < b) {
-            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            const int sx = x + textWidth(dc, text.substr(0, a));
-            TextOutW(dc, sx, y, text.data() + a, static_cast<int>(b - a));
-        }
+        const COLORREF ink =
+            GetSysColor(readOnly && !IsWindowEnabled(window()) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+        paintLine(dc, text, {kPadding - offsetX, y}, height, showSelection && a < b ? a : 0,
+                  showSelection && a < b ? b : 0, ink);
     }
     if (focused_ && selStart == selEnd) {
         const int x = kPadding - offsetX + caretX;

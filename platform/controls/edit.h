@@ -24,6 +24,11 @@ private:
     void onChar(WCHAR c);
     void onKeyDown(UINT key);
     void paint(HDC dc, const RECT& area) override;
+    // Scrolls a single line sideways, or the lines of a multi-line edit, so that the caret shows.
+    void keepCaretInView(const RECT& client, int height, size_t caretRow, int caretX);
+    // One line at `at`; the characters from selectedFrom to selectedTo (none when equal) highlighted.
+    void paintLine(HDC dc, std::u16string_view text, POINT at, int height, size_t selectedFrom,
+                   size_t selectedTo, COLORREF ink);
     bool takesFocusOnTap() const override { return true; }
     void selectAll();
 

@@ -218,6 +218,21 @@ void MonthCalendar::paint(HDC dc, const RECT&) {
     SetBkMode(dc, TRANSPARENT);
 
     fillSolid(dc, client, colours_[MCSC_BACKGROUND]);
+    paintTitle(dc, lay, font);
+    RECT month{lay.gridLeft(), lay.title().bottom, lay.gridRight(), lay.cell(41).bottom};
+    fillSolid(dc, month, colours_[MCSC_MONTHBK]);
+    paintWeekdays(dc, lay, view);
+    const Day today = todaySet_ ? today_ : localToday();
+    paintDays(dc, lay, view, font, today);
+    if ((style() & MCS_WEEKNUMBERS) != 0) {
+        paintWeekNumbers(dc, lay, view);
+    }
+    if ((style() & MCS_NOTODAY) == 0) {
+        paintTodayLine(dc, lay, today);
+    }
+}
+
+void MonthCalendar::paintTitle(HDC dc, const MonthLayout& lay, HFONT font) {
     RECT title = lay.title();
     fillSolid(dc, title, colours_[MCSC_TITLEBK]);
     SetTextColor(dc, colours_[MCSC_TITLETEXT]);
@@ -227,11 +242,10 @@ void MonthCalendar::paint(HDC dc, const RECT&) {
     SelectObject(dc, font);
     drawArrow(dc, lay.prevButton(), -1, colours_[MCSC_TITLETEXT]);
     drawArrow(dc, lay.nextButton(), 1, colours_[MCSC_TITLETEXT]);
+}
 
-    RECT month{lay.gridLeft(), title.bottom, lay.gridRight(), lay.cell(41).bottom};
-    fillSolid(dc, month, colours_[MCSC_MONTHBK]);
-
-    // Weekday letters from the first day of the week, a thin grey line under them.
+// Weekday letters from the first day of the week, a thin grey line under them.
+void MonthCalendar::paintWeekdays(HDC dc, const MonthLayout& lay, const MonthGrid& view) {
     const RECT header = lay.header();
     const int firstColumn = dayOfWeek(view.first); // 0 Sunday
     SetTextColor(dc, colours_[MCSC_TEXT]);
@@ -244,10 +258,13 @@ void MonthCalendar::paint(HDC dc, const RECT&) {
         cell.bottom = header.bottom - 1;
         drawText(dc, name.substr(0, 1), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    const COLORREF line = GetSysColor(COLOR_GRAYTEXT);
-    drawLine(dc, header.left, header.bottom - 1, header.right, header.bottom - 1, line);
+    drawLine(dc, header.left, header.bottom - 1, header.right, header.bottom - 1,
+             GetSysColor(COLOR_GRAYTEXT));
+}
 
-    const Day today = todaySet_ ? today_ : localToday();
+// The six weeks: grey days of the months around, the selection highlighted, today framed, bold days.
+void MonthCalendar::paintDays(HDC dc, const MonthLayout& lay, const MonthGrid& view, HFONT font,
+                              const Day& today) {
     for (int index = 0; index < 42; ++index) {
         const Day day = view.dayAt(index);
         const RECT cell = lay.cell(index);
@@ -265,31 +282,31 @@ void MonthCalendar::paint(HDC dc, const RECT&) {
         drawText(dc, number(day.day), cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, font);
+}
 
-    if ((style() & MCS_WEEKNUMBERS) != 0) {
-        SetTextColor(dc, colours_[MCSC_TRAILINGTEXT]);
-        for (int row = 0; row < 6; ++row) {
-            const RECT cell = lay.weekNumber(row);
-            drawText(dc, number(view.weekNumberOf(row)), cell,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-        const RECT first = lay.weekNumber(0);
-        drawLine(dc, first.right - 1, first.top, first.right - 1, lay.weekNumber(5).bottom, line);
+void MonthCalendar::paintWeekNumbers(HDC dc, const MonthLayout& lay, const MonthGrid& view) {
+    SetTextColor(dc, colours_[MCSC_TRAILINGTEXT]);
+    for (int row = 0; row < 6; ++row) {
+        const RECT cell = lay.weekNumber(row);
+        drawText(dc, number(view.weekNumberOf(row)), cell,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+    const RECT first = lay.weekNumber(0);
+    drawLine(dc, first.right - 1, first.top, first.right - 1, lay.weekNumber(5).bottom,
+             GetSysColor(COLOR_GRAYTEXT));
+}
 
-    if ((style() & MCS_NOTODAY) == 0) {
-        const RECT area = lay.todayLine();
-        RECT mark{area.left + 4, area.top + 4, area.left + 16, area.bottom - 4};
-        frameSolid(dc, mark, RGB(255, 0, 0));
-        WCHAR date[64] = {};
-        const SYSTEMTIME todayTime = systemTimeOf(today);
-        GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &todayTime, nullptr, date, 64);
-        RECT text{mark.right + 4, area.top, area.right, area.bottom};
-        SetTextColor(dc, colours_[MCSC_TEXT]);
-        SelectObject(dc, boldFont_.get());
-        drawText(dc, u"Today: " + std::u16string(date), text,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
+void MonthCalendar::paintTodayLine(HDC dc, const MonthLayout& lay, const Day& today) {
+    const RECT area = lay.todayLine();
+    RECT mark{area.left + 4, area.top + 4, area.left + 16, area.bottom - 4};
+    frameSolid(dc, mark, RGB(255, 0, 0));
+    WCHAR date[64] = {};
+    const SYSTEMTIME todayTime = systemTimeOf(today);
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &todayTime, nullptr, date, 64);
+    RECT text{mark.right + 4, area.top, area.right, area.bottom};
+    SetTextColor(dc, colours_[MCSC_TEXT]);
+    SelectObject(dc, boldFont_.get());
+    drawText(dc, u"Today: " + std::u16string(date), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 bool MonthCalendar::processMessage(winlib::Message& m) {

@@ -32,6 +32,11 @@ private:
     void notifySelection(UINT code);
 
     void paint(HDC dc, const RECT& area) override;
+    void paintTitle(HDC dc, const MonthLayout& lay, HFONT font);
+    void paintWeekdays(HDC dc, const MonthLayout& lay, const MonthGrid& view);
+    void paintDays(HDC dc, const MonthLayout& lay, const MonthGrid& view, HFONT font, const Day& today);
+    void paintWeekNumbers(HDC dc, const MonthLayout& lay, const MonthGrid& view);
+    void paintTodayLine(HDC dc, const MonthLayout& lay, const Day& today);
     void fontChanged() override { boldFont_.reset(); }
     bool takesFocusOnTap() const override { return true; }
 

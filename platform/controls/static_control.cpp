@@ -53,28 +53,36 @@ void StaticControl::paint(HDC dc, const RECT&) {
         break;
     }
     FillRect(dc, &client, background);
-    if (type == SS_ICON) {
-        if (image_ != nullptr) {
-            DrawIconEx(dc, 0, 0, static_cast<HICON>(image_), 0, 0, 0, nullptr, DI_NORMAL);
-        }
-        return;
-    }
-    if (type == SS_BITMAP) {
-        BITMAP info{};
-        if (image_ != nullptr && GetObjectW(image_, sizeof(info), &info) != 0) {
-            const winlib::MemoryDC memory(dc);
-            const winlib::SelectedObject selected(memory.get(), image_);
-            // Stretched across the static's width at the bitmap's own height: a one-pixel separator
-            // stays one pixel whatever height the dialog units round its static to.
-            StretchBlt(dc, 0, 0, client.right, std::min<LONG>(client.bottom, info.bmHeight), memory.get(), 0,
-                       0, info.bmWidth, info.bmHeight, SRCCOPY);
-        }
+    if (type == SS_ICON || type == SS_BITMAP) {
+        paintImage(dc, client, type);
         return;
     }
     WCHAR text[512] = {};
     const int length = GetWindowTextW(window(), text, 512);
     SelectObject(dc, fontOr(font()));
     SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text, length, &client, textFormat(type));
+}
+
+void StaticControl::paintImage(HDC dc, const RECT& client, DWORD type) {
+    if (type == SS_ICON) {
+        if (image_ != nullptr) {
+            DrawIconEx(dc, 0, 0, static_cast<HICON>(image_), 0, 0, 0, nullptr, DI_NORMAL);
+        }
+        return;
+    }
+    BITMAP info{};
+    if (image_ != nullptr && GetObjectW(image_, sizeof(info), &info) != 0) {
+        const winlib::MemoryDC memory(dc);
+        const winlib::SelectedObject selected(memory.get(), image_);
+        // Stretched across the static's width at the bitmap's own height: a one-pixel separator
+        // stays one pixel whatever height the dialog units round its static to.
+        StretchBlt(dc, 0, 0, client.right, std::min<LONG>(client.bottom, info.bmHeight), memory.get(), 0, 0,
+                   info.bmWidth, info.bmHeight, SRCCOPY);
+    }
+}
+
+UINT StaticControl::textFormat(DWORD type) const {
     UINT format = DT_WORDBREAK | DT_EXPANDTABS;
     if (type == SS_CENTER) {
         format |= DT_CENTER;
@@ -89,7 +97,7 @@ void StaticControl::paint(HDC dc, const RECT&) {
     if ((style() & SS_CENTERIMAGE) != 0) {
         format = (format & ~static_cast<UINT>(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
     }
-    DrawTextW(dc, text, length, &client, format);
+    return format;
 }
 
 bool StaticControl::processMessage(winlib::Message& m) {

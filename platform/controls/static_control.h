@@ -13,6 +13,10 @@ public:
 
 private:
     void paint(HDC dc, const RECT& area) override;
+    // SS_ICON at the upper left, SS_BITMAP stretched across the width.
+    void paintImage(HDC dc, const RECT& client, DWORD type);
+    // DrawText's format for the text styles.
+    UINT textFormat(DWORD type) const;
     LRESULT onSetImage(UINT message, WPARAM wParam, LPARAM lParam); // STM_SETICON and STM_SETIMAGE
 
     HANDLE image_ = nullptr; // an icon or a bitmap, not owned
