@@ -1,12 +1,14 @@
 #include "poom/item_store.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 
 #include "objstore/catalog.h"
 #include "objstore/record.h"
 #include "objstore/store.h"
+#include "poom/item_columns.h"
 #include "poom/recurrence_rule.h"
 #include "poom/series_index.h"
 
@@ -57,29 +59,10 @@ LocalSeconds matchEnd(const AppointmentData& a) {
     return a.allDay && a.end > a.start ? a.end - 1 : a.end;
 }
 
-// An item without ink keeps NULL in its column, as its first stores did.
-void bindInk(sql::Statement& s, int index, const std::vector<std::uint8_t>& ink) {
-    if (ink.empty())
-        s.bindNull(index);
-    else
-        s.bindBlob(index, ink);
-}
-
-void bindOptional(sql::Statement& s, int index, const std::optional<LocalSeconds>& value) {
-    if (value)
-        s.bind(index, std::int64_t{*value});
-    else
-        s.bindNull(index);
-}
-
-std::optional<LocalSeconds> optionalAt(const sql::Statement& s, int column) {
-    if (s.isNull(column))
-        return std::nullopt;
-    return s.integer(column);
-}
-
-std::string utf8Column(const sql::Statement& s, int column) {
-    return std::string(s.utf8(column));
+// Runs a statement whose one parameter is an item's oid.
+bool runFor(sql::Connection& c, const char* text, CEOID oid) {
+    sql::Statement* statement = c.cached(text);
+    return statement && statement->bind(1, std::int64_t{oid}).run();
 }
 
 bool addSpan(sql::Connection& c, const char* table, std::int64_t id, LocalSeconds start, LocalSeconds end) {
@@ -98,6 +81,104 @@ bool reindex(sql::Connection& c, const AppointmentData& series) {
     if (!series.rule.empty() && !loadExceptions(c, series.oid, exceptions))
         return false;
     return series::index(c, series, exceptions);
+}
+
+// An appointment's own columns, in the order `load` and the searches read them.
+constexpr Column<AppointmentData> appointmentColumns[] = {
+    column<&AppointmentData::subject>("subject"),
+    column<&AppointmentData::location>("location"),
+    column<&AppointmentData::categories>("categories"),
+    column<&AppointmentData::body>("body"),
+    column<&AppointmentData::start>("start"),
+    column<&AppointmentData::end>("end"),
+    column<&AppointmentData::allDay>("all_day"),
+    column<&AppointmentData::busyStatus>("busy"),
+    column<&AppointmentData::sensitivity>("sensitivity"),
+    column<&AppointmentData::reminderSet>("reminder_set"),
+    column<&AppointmentData::reminderMinutes>("reminder_minutes"),
+    column<&AppointmentData::reminderOptions>("reminder_options"),
+    column<&AppointmentData::reminderSound>("reminder_sound"),
+    column<&AppointmentData::meetingStatus>("meeting_status"),
+    column<&AppointmentData::ink>("ink"),
+    column<&AppointmentData::rule>("rule"),
+    column<&AppointmentData::uid>("uid"),
+};
+static_assert(std::size(appointmentColumns) == appointmentColumnCount);
+
+// What a changed occurrence keeps of its own, after its series, original start and deleted flag.
+// It never ends before it starts.
+constexpr Column<AppointmentData> exceptionColumns[] = {
+    column<&AppointmentData::subject>("subject"),
+    column<&AppointmentData::location>("location"),
+    column<&AppointmentData::categories>("categories"),
+    column<&AppointmentData::body>("body"),
+    column<&AppointmentData::start>("start"),
+    {"end",
+     [](sql::Statement& s, int index, const AppointmentData& a) { s.bind(index, std::max(a.end, a.start)); },
+     column<&AppointmentData::end>("end").read},
+    column<&AppointmentData::allDay>("all_day"),
+    column<&AppointmentData::busyStatus>("busy"),
+    column<&AppointmentData::sensitivity>("sensitivity"),
+    column<&AppointmentData::reminderSet>("reminder_set"),
+    column<&AppointmentData::reminderMinutes>("reminder_minutes"),
+    column<&AppointmentData::ink>("ink"),
+};
+
+constexpr Column<TaskData> taskColumns[] = {
+    column<&TaskData::subject>("subject"),
+    column<&TaskData::categories>("categories"),
+    column<&TaskData::body>("body"),
+    column<&TaskData::startDate>("start_date"),
+    column<&TaskData::dueDate>("due_date"),
+    column<&TaskData::dateCompleted>("date_completed"),
+    column<&TaskData::importance>("importance"),
+    column<&TaskData::complete>("complete"),
+    column<&TaskData::sensitivity>("sensitivity"),
+    column<&TaskData::teamTask>("team"),
+    column<&TaskData::reminderSet>("reminder_set"),
+    column<&TaskData::reminderTime>("reminder_time"),
+    column<&TaskData::reminderOptions>("reminder_options"),
+    column<&TaskData::reminderSound>("reminder_sound"),
+    column<&TaskData::ink>("ink"),
+    column<&TaskData::rule>("rule"),
+    column<&TaskData::uid>("uid"),
+};
+static_assert(std::size(taskColumns) == taskColumnCount);
+
+// A contact's columns after its oid, its "file as" name and its encoded fields.
+constexpr Column<ContactData> contactColumns[] = {
+    column<&ContactData::birthday>("birthday"),
+    column<&ContactData::anniversary>("anniversary"),
+    column<&ContactData::sensitivity>("sensitivity"),
+    column<&ContactData::ink>("ink"),
+    column<&ContactData::uid>("uid"),
+};
+
+template <class Item, std::size_t N>
+constexpr std::array<const char*, N> namesOf(const Column<Item> (&columns)[N]) {
+    std::array<const char*, N> names{};
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = columns[i].name;
+    return names;
+}
+
+// Writes a series' exceptions, each replacing any of the same original start.
+bool writeExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionData> exceptions) {
+    static const std::string text =
+        "INSERT OR REPLACE INTO appointment_exceptions(series, original, deleted, " +
+        columnList<AppointmentData>(exceptionColumns) + ") VALUES(?1, ?2, ?3, " +
+        parameterList(4, std::size(exceptionColumns)) + ")";
+    sql::Statement* upsert = c.cached(text);
+    if (!upsert)
+        return false;
+    for (const ExceptionData& e : exceptions) {
+        upsert->reset();
+        upsert->bind(1, std::int64_t{series}).bind(2, e.original).bind(3, std::int64_t{e.deleted});
+        bindColumns<AppointmentData>(*upsert, 4, exceptionColumns, e.changed);
+        if (!upsert->run())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -142,53 +223,20 @@ std::optional<ItemKind> kindOf(sql::Connection& c, CEOID oid) {
     return std::nullopt;
 }
 
-const char* const appointmentColumnNames[appointmentColumnCount] = {"subject",
-                                                                    "location",
-                                                                    "categories",
-                                                                    "body",
-                                                                    "start",
-                                                                    "end",
-                                                                    "all_day",
-                                                                    "busy",
-                                                                    "sensitivity",
-                                                                    "reminder_set",
-                                                                    "reminder_minutes",
-                                                                    "reminder_options",
-                                                                    "reminder_sound",
-                                                                    "meeting_status",
-                                                                    "ink",
-                                                                    "rule",
-                                                                    "uid"};
+const std::array<const char*, appointmentColumnCount> appointmentColumnNames = namesOf(appointmentColumns);
+const std::array<const char*, taskColumnCount> taskColumnNames = namesOf(taskColumns);
 
 void readAppointment(const sql::Statement& q, int first, AppointmentData& a) {
     CEOID oid = a.oid;
     a = AppointmentData{};
     a.oid = oid;
-    a.subject = q.text(first);
-    a.location = q.text(first + 1);
-    a.categories = q.text(first + 2);
-    a.body = q.text(first + 3);
-    a.start = q.integer(first + 4);
-    a.end = q.integer(first + 5);
-    a.allDay = q.integer(first + 6) != 0;
-    a.busyStatus = static_cast<LONG>(q.integer(first + 7));
-    a.sensitivity = static_cast<LONG>(q.integer(first + 8));
-    a.reminderSet = q.integer(first + 9) != 0;
-    a.reminderMinutes = static_cast<LONG>(q.integer(first + 10));
-    a.reminderOptions = static_cast<LONG>(q.integer(first + 11));
-    a.reminderSound = q.text(first + 12);
-    a.meetingStatus = static_cast<LONG>(q.integer(first + 13));
-    auto ink = q.blob(first + 14);
-    a.ink.assign(ink.begin(), ink.end());
-    a.rule = utf8Column(q, first + 15);
-    a.uid = utf8Column(q, first + 16);
+    readColumns<AppointmentData>(q, first, appointmentColumns, a);
 }
 
 bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
-    sql::Statement* q = c.cached(
-        "SELECT subject, location, categories, body, start, end, all_day, busy, sensitivity, reminder_set, "
-        "reminder_minutes, reminder_options, reminder_sound, meeting_status, ink, rule, uid FROM "
-        "appointments WHERE oid = ?1");
+    static const std::string text =
+        "SELECT " + columnList<AppointmentData>(appointmentColumns) + " FROM appointments WHERE oid = ?1";
+    sql::Statement* q = c.cached(text);
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
@@ -207,10 +255,10 @@ bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
 
 bool loadExceptions(sql::Connection& c, CEOID series, std::vector<ExceptionData>& out) {
     out.clear();
-    sql::Statement* q = c.cached(
-        "SELECT original, deleted, subject, location, categories, body, start, end, all_day, busy, "
-        "sensitivity, reminder_set, reminder_minutes, ink FROM appointment_exceptions WHERE series = ?1 "
-        "ORDER BY original");
+    static const std::string text = "SELECT original, deleted, " +
+                                    columnList<AppointmentData>(exceptionColumns) +
+                                    " FROM appointment_exceptions WHERE series = ?1 ORDER BY original";
+    sql::Statement* q = c.cached(text);
     if (!q)
         return false;
     q->bind(1, std::int64_t{series});
@@ -224,21 +272,8 @@ bool loadExceptions(sql::Connection& c, CEOID series, std::vector<ExceptionData>
         e.original = q->integer(0);
         e.deleted = q->integer(1) != 0;
         if (!e.deleted) {
-            AppointmentData& a = e.changed;
-            a.oid = series;
-            a.subject = q->text(2);
-            a.location = q->text(3);
-            a.categories = q->text(4);
-            a.body = q->text(5);
-            a.start = q->integer(6);
-            a.end = q->integer(7);
-            a.allDay = q->integer(8) != 0;
-            a.busyStatus = static_cast<LONG>(q->integer(9));
-            a.sensitivity = static_cast<LONG>(q->integer(10));
-            a.reminderSet = q->integer(11) != 0;
-            a.reminderMinutes = static_cast<LONG>(q->integer(12));
-            auto ink = q->blob(13);
-            a.ink.assign(ink.begin(), ink.end());
+            e.changed.oid = series;
+            readColumns<AppointmentData>(*q, 2, exceptionColumns, e.changed);
         }
         out.push_back(std::move(e));
     }
@@ -256,50 +291,22 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
         if (!a.oid)
             return false;
     }
-    sql::Statement* upsert = c.cached("INSERT OR REPLACE INTO appointments(oid, subject, location, "
-                                      "categories, body, start, end, match_end, all_day, "
-                                      "busy, sensitivity, reminder_set, reminder_minutes, reminder_options, "
-                                      "reminder_sound, meeting_status, ink, "
-                                      "rule, uid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
-                                      "?13, ?14, ?15, ?16, ?17, ?18, ?19)");
+    constexpr int matchEndIndex = 2 + appointmentColumnCount;
+    static const std::string text = "INSERT OR REPLACE INTO appointments(oid, " +
+                                    columnList<AppointmentData>(appointmentColumns) +
+                                    ", match_end) VALUES(?1, " + parameterList(2, appointmentColumnCount) +
+                                    ", ?" + std::to_string(matchEndIndex) + ")";
+    sql::Statement* upsert = c.cached(text);
     if (!upsert)
         return false;
-    upsert->bind(1, std::int64_t{a.oid})
-        .bind(2, a.subject)
-        .bind(3, a.location)
-        .bind(4, a.categories)
-        .bind(5, a.body);
-    upsert->bind(6, std::int64_t{a.start}).bind(7, std::int64_t{a.end}).bind(8, std::int64_t{matchEnd(a)});
-    upsert->bind(9, std::int64_t{a.allDay})
-        .bind(10, std::int64_t{a.busyStatus})
-        .bind(11, std::int64_t{a.sensitivity});
-    upsert->bind(12, std::int64_t{a.reminderSet}).bind(13, std::int64_t{a.reminderMinutes});
-    upsert->bind(14, std::int64_t{a.reminderOptions})
-        .bind(15, a.reminderSound)
-        .bind(16, std::int64_t{a.meetingStatus});
-    bindInk(*upsert, 17, a.ink);
-    if (a.rule.empty())
-        upsert->bindNull(18);
-    else
-        upsert->bindUtf8(18, a.rule);
-    if (a.uid.empty())
-        upsert->bindNull(19);
-    else
-        upsert->bindUtf8(19, a.uid);
-    if (!upsert->run())
-        return false;
-    sql::Statement* dropSpan = c.cached("DELETE FROM appointment_spans WHERE id = ?1");
-    if (!dropSpan)
-        return false;
-    dropSpan->bind(1, std::int64_t{a.oid});
-    if (!dropSpan->run())
+    upsert->bind(1, std::int64_t{a.oid});
+    bindColumns<AppointmentData>(*upsert, 2, appointmentColumns, a);
+    upsert->bind(matchEndIndex, matchEnd(a));
+    if (!upsert->run() || !runFor(c, "DELETE FROM appointment_spans WHERE id = ?1", a.oid))
         return false;
     if (a.rule.empty()) {
-        sql::Statement* dropExceptions = c.cached("DELETE FROM appointment_exceptions WHERE series = ?1");
-        if (!dropExceptions)
-            return false;
-        dropExceptions->bind(1, std::int64_t{a.oid});
-        if (!dropExceptions->run() || !addSpan(c, "appointment_spans", a.oid, a.start, matchEnd(a)))
+        if (!runFor(c, "DELETE FROM appointment_exceptions WHERE series = ?1", a.oid) ||
+            !addSpan(c, "appointment_spans", a.oid, a.start, matchEnd(a)))
             return false;
     }
     if (a.zone && !series::saveZone(c, a.oid, *a.zone, a.deviceZone))
@@ -319,28 +326,8 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
     AppointmentData owner;
     if (!load(c, series, owner) || owner.rule.empty())
         return false;
-    sql::Statement* upsert =
-        c.cached("INSERT OR REPLACE INTO appointment_exceptions(series, original, deleted, subject, "
-                 "location, categories, "
-                 "body, start, end, all_day, busy, sensitivity, reminder_set, reminder_minutes, ink) "
-                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-    if (!upsert)
+    if (!writeExceptions(c, series, exceptions))
         return false;
-    for (const ExceptionData& e : exceptions) {
-        const AppointmentData& a = e.changed;
-        upsert->reset();
-        upsert->bind(1, std::int64_t{series})
-            .bind(2, std::int64_t{e.original})
-            .bind(3, std::int64_t{e.deleted});
-        upsert->bind(4, a.subject).bind(5, a.location).bind(6, a.categories).bind(7, a.body);
-        upsert->bind(8, std::int64_t{a.start}).bind(9, std::int64_t{std::max(a.end, a.start)});
-        upsert->bind(10, std::int64_t{a.allDay}).bind(11, std::int64_t{a.busyStatus});
-        upsert->bind(12, std::int64_t{a.sensitivity}).bind(13, std::int64_t{a.reminderSet});
-        upsert->bind(14, std::int64_t{a.reminderMinutes});
-        bindInk(*upsert, 15, a.ink);
-        if (!upsert->run())
-            return false;
-    }
     // Indexing reads the exceptions: once for all of them, not once for each.
     if (!reindex(c, owner))
         return false;
@@ -349,40 +336,17 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
     return objstore::catalog::touch(c, database);
 }
 
-const char* const taskColumnNames[taskColumnCount] = {
-    "subject",          "categories",     "body",        "start_date", "due_date",     "date_completed",
-    "importance",       "complete",       "sensitivity", "team",       "reminder_set", "reminder_time",
-    "reminder_options", "reminder_sound", "ink",         "rule",       "uid"};
-
 void readTask(const sql::Statement& q, int first, TaskData& t) {
     CEOID oid = t.oid;
     t = TaskData{};
     t.oid = oid;
-    t.subject = q.text(first);
-    t.categories = q.text(first + 1);
-    t.body = q.text(first + 2);
-    t.startDate = optionalAt(q, first + 3);
-    t.dueDate = optionalAt(q, first + 4);
-    t.dateCompleted = optionalAt(q, first + 5);
-    t.importance = static_cast<LONG>(q.integer(first + 6));
-    t.complete = q.integer(first + 7) != 0;
-    t.sensitivity = static_cast<LONG>(q.integer(first + 8));
-    t.teamTask = q.integer(first + 9) != 0;
-    t.reminderSet = q.integer(first + 10) != 0;
-    t.reminderTime = optionalAt(q, first + 11);
-    t.reminderOptions = static_cast<LONG>(q.integer(first + 12));
-    t.reminderSound = q.text(first + 13);
-    auto ink = q.blob(first + 14);
-    t.ink.assign(ink.begin(), ink.end());
-    t.rule = utf8Column(q, first + 15);
-    t.uid = utf8Column(q, first + 16);
+    readColumns<TaskData>(q, first, taskColumns, t);
 }
 
 bool load(sql::Connection& c, CEOID oid, TaskData& t) {
-    sql::Statement* q = c.cached(
-        "SELECT subject, categories, body, start_date, due_date, date_completed, importance, complete, "
-        "sensitivity, team, reminder_set, reminder_time, reminder_options, reminder_sound, ink, rule, uid "
-        "FROM tasks WHERE oid = ?1");
+    static const std::string text =
+        "SELECT " + columnList<TaskData>(taskColumns) + " FROM tasks WHERE oid = ?1";
+    sql::Statement* q = c.cached(text);
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
@@ -404,32 +368,13 @@ bool save(sql::Connection& c, TaskData& t, objstore::ChangeSet& changes) {
         if (!t.oid)
             return false;
     }
-    sql::Statement* upsert = c.cached(
-        "INSERT OR REPLACE INTO tasks(oid, subject, categories, body, start_date, due_date, date_completed, "
-        "importance, complete, sensitivity, team, reminder_set, reminder_time, reminder_options, "
-        "reminder_sound, "
-        "ink, rule, uid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-        "?18)");
+    static const std::string text = "INSERT OR REPLACE INTO tasks(oid, " + columnList<TaskData>(taskColumns) +
+                                    ") VALUES(?1, " + parameterList(2, taskColumnCount) + ")";
+    sql::Statement* upsert = c.cached(text);
     if (!upsert)
         return false;
-    upsert->bind(1, std::int64_t{t.oid}).bind(2, t.subject).bind(3, t.categories).bind(4, t.body);
-    bindOptional(*upsert, 5, t.startDate);
-    bindOptional(*upsert, 6, t.dueDate);
-    bindOptional(*upsert, 7, t.dateCompleted);
-    upsert->bind(8, std::int64_t{t.importance}).bind(9, std::int64_t{t.complete});
-    upsert->bind(10, std::int64_t{t.sensitivity}).bind(11, std::int64_t{t.teamTask});
-    upsert->bind(12, std::int64_t{t.reminderSet});
-    bindOptional(*upsert, 13, t.reminderTime);
-    upsert->bind(14, std::int64_t{t.reminderOptions}).bind(15, t.reminderSound);
-    bindInk(*upsert, 16, t.ink);
-    if (t.rule.empty())
-        upsert->bindNull(17);
-    else
-        upsert->bindUtf8(17, t.rule);
-    if (t.uid.empty())
-        upsert->bindNull(18);
-    else
-        upsert->bindUtf8(18, t.uid);
+    upsert->bind(1, std::int64_t{t.oid});
+    bindColumns<TaskData>(*upsert, 2, taskColumns, t);
     if (!upsert->run())
         return false;
     changes.add(database, t.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
@@ -437,8 +382,9 @@ bool save(sql::Connection& c, TaskData& t, objstore::ChangeSet& changes) {
 }
 
 bool load(sql::Connection& c, CEOID oid, ContactData& data) {
-    sql::Statement* q =
-        c.cached("SELECT fields, birthday, anniversary, sensitivity, ink, uid FROM contacts WHERE oid = ?1");
+    static const std::string text =
+        "SELECT fields, " + columnList<ContactData>(contactColumns) + " FROM contacts WHERE oid = ?1";
+    sql::Statement* q = c.cached(text);
     if (!q)
         return false;
     q->bind(1, std::int64_t{oid});
@@ -455,12 +401,7 @@ bool load(sql::Connection& c, CEOID oid, ContactData& data) {
         if (index >= 0 && index < static_cast<int>(ContactField::Count))
             data.fields[index] = p.text;
     }
-    data.birthday = optionalAt(*q, 1);
-    data.anniversary = optionalAt(*q, 2);
-    data.sensitivity = static_cast<LONG>(q->integer(3));
-    auto ink = q->blob(4);
-    data.ink.assign(ink.begin(), ink.end());
-    data.uid = utf8Column(*q, 5);
+    readColumns<ContactData>(*q, 1, contactColumns, data);
     return true;
 }
 
@@ -489,20 +430,14 @@ bool save(sql::Connection& c, ContactData& data, objstore::ChangeSet& changes) {
         if (fileAs.empty())
             fileAs = data.field(ContactField::CompanyName);
     }
-    sql::Statement* upsert =
-        c.cached("INSERT OR REPLACE INTO contacts(oid, file_as, fields, birthday, anniversary, "
-                 "sensitivity, ink, uid) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    static const std::string text = "INSERT OR REPLACE INTO contacts(oid, file_as, fields, " +
+                                    columnList<ContactData>(contactColumns) + ") VALUES(?1, ?2, ?3, " +
+                                    parameterList(4, std::size(contactColumns)) + ")";
+    sql::Statement* upsert = c.cached(text);
     if (!upsert)
         return false;
     upsert->bind(1, std::int64_t{data.oid}).bind(2, fileAs).bindBlob(3, objstore::encode(record));
-    bindOptional(*upsert, 4, data.birthday);
-    bindOptional(*upsert, 5, data.anniversary);
-    upsert->bind(6, std::int64_t{data.sensitivity});
-    bindInk(*upsert, 7, data.ink);
-    if (data.uid.empty())
-        upsert->bindNull(8);
-    else
-        upsert->bindUtf8(8, data.uid);
+    bindColumns<ContactData>(*upsert, 4, contactColumns, data);
     if (!upsert->run())
         return false;
     changes.add(database, data.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
@@ -513,22 +448,12 @@ bool remove(sql::Connection& c, ItemKind kind, CEOID oid, objstore::ChangeSet& c
     static const char* const deletes[] = {"DELETE FROM appointments WHERE oid = ?1",
                                           "DELETE FROM tasks WHERE oid = ?1",
                                           "DELETE FROM contacts WHERE oid = ?1"};
-    sql::Statement* row = c.cached(deletes[static_cast<int>(kind)]);
-    if (!row)
+    if (!runFor(c, deletes[static_cast<int>(kind)], oid) || c.changes() == 0)
         return false;
-    row->bind(1, std::int64_t{oid});
-    if (!row->run() || c.changes() == 0)
+    if (kind == ItemKind::Appointment &&
+        (!runFor(c, "DELETE FROM appointment_spans WHERE id = ?1", oid) ||
+         !runFor(c, "DELETE FROM appointment_exceptions WHERE series = ?1", oid) || !series::forget(c, oid)))
         return false;
-    if (kind == ItemKind::Appointment) {
-        sql::Statement* span = c.cached("DELETE FROM appointment_spans WHERE id = ?1");
-        sql::Statement* exceptions = c.cached("DELETE FROM appointment_exceptions WHERE series = ?1");
-        if (!span || !exceptions)
-            return false;
-        span->bind(1, std::int64_t{oid});
-        exceptions->bind(1, std::int64_t{oid});
-        if (!span->run() || !exceptions->run() || !series::forget(c, oid))
-            return false;
-    }
     if (!objstore::Store::removeObject(c, oid))
         return false;
     CEOID database = databaseOf(kind);
@@ -558,35 +483,12 @@ bool saveSeries(sql::Connection& c, AppointmentData& a, const std::vector<Except
         return false;
     if (a.rule.empty())
         return true;
-    sql::Statement* drop = c.cached("DELETE FROM appointment_exceptions WHERE series = ?1");
-    if (!drop)
-        return false;
-    drop->bind(1, std::int64_t{a.oid});
-    if (!drop->run())
+    if (!runFor(c, "DELETE FROM appointment_exceptions WHERE series = ?1", a.oid))
         return false;
     if (exceptions.empty())
         return true;
-    sql::Statement* insert = c.cached(
-        "INSERT OR REPLACE INTO appointment_exceptions(series, original, deleted, subject, "
-        "location, categories, body, start, end, all_day, busy, sensitivity, reminder_set, "
-        "reminder_minutes, ink) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
-    if (!insert)
+    if (!writeExceptions(c, a.oid, exceptions))
         return false;
-    for (const ExceptionData& e : exceptions) {
-        const AppointmentData& x = e.changed;
-        insert->reset();
-        insert->bind(1, std::int64_t{a.oid})
-            .bind(2, std::int64_t{e.original})
-            .bind(3, std::int64_t{e.deleted});
-        insert->bind(4, x.subject).bind(5, x.location).bind(6, x.categories).bind(7, x.body);
-        insert->bind(8, std::int64_t{x.start}).bind(9, std::int64_t{std::max(x.end, x.start)});
-        insert->bind(10, std::int64_t{x.allDay}).bind(11, std::int64_t{x.busyStatus});
-        insert->bind(12, std::int64_t{x.sensitivity}).bind(13, std::int64_t{x.reminderSet});
-        insert->bind(14, std::int64_t{x.reminderMinutes});
-        bindInk(*insert, 15, x.ink);
-        if (!insert->run())
-            return false;
-    }
     return reindex(c, a);
 }
 

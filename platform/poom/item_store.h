@@ -3,6 +3,7 @@
 // series is expanded into its occurrences whenever it or one of its exceptions is written.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -32,10 +33,10 @@ bool loadExceptions(sql::Connection& connection, CEOID series, std::vector<Excep
 // (with the same names, or expressions in their place) and builds the items from its own rows.
 // The read functions keep the item's oid and fill the rest from `first` on.
 constexpr int appointmentColumnCount = 17;
-extern const char* const appointmentColumnNames[appointmentColumnCount];
+extern const std::array<const char*, appointmentColumnCount> appointmentColumnNames;
 void readAppointment(const sql::Statement& row, int first, AppointmentData& data);
 constexpr int taskColumnCount = 17;
-extern const char* const taskColumnNames[taskColumnCount];
+extern const std::array<const char*, taskColumnCount> taskColumnNames;
 void readTask(const sql::Statement& row, int first, TaskData& data);
 
 bool save(sql::Connection& connection, AppointmentData& data, objstore::ChangeSet& changes);
