@@ -47,12 +47,14 @@ public:
     }
 };
 
+// The device and the session over it, made once for the whole program. It holds no window: it is
+// destroyed at exit, and the window system's statics made after it (the screen a window is drawn
+// on) are destroyed before it, so a window it owned would be drawn away on freed memory then.
 struct FilledDevice {
     support::TempDevice device{bench::benchmarkClock()};
     support::TempDir files;
     AppSettings settings;
     std::unique_ptr<PimSession> session;
-    BenchFrame frame;
 
     FilledDevice() {
         if (!device.isOpen())
@@ -63,16 +65,8 @@ struct FilledDevice {
         session = std::make_unique<PimSession>(settings);
         if (!session->open(nullptr))
             bench::fail("the session cannot open the store");
-        if (!winlib::module().init(user::resources::executableInstance()))
-            bench::fail("the window library cannot start");
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
-        if (frame.create(nullptr, RECT{0, 26, 240, 294}, u"Daywarden", WS_VISIBLE) == nullptr)
-            bench::fail("no frame window");
     }
     ~FilledDevice() {
-        frame.destroy();
-        winlib::module().term();
         session.reset();
         CoUninitialize();
     }
@@ -82,6 +76,26 @@ FilledDevice& filled() {
     static FilledDevice instance;
     return instance;
 }
+
+// The frame a month view is shown in, for the time of one benchmark.
+struct ShownFrame {
+    BenchFrame frame;
+
+    ShownFrame() {
+        if (!winlib::module().init(user::resources::executableInstance()))
+            bench::fail("the window library cannot start");
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_DATE_CLASSES | ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&controls);
+        if (frame.create(nullptr, RECT{0, 26, 240, 294}, u"Daywarden", WS_VISIBLE) == nullptr)
+            bench::fail("no frame window");
+    }
+    ~ShownFrame() {
+        frame.destroy();
+        winlib::module().term();
+    }
+    ShownFrame(const ShownFrame&) = delete;
+    ShownFrame& operator=(const ShownFrame&) = delete;
+};
 
 using bench::CallTimer;
 
@@ -120,9 +134,10 @@ BENCHMARK(busyDaysThreeMonths)->Unit(benchmark::kMillisecond);
 // refreshed and repainted), on the days of June 2025 in turn.
 void monthViewRefresh(benchmark::State& state) {
     FilledDevice& device = filled();
+    ShownFrame shown;
     MonthView view(device.settings, *device.session);
     view.setDate(support::makeTime(2025, 6, 1));
-    view.create(device.frame.window(), nullptr);
+    view.create(shown.frame.window(), nullptr);
     view.refresh(RefreshAll);
     pumpMessages();
     CallTimer timer;
@@ -188,9 +203,10 @@ void monthViewRefreshWhileSyncing(benchmark::State& state) {
             ++rounds;
         }
     });
+    ShownFrame shown;
     MonthView view(device.settings, *device.session);
     view.setDate(support::makeTime(2025, 6, 1));
-    view.create(device.frame.window(), nullptr);
+    view.create(shown.frame.window(), nullptr);
     view.refresh(RefreshAll);
     pumpMessages();
     CallTimer timer;
