@@ -142,6 +142,19 @@ Iterator iteratorNear(const Run& run, LocalSeconds wallFrom) {
     }
     if (wallFrom - secondsPerDay <= run.ownStart)
         return iterator;
+    if (run.rule.freq == ICAL_WEEKLY_RECURRENCE && run.rule.interval > 1) {
+        // libical finds each week of a rule every N weeks by counting weeks from the first
+        // start, about a millisecond a step eighty years on. The rule's weeks are the same from
+        // any start whole periods of N weeks later (same weekday and time, same week
+        // boundaries), so it starts from such a point at least one period before the window:
+        // whatever the first week from a new start gives differently lies before the window.
+        const LocalSeconds period = 7 * secondsPerDay * run.rule.interval;
+        const std::int64_t periods = (wallFrom - run.ownStart) / period - 1;
+        if (periods <= 0)
+            return iterator;
+        Iterator near = iteratorFrom(run.rule, run.ownStart + periods * period);
+        return near ? std::move(near) : std::move(iterator);
+    }
     if (icalrecur_iterator_set_start(iterator.get(), toIcal(startOfDay(wallFrom - secondsPerDay)))) {
         icalerror_clear_errno();
         return iterator;
