@@ -89,8 +89,11 @@ std::u16string DayQuery::timeText(const SYSTEMTIME& time, const std::u16string& 
     return text;
 }
 
-void DayQuery::readTimes(IAppointment* source, const std::u16string& subject, AppointmentEntry& entry) const {
-    const std::u16string pattern = timePattern();
+void DayQuery::readTimes(IAppointment* source, const std::u16string& subject, AppointmentEntry& entry) {
+    // The locale's clock is read once a query, not once an entry.
+    if (timePattern_.empty())
+        timePattern_ = timePattern();
+    const std::u16string& pattern = timePattern_;
     DATE start = 0;
     source->get_Start(&start);
     fromOleDate(entry.start, start);
@@ -119,7 +122,7 @@ void DayQuery::readTimes(IAppointment* source, const std::u16string& subject, Ap
     entry.text += subject;
 }
 
-std::unique_ptr<AppointmentEntry> DayQuery::makeEntry(IAppointment* found) const {
+std::unique_ptr<AppointmentEntry> DayQuery::makeEntry(IAppointment* found) {
     std::unique_ptr<AppointmentEntry> entry(new (std::nothrow) AppointmentEntry);
     if (!entry)
         return nullptr;

@@ -3,6 +3,8 @@
 // and deleted occurrences decide which are shown.
 #pragma once
 
+#include <string>
+
 #include <pimstore.h>
 
 #include "pim/appointment_entry.h"
@@ -32,12 +34,13 @@ private:
     template <typename Visit> bool search(Visit visit);
     // How the day's occurrence of a recurring item stands; `changed` receives its appointment.
     Occurrence occurrenceOnDay(IAppointment* series, ComPtr<IAppointment>* changed) const;
-    std::unique_ptr<AppointmentEntry> makeEntry(IAppointment* found) const;
-    void readTimes(IAppointment* source, const std::u16string& subject, AppointmentEntry& entry) const;
+    std::unique_ptr<AppointmentEntry> makeEntry(IAppointment* found);
+    void readTimes(IAppointment* source, const std::u16string& subject, AppointmentEntry& entry);
     std::u16string timeText(const SYSTEMTIME& time, const std::u16string& pattern) const;
 
     IPOutlookApp* app_;
     SYSTEMTIME day_;
     LONG dayNumber_; // the whole days of the day's automation date
     CategoryFilter filter_;
+    std::u16string timePattern_; // the locale's clock, read at the first timed entry
 };

@@ -32,7 +32,8 @@ STDMETHODIMP ExceptionList::Item(int index, IException** exception) {
     *exception = nullptr;
     if (index < 1 || index > static_cast<int>(exceptions_->size()))
         return E_INVALIDARG;
-    *exception = new SeriesException(series_, (*exceptions_)[static_cast<std::size_t>(index - 1)]);
+    *exception =
+        new SeriesException(series_, exceptions_, (*exceptions_)[static_cast<std::size_t>(index - 1)]);
     return S_OK;
 }
 
@@ -47,8 +48,9 @@ STDMETHODIMP ExceptionList::get_Application(IPOutlookApp** app) {
     return series_->get_Application(app);
 }
 
-SeriesException::SeriesException(Appointment* series, const ExceptionData& data)
-    : series_(series), data_(data) {
+SeriesException::SeriesException(Appointment* series, ExceptionCache::Exceptions list,
+                                 const ExceptionData& data)
+    : series_(series), list_(std::move(list)), data_(data) {
     series_->AddRef();
 }
 

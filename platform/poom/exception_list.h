@@ -32,7 +32,8 @@ private:
 
 class SeriesException : public ComObject<IException> {
 public:
-    SeriesException(Appointment* series, const ExceptionData& data);
+    // `data` is one of `list`, which the exception keeps alive instead of copying it.
+    SeriesException(Appointment* series, ExceptionCache::Exceptions list, const ExceptionData& data);
     ~SeriesException() override;
 
     STDMETHODIMP get_OriginalDate(DATE* date) override;
@@ -45,7 +46,8 @@ protected:
 
 private:
     Appointment* series_; // holds a reference
-    ExceptionData data_;
+    ExceptionCache::Exceptions list_;
+    const ExceptionData& data_;
 };
 
 } // namespace poom

@@ -27,14 +27,16 @@ struct Column {
     const char* single;     // the item's own column
     const char* occurrence; // for an occurrence of a series
     ValueKind kind;
+    // The occurrence's column is the occurrence table's own: it needs no row of its series.
+    bool ofOccurrence = false;
 };
 
 const std::string noDateSeconds = std::to_string(*secondsFromDate(noDate));
 
 const Column appointmentColumns[] = {
-    {u"Start", "a.start", "o.start", ValueKind::Date},
-    {u"End", "a.match_end", "o.match_end", ValueKind::Date},
-    {u"Duration", "((a.end - a.start) / 60)", "((o.end - o.start) / 60)", ValueKind::Integer},
+    {u"Start", "a.start", "o.start", ValueKind::Date, true},
+    {u"End", "a.match_end", "o.match_end", ValueKind::Date, true},
+    {u"Duration", "((a.end - a.start) / 60)", "((o.end - o.start) / 60)", ValueKind::Integer, true},
     {u"Subject", "a.subject", "coalesce(x.subject, a.subject)", ValueKind::Text},
     {u"Location", "a.location", "coalesce(x.location, a.location)", ValueKind::Text},
     {u"Categories", "a.categories", "coalesce(x.categories, a.categories)", ValueKind::Text},
@@ -45,8 +47,8 @@ const Column appointmentColumns[] = {
     {u"ReminderSet", "a.reminder_set", "coalesce(x.reminder_set, a.reminder_set)", ValueKind::Boolean},
     {u"ReminderMinutesBeforeStart", "a.reminder_minutes", "coalesce(x.reminder_minutes, a.reminder_minutes)",
      ValueKind::Integer},
-    {u"IsRecurring", "(a.rule IS NOT NULL)", "1", ValueKind::Boolean},
-    {u"Oid", "a.oid", "o.series", ValueKind::Integer},
+    {u"IsRecurring", "(a.rule IS NOT NULL)", "1", ValueKind::Boolean, true},
+    {u"Oid", "a.oid", "o.series", ValueKind::Integer, true},
 };
 
 const Column taskColumns[] = {
@@ -70,7 +72,8 @@ const Column contactColumns[] = {
     {u"Oid", "c.oid", nullptr, ValueKind::Integer},
 };
 
-std::optional<PropertyColumn> resolve(ItemKind kind, bool occurrence, std::u16string_view name) {
+std::optional<PropertyColumn> resolve(ItemKind kind, bool occurrence, std::u16string_view name,
+                                      bool* ofOccurrence = nullptr) {
     std::span<const Column> columns = kind == ItemKind::Appointment
                                           ? std::span<const Column>(appointmentColumns)
                                       : kind == ItemKind::Task ? std::span<const Column>(taskColumns)
@@ -85,6 +88,8 @@ std::optional<PropertyColumn> resolve(ItemKind kind, bool occurrence, std::u16st
                                                          : "t.date_completed";
             return PropertyColumn{"coalesce(" + field + ", " + noDateSeconds + ")", column.kind};
         }
+        if (ofOccurrence && !column.ofOccurrence)
+            *ofOccurrence = false;
         return PropertyColumn{occurrence ? column.occurrence : column.single, column.kind};
     }
     return std::nullopt;
@@ -106,10 +111,15 @@ struct Window {
     std::optional<LocalSeconds> from, to; // the restriction's End and Start bounds
 };
 
+// `ofOccurrence` tells whether the branch's condition and sort key name only the occurrence
+// table's own columns.
 bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parseDate,
             std::vector<BoundValue>& values, std::string& where, std::string& spans,
-            std::optional<PropertyColumn>& sortKey, Window& window, std::string& error) {
-    auto resolver = [&](std::u16string_view name) { return resolve(query.kind, occurrence, name); };
+            std::optional<PropertyColumn>& sortKey, Window& window, bool& ofOccurrence, std::string& error) {
+    ofOccurrence = true;
+    auto resolver = [&](std::u16string_view name) {
+        return resolve(query.kind, occurrence, name, &ofOccurrence);
+    };
     if (!query.sortProperty.empty()) {
         sortKey = resolver(query.sortProperty);
         if (!sortKey) {
@@ -183,6 +193,57 @@ const std::string& appointmentSelect(bool occurrence) {
     return occurrence ? ofSeries : single;
 }
 
+// An occurrence selected in the same columns without its series' row: its own start and end
+// where the item's are, NULL for the rest, which its series' row gives (seriesRow).
+const std::string& occurrenceOnlySelect() {
+    static const std::string text = [] {
+        std::string columns;
+        for (const char* name : items::appointmentColumnNames)
+            columns += std::string(", ") + (std::string_view(name) == "start" ? "o.start"
+                                            : std::string_view(name) == "end" ? "o.end"
+                                                                              : "NULL");
+        return columns + ", o.changed";
+    }();
+    return text;
+}
+
+int appointmentColumn(std::string_view name) {
+    for (int i = 0; i < items::appointmentColumnCount; ++i)
+        if (name == items::appointmentColumnNames[i])
+            return i;
+    return -1;
+}
+
+// A series' own row, as the searches select it (appointmentSelect(false)), from what this thread
+// read since the occurrence tables were last rebuilt; null when the series is gone (the joined
+// search would find no row for it either).
+std::shared_ptr<const AppointmentData> seriesRow(sql::Connection& connection, CEOID series,
+                                                 std::string& error) {
+    occurrences::SeriesRows& rows = occurrences::seriesRows();
+    if (auto known = rows.find(series); known != rows.end())
+        return known->second;
+    static const std::string text =
+        "SELECT a.oid" + appointmentSelect(false) + " FROM appointments a WHERE a.oid = ?1";
+    sql::Statement* statement = connection.cached(text);
+    if (!statement) {
+        error = "cannot search the store: " + connection.lastError();
+        return nullptr;
+    }
+    statement->bind(1, std::int64_t{series});
+    sql::ResetAfter reading(statement);
+    auto step = statement->step();
+    if (step != sql::Statement::Step::Row) {
+        if (step == sql::Statement::Step::Error)
+            error = "cannot search the store: " + connection.lastError();
+        return nullptr;
+    }
+    auto data = std::make_shared<AppointmentData>();
+    items::readAppointment(*statement, 1, *data);
+    data->oid = series;
+    rows.emplace(series, data);
+    return data;
+}
+
 std::string taskSelect() {
     std::string text;
     for (const char* name : items::taskColumnNames)
@@ -239,10 +300,16 @@ SortValue sortValue(const sql::Statement& row, int column, const std::optional<P
 // A search bounded in time reads each found row whole and sorts in memory: the window keeps the
 // rows to a few days' worth, and one statement without SQLite's sorter costs less than a sorted
 // search of keys followed by a read of the rows it named.
+//
+// With `occurrencesOnly` the occurrences came without their series' columns
+// (occurrenceOnlySelect): an unchanged one is its series' row at its own times, exactly what the
+// join would select; a changed one is read with its exception's fields by readFound.
 bool runWindowedAppointments(sql::Connection& connection, const ItemQuery& query, const std::string& text,
                              const std::vector<BoundValue>& values,
-                             const std::optional<PropertyColumn>& sortKey, std::vector<FoundItem>& found,
-                             std::string& error) {
+                             const std::optional<PropertyColumn>& sortKey, bool occurrencesOnly,
+                             std::vector<FoundItem>& found, std::string& error) {
+    static const int startColumn = 5 + appointmentColumn("start"), endColumn = 5 + appointmentColumn("end");
+    bool readChanged = false;
     sql::Statement* statement = connection.cached(text);
     if (!statement) {
         error = "cannot search the store: " + connection.lastError();
@@ -266,11 +333,30 @@ bool runWindowedAppointments(sql::Connection& connection, const ItemQuery& query
             row.item.original = statement->integer(2);
         row.key = sortValue(*statement, 3, sortKey);
         row.item.row = statement->integer(4);
-        auto data = std::make_shared<AppointmentData>();
-        items::readAppointment(*statement, 5, *data);
-        data->oid = row.item.oid;
         row.item.changed = statement->integer(5 + items::appointmentColumnCount) != 0;
-        row.item.appointment = std::move(data);
+        if (occurrencesOnly && row.item.original) {
+            if (row.item.changed) {
+                readChanged = true; // read below, with its exception
+            } else {
+                std::shared_ptr<const AppointmentData> series = seriesRow(connection, row.item.oid, error);
+                if (!series) {
+                    if (!error.empty()) {
+                        statement->reset();
+                        return false;
+                    }
+                    continue; // the series is gone: the joined search would drop it too
+                }
+                auto data = std::make_shared<AppointmentData>(*series);
+                data->start = statement->integer(startColumn);
+                data->end = statement->integer(endColumn);
+                row.item.appointment = std::move(data);
+            }
+        } else {
+            auto data = std::make_shared<AppointmentData>();
+            items::readAppointment(*statement, 5, *data);
+            data->oid = row.item.oid;
+            row.item.appointment = std::move(data);
+        }
         rows.push_back(std::move(row));
     }
     statement->reset();
@@ -286,8 +372,46 @@ bool runWindowedAppointments(sql::Connection& connection, const ItemQuery& query
     found.reserve(rows.size());
     for (SortedRow& row : rows)
         found.push_back(std::move(row.item));
+    if (!readChanged)
+        return true;
+    if (!readFound(found, error))
+        return false;
+    // One that readFound did not find went with its series (the joined search would not list it).
+    std::erase_if(found, [](const FoundItem& item) { return !item.appointment; });
     return true;
 }
+
+// One read of the store for a whole search: a savepoint, which begins a transaction of its own
+// or nests in the caller's. Its end always keeps what was done inside (the occurrence tables'
+// growth); a read has nothing else to keep.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(sql::Connection& c) : c_(c) {
+        sql::Statement* begin = c_.cached("SAVEPOINT search");
+        active_ = begin && begin->run();
+    }
+    ~ReadSnapshot() {
+        std::string ignored;
+        release(ignored);
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    bool isActive() const { return active_; }
+    bool release(std::string& error) {
+        if (!active_)
+            return true;
+        active_ = false;
+        sql::Statement* end = c_.cached("RELEASE search");
+        if (end && end->run())
+            return true;
+        error = "cannot search the store: " + c_.lastError();
+        return false;
+    }
+
+private:
+    sql::Connection& c_;
+    bool active_ = false;
+};
 
 // The series' occurrences in the search's window are expanded before it runs; a side the
 // restriction leaves open reaches as far as a search without bounds does.
@@ -380,7 +504,8 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     std::string where, spans;
     std::optional<PropertyColumn> sortKey;
     Window window;
-    if (!branch(query, false, parseDate, values, where, spans, sortKey, window, error))
+    bool ofOccurrence = false;
+    if (!branch(query, false, parseDate, values, where, spans, sortKey, window, ofOccurrence, error))
         return false;
     auto keyText = [&](const std::optional<PropertyColumn>& key) {
         return key ? key->sql : std::string("NULL");
@@ -388,6 +513,7 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
     // A search bounded in time reads its rows whole (see runWindowedAppointments).
     const bool windowed = query.kind == ItemKind::Appointment && !spans.empty();
     std::string text;
+    std::optional<ReadSnapshot> snapshot;
     switch (query.kind) {
     case ItemKind::Appointment:
         text = "SELECT a.oid, a.start, NULL, " + keyText(sortKey) + ", a.oid" +
@@ -398,19 +524,39 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
             std::string occurrenceWhere, occurrenceSpans;
             std::optional<PropertyColumn> occurrenceKey;
             if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceSpans, occurrenceKey,
-                        window, error))
+                        window, ofOccurrence, error))
                 return false;
+            // The occurrences, the series they were expanded from and the search are read at one
+            // moment of the store.
+            snapshot.emplace(*connection);
+            if (!snapshot->isActive()) {
+                error = "cannot search the store: " + connection->lastError();
+                return false;
+            }
             if (!coverWindow(*connection, window, error))
                 return false;
-            text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) + ", o.id" +
-                    (windowed ? appointmentSelect(true) : std::string()) +
-                    fromClause(occurrenceSpans, "occurrences", "o", "id") +
-                    " JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
-                    "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
-                    occurrenceWhere;
+            // A search whose condition and order need nothing of the series' rows selects the
+            // occurrences alone: their series' rows are read once while no series changes.
+            const bool occurrencesOnly = windowed && ofOccurrence;
+            if (occurrencesOnly) {
+                text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
+                        ", o.id" + occurrenceOnlySelect() +
+                        fromClause(occurrenceSpans, "occurrences", "o", "id") + " WHERE 1" + occurrenceWhere;
+            } else {
+                text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
+                        ", o.id" + (windowed ? appointmentSelect(true) : std::string()) +
+                        fromClause(occurrenceSpans, "occurrences", "o", "id") +
+                        " JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
+                        "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
+                        occurrenceWhere;
+            }
+            if (windowed)
+                return runWindowedAppointments(*connection, query, text, values, sortKey, occurrencesOnly,
+                                               found, error) &&
+                       snapshot->release(error);
         }
         if (windowed)
-            return runWindowedAppointments(*connection, query, text, values, sortKey, found, error);
+            return runWindowedAppointments(*connection, query, text, values, sortKey, false, found, error);
         break;
     case ItemKind::Task:
         text = "SELECT t.oid, 0, NULL, " + keyText(sortKey) + taskSelect() + " FROM tasks t WHERE 1" + where;
@@ -451,7 +597,7 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
         found.push_back(std::move(item));
     }
     statement->reset();
-    return true;
+    return !snapshot || snapshot->release(error);
 }
 
 } // namespace poom

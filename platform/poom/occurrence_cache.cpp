@@ -43,6 +43,7 @@ struct State {
     // Ids are never given twice on a connection, so that a search's found ids never name an
     // occurrence expanded after the tables were rebuilt.
     std::int64_t nextId = 1;
+    SeriesRows rows;
 };
 
 State& state() {
@@ -349,6 +350,10 @@ bool prepare(sql::Connection& c, std::string& error) {
     }
     preparedFor = c.serial();
     return true;
+}
+
+SeriesRows& seriesRows() {
+    return state().rows;
 }
 
 bool cover(sql::Connection& c, LocalSeconds from, LocalSeconds to, std::string& error) {

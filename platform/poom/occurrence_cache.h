@@ -7,8 +7,11 @@
 // rounded out to whole blocks, so that stepping through days expands each block once.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "poom/item_data.h"
 #include "poom/local_time.h"
 #include "sql/connection.h"
 
@@ -22,5 +25,11 @@ bool cover(sql::Connection& connection, LocalSeconds from, LocalSeconds to, std:
 // For a search without a time bound: from the first start of any series to two years past
 // today or past the last end of any series with an end, whichever is later.
 bool coverUnbounded(sql::Connection& connection, std::string& error);
+
+// The series' own rows as the searches select them, which the searches keep here as they read
+// them: they stay exactly as long as the tables do (no series or exception changed since, on
+// this connection), so they are valid after a cover until the caller's read ends.
+using SeriesRows = std::unordered_map<CEOID, std::shared_ptr<const AppointmentData>>;
+SeriesRows& seriesRows();
 
 } // namespace poom::occurrences

@@ -2,6 +2,8 @@
 
 #include <libical/ical.h>
 
+#include <unordered_map>
+
 #include "kernel/civil_time.h"
 
 namespace poom {
@@ -99,7 +101,9 @@ std::string ruleFromFields(const RecurrenceFields& f, LocalSeconds start) {
     return rule;
 }
 
-bool fieldsFromRule(const std::string& rule, RecurrenceFields& f) {
+namespace {
+
+bool readFields(const std::string& rule, RecurrenceFields& f) {
     icalrecurrencetype r;
     if (!parse(rule, r))
         return false;
@@ -147,6 +151,32 @@ bool fieldsFromRule(const std::string& rule, RecurrenceFields& f) {
         f.patternEnd = startOfDay(fromIcal(r.until).value_or(0));
     }
     return true;
+}
+
+} // namespace
+
+bool fieldsFromRule(const std::string& rule, RecurrenceFields& f) {
+    // Every found occurrence of a series reads its pattern, and libical's parser was most of
+    // building one: each thread keeps the fields of the rules it read (a calendar has a few
+    // hundred), forgotten all at once when there are too many.
+    struct Read {
+        bool ok;
+        RecurrenceFields fields;
+    };
+    thread_local std::unordered_map<std::string, Read> known;
+    if (auto it = known.find(rule); it != known.end()) {
+        if (it->second.ok)
+            f = it->second.fields;
+        return it->second.ok;
+    }
+    if (known.size() >= 4096)
+        known.clear();
+    Read read{false, {}};
+    read.ok = readFields(rule, read.fields);
+    known.emplace(rule, read);
+    if (read.ok)
+        f = read.fields;
+    return read.ok;
 }
 
 bool expandRule(const std::string& rule, LocalSeconds first, Expansion& expansion) {
