@@ -7,6 +7,11 @@ if(DW_SANITIZE)
                                                 -fno-sanitize-recover=all)
     target_link_options(dw_options INTERFACE -fsanitize=${DW_SANITIZE})
 endif()
+# Debug and sanitizer builds stop at a paint that leaves its device context unbalanced (EndPaint
+# checks it), so the test that drew it fails where the fault is.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" OR DW_SANITIZE)
+    target_compile_definitions(dw_options INTERFACE DW_CHECK_DC_BALANCE)
+endif()
 
 # dw_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...] [INCLUDE dir])
 # A static library of every .cpp file under the given folders (relative to the current folder),

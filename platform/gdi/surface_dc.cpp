@@ -92,12 +92,22 @@ std::optional<std::string> dcImbalance(HDC dc) {
     return problems;
 }
 
-void assertDCBalanced(HDC dc, const char* file, int line) {
-#ifndef NDEBUG
+void assertDCBalanced(HDC dc, std::string_view who) {
+#ifdef DW_CHECK_DC_BALANCE
     if (auto problem = dcImbalance(dc)) {
-        std::fprintf(stderr, "%s:%d: device context left unbalanced: %s\n", file, line, problem->c_str());
+        std::fprintf(stderr, "%.*s: device context left unbalanced: %s\n", static_cast<int>(who.size()),
+                     who.data(), problem->c_str());
         std::abort();
     }
+#else
+    (void)dc;
+    (void)who;
+#endif
+}
+
+void assertDCBalanced(HDC dc, const char* file, int line) {
+#ifdef DW_CHECK_DC_BALANCE
+    assertDCBalanced(dc, std::string(file) + ":" + std::to_string(line));
 #else
     (void)dc;
     (void)file;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gdi/png_codec.h"
 #include "gdi/png_objects.h"
@@ -31,8 +32,10 @@ bool makePermanent(HGDIOBJ object);
 // Whether a context is back as it was made: its first objects selected and no state saved.
 // A description of what is left over when it is not.
 std::optional<std::string> dcImbalance(HDC dc);
-// For EndPaint and ReleaseDC: in debug builds an unbalanced context stops the program with a
-// message naming the caller's file and line and what was left over; otherwise it does nothing.
+// For EndPaint and ReleaseDC: in builds with DW_CHECK_DC_BALANCE (debug and sanitizer builds) an
+// unbalanced context stops the program with a message naming `who` (the caller's file and line
+// for the macro) and what was left over; otherwise it does nothing.
+void assertDCBalanced(HDC dc, std::string_view who);
 void assertDCBalanced(HDC dc, const char* file, int line);
 #define DW_ASSERT_DC_BALANCED(dc) ::gdi::assertDCBalanced((dc), __FILE__, __LINE__)
 

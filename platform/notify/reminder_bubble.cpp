@@ -6,6 +6,7 @@
 #include "poom/local_time.h"
 #include "user/automation_dump.h"
 #include "user/dialog_font.h"
+#include "winlib/gdi.h"
 
 namespace notify {
 namespace {
@@ -186,7 +187,7 @@ void ReminderBubble::paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     RECT band{0, 0, whole.right, kCaption};
     FillRect(dc, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
-    HGDIOBJ oldFont = SelectObject(dc, user::shellFont(true));
+    winlib::SelectedObject font(dc, user::shellFont(true));
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     RECT title = band;
     title.left += kMargin;
@@ -197,12 +198,12 @@ void ReminderBubble::paint(HDC dc) {
         const Reminder& r = entries_[i];
         const Row& row = rows_[i];
         // The subject is a link: tapping it opens the item.
-        SelectObject(dc, user::shellFont(true));
+        font.select(user::shellFont(true));
         SetTextColor(dc, static_cast<int>(i) == pressed_ ? GetSysColor(COLOR_HIGHLIGHT) : kLink);
         RECT s = row.subject;
         std::u16string subject = r.subject.empty() ? std::u16string(u"(No subject)") : r.subject;
         DrawTextW(dc, subject.c_str(), -1, &s, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        SelectObject(dc, user::shellFont());
+        font.select(user::shellFont());
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         RECT t = row.time;
         DrawTextW(dc, row.timeText.c_str(), -1, &t, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -212,7 +213,6 @@ void ReminderBubble::paint(HDC dc) {
                       DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 void ReminderBubble::dump(std::u16string& out) {
@@ -271,10 +271,8 @@ LRESULT ReminderBubble::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paint(dc);
-        EndPaint(window, &ps);
+        const winlib::PaintDC dc(window);
+        paint(dc.get());
         return 0;
     }
     case WM_ERASEBKGND:

@@ -8,12 +8,14 @@
 #include "kernel/clock.h"
 #include "user/activation.h"
 #include "user/cursor.h"
+#include "user/dialog_font.h"
 #include "user/input.h"
 #include "user/painting.h"
 #include "user/screen_frame.h"
 #include "user/start_menu.h"
 #include "user/window.h"
 #include "windows.h"
+#include "winlib/gdi.h"
 
 namespace shell::feedback {
 namespace {
@@ -31,13 +33,7 @@ bool wantsOk(HWND w) {
 }
 
 HFONT barFont() {
-    static HFONT font = [] {
-        LOGFONTW lf{};
-        lf.lfHeight = -12;
-        lf.lfWeight = FW_BOLD;
-        lstrcpyW(lf.lfFaceName, u"Tahoma");
-        return CreateFontIndirectW(&lf);
-    }();
+    static HFONT font = user::createPointFont(u"Tahoma", 9, FW_BOLD);
     return font;
 }
 
@@ -87,39 +83,36 @@ gdi::Region area() {
 
 void paint(gdi::Surface& frame) {
     HDC dc = gdi::createSurfaceDC(frame, POINT{0, 0}, gdi::Region(RECT{0, 0, 240, user::kNavBarHeight}));
-    RECT bar{0, 0, 240, user::kNavBarHeight};
-    HBRUSH back = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
-    FillRect(dc, &bar, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    HGDIOBJ oldFont = SelectObject(dc, barFont());
-    // Read as the window layer keeps it: composing runs on the host's thread, which must not send
-    // messages to the program's windows.
-    HWND fg = user::activation::foreground();
-    std::u16string title = fg != nullptr ? user::storedText(fg) : std::u16string();
-    // The start button: a four-pane flag in the corner.
-    HBRUSH pane = CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT));
-    for (int i = 0; i < 4; ++i) {
-        RECT r{kStartButton.left + 6 + (i % 2) * 7, 7 + (i / 2) * 7, kStartButton.left + 12 + (i % 2) * 7,
-               13 + (i / 2) * 7};
-        FillRect(dc, &r, pane);
+    {
+        RECT bar{0, 0, 240, user::kNavBarHeight};
+        const winlib::OwnedBrush back(CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION)));
+        FillRect(dc, &bar, back.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+        const winlib::SelectedObject font(dc, barFont());
+        // Read as the window layer keeps it: composing runs on the host's thread, which must not
+        // send messages to the program's windows.
+        HWND fg = user::activation::foreground();
+        std::u16string title = fg != nullptr ? user::storedText(fg) : std::u16string();
+        // The start button: a four-pane flag in the corner.
+        const winlib::OwnedBrush ink(CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT)));
+        for (int i = 0; i < 4; ++i) {
+            RECT r{kStartButton.left + 6 + (i % 2) * 7, 7 + (i / 2) * 7, kStartButton.left + 12 + (i % 2) * 7,
+                   13 + (i / 2) * 7};
+            FillRect(dc, &r, ink.get());
+        }
+        RECT titleRect{kStartButton.right + 2, 0, 150, user::kNavBarHeight};
+        DrawTextW(dc, title.c_str(), -1, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+        std::u16string clock = clockText();
+        bool ok = wantsOk(fg);
+        RECT clockRect{150, 0, ok ? kOkButton.left - 4 : 236, user::kNavBarHeight};
+        DrawTextW(dc, clock.c_str(), -1, &clockRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+        if (ok) {
+            FrameRect(dc, &kOkButton, ink.get());
+            RECT okText = kOkButton;
+            DrawTextW(dc, u"ok", -1, &okText, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        }
     }
-    DeleteObject(pane);
-    RECT titleRect{kStartButton.right + 2, 0, 150, user::kNavBarHeight};
-    DrawTextW(dc, title.c_str(), -1, &titleRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
-    std::u16string clock = clockText();
-    bool ok = wantsOk(fg);
-    RECT clockRect{150, 0, ok ? kOkButton.left - 4 : 236, user::kNavBarHeight};
-    DrawTextW(dc, clock.c_str(), -1, &clockRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-    if (ok) {
-        HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_CAPTIONTEXT));
-        FrameRect(dc, &kOkButton, white);
-        DeleteObject(white);
-        RECT okText = kOkButton;
-        DrawTextW(dc, u"ok", -1, &okText, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    }
-    SelectObject(dc, oldFont);
     gdi::deleteSurfaceDC(dc);
     if (user::cursor::waitShown()) {
         // The busy indicator: a ring of dots in the middle of the screen.

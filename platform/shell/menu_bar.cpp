@@ -9,6 +9,7 @@
 #include "user/dialog_font.h"
 #include "user/window_class.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 namespace shell {
 
@@ -64,20 +65,18 @@ void serve(HWND owner, HWND bar) {
 
 LRESULT CALLBACK tipProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
+        const winlib::PaintDC paint(window);
+        const HDC dc = paint.get();
         RECT r;
         GetClientRect(window, &r);
         FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         WCHAR text[128];
         int n = GetWindowTextW(window, text, 128);
-        HGDIOBJ old = SelectObject(dc, user::shellFont());
+        const winlib::SelectedObject font(dc, user::shellFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
         DrawTextW(dc, text, n, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, old);
-        EndPaint(window, &ps);
         return 0;
     }
     if (message == user::automationDumpMessage() && lParam != 0) {
@@ -122,9 +121,6 @@ MenuBar::~MenuBar() {
     if (menu_ != nullptr) {
         DestroyMenu(menu_);
     }
-    if (images_ != nullptr) {
-        ImageList_Destroy(images_);
-    }
 }
 
 MenuBar* MenuBar::of(HWND window) {
@@ -157,32 +153,29 @@ HWND MenuBar::create(bool hidden) {
 }
 
 int MenuBar::addImages(HIMAGELIST images) {
-    if (images_ != nullptr) {
-        ImageList_Destroy(images_);
-    }
-    images_ = images;
+    images_.reset(images);
     layOut();
     InvalidateRect(window_, nullptr, TRUE);
     return 0;
 }
 
 void MenuBar::layOut() {
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, user::shellFont());
     std::vector<BarButtonMetrics> metrics;
-    for (const auto& b : buttons_) {
-        BarButtonMetrics m;
-        m.separator = (b.style & TBSTYLE_SEP) != 0;
-        m.image = b.image >= 0;
-        if (!b.label.empty()) {
-            SIZE s{};
-            GetTextExtentPoint32W(dc, b.label.c_str(), static_cast<int>(b.label.size()), &s);
-            m.textWidth = s.cx;
+    {
+        const winlib::ClientDC dc(window_);
+        const winlib::SelectedObject font(dc.get(), user::shellFont());
+        for (const auto& b : buttons_) {
+            BarButtonMetrics m;
+            m.separator = (b.style & TBSTYLE_SEP) != 0;
+            m.image = b.image >= 0;
+            if (!b.label.empty()) {
+                SIZE s{};
+                GetTextExtentPoint32W(dc.get(), b.label.c_str(), static_cast<int>(b.label.size()), &s);
+                m.textWidth = s.cx;
+            }
+            metrics.push_back(m);
         }
-        metrics.push_back(m);
     }
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
     rects_ = layoutMenuBar(metrics);
 }
 
@@ -229,12 +222,12 @@ void MenuBar::check(int index, bool on) {
 void MenuBar::showTip(int index) {
     hideTip();
     const MenuBarButton& b = buttons_[static_cast<std::size_t>(index)];
-    HDC dc = GetDC(window_);
-    HGDIOBJ old = SelectObject(dc, user::shellFont());
     SIZE s{};
-    GetTextExtentPoint32W(dc, b.tip.c_str(), static_cast<int>(b.tip.size()), &s);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    {
+        const winlib::ClientDC dc(window_);
+        const winlib::SelectedObject font(dc.get(), user::shellFont());
+        GetTextExtentPoint32W(dc.get(), b.tip.c_str(), static_cast<int>(b.tip.size()), &s);
+    }
     RECT r = rects_[static_cast<std::size_t>(index)];
     POINT origin{r.left, 0};
     ClientToScreen(window_, &origin);
@@ -319,7 +312,7 @@ void MenuBar::paint(HDC dc) {
     FillRect(dc, &whole, GetSysColorBrush(COLOR_BTNFACE));
     RECT line{whole.left, 0, whole.right, 1};
     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
-    HGDIOBJ oldFont = SelectObject(dc, user::shellFont());
+    const winlib::SelectedObject font(dc, user::shellFont());
     SetBkMode(dc, TRANSPARENT);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const MenuBarButton& b = buttons_[i];
@@ -333,8 +326,8 @@ void MenuBar::paint(HDC dc) {
         }
         bool enabled = (b.state & TBSTATE_ENABLED) != 0;
         int x = r.left;
-        if (b.image >= 0 && images_ != nullptr) {
-            ImageList_Draw(images_, b.image, dc, x + kBarImagePadding,
+        if (b.image >= 0 && images_.get() != nullptr) {
+            ImageList_Draw(images_.get(), b.image, dc, x + kBarImagePadding,
                            r.top + (r.bottom - r.top - kBarImageSize) / 2, ILD_TRANSPARENT);
             x += kBarImagePadding + kBarImageSize;
         } else if (!b.label.empty()) {
@@ -348,7 +341,6 @@ void MenuBar::paint(HDC dc) {
                       DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 void MenuBar::dump(std::u16string& out) const {
@@ -457,10 +449,8 @@ MenuBarButton* MenuBar::byCommand(WPARAM command) {
 }
 
 LRESULT MenuBar::onPaint(UINT, WPARAM, LPARAM) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window_, &ps);
-    paint(dc);
-    EndPaint(window_, &ps);
+    const winlib::PaintDC dc(window_);
+    paint(dc.get());
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "commctrl.h"
 #include "shell/menu_bar_layout.h"
 #include "shell/menu_bar_resource.h"
+#include "winlib/gdi.h"
 #include "winlib/message_map.h"
 #include "winuser_shell.h"
 
@@ -77,7 +78,7 @@ private:
     std::vector<MenuBarButton> buttons_;
     std::vector<RECT> rects_;
     HMENU menu_;
-    HIMAGELIST images_ = nullptr;
+    winlib::OwnedImageList images_;
     int pressed_ = -1;
     int tipShown_ = -1;
 };

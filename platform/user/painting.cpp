@@ -1,5 +1,6 @@
 #include "user/painting.h"
 
+#include "crt/utf.h"
 #include "gdi/screen_drawn.h"
 #include "gdi/surface.h"
 #include "gdi/surface_dc.h"
@@ -203,6 +204,25 @@ HDC windowDC(HWND handle, bool whole, const gdi::Region* limit) {
 
 using namespace user;
 
+namespace {
+
+#ifdef DW_CHECK_DC_BALANCE
+// A pen, brush, font or bitmap still selected, or a state still saved, when a context goes back
+// means a path out of the drawing skipped its restore: stop there, naming the window's class.
+void checkBalance(HWND window, HDC dc, const char* call) {
+    if (GetObjectType(dc) == 0)
+        return; // no context: the call fails as it would anyway
+    WCHAR className[64] = {};
+    if (window == nullptr || GetClassNameW(window, className, 64) == 0) {
+        gdi::assertDCBalanced(dc, std::string(call) + " of the screen's context");
+        return;
+    }
+    gdi::assertDCBalanced(dc, std::string(call) + " of a \"" + crt::toUtf8(className) + "\" window");
+}
+#endif
+
+} // namespace
+
 HDC GetDC(HWND window) {
     return windowDC(window, false, nullptr);
 }
@@ -215,7 +235,12 @@ HDC GetDCEx(HWND window, HRGN, DWORD flags) {
     return windowDC(window, (flags & DCX_WINDOW) != 0, nullptr);
 }
 
-int ReleaseDC(HWND, HDC dc) {
+int ReleaseDC(HWND window, HDC dc) {
+#ifdef DW_CHECK_DC_BALANCE
+    checkBalance(window, dc, "ReleaseDC");
+#else
+    (void)window;
+#endif
     return gdi::deleteSurfaceDC(dc) ? 1 : 0;
 }
 
@@ -262,10 +287,15 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
     if (paint == nullptr || paint->hdc == nullptr) {
         return FALSE;
     }
+#ifdef DW_CHECK_DC_BALANCE
+    checkBalance(handle, paint->hdc, "EndPaint");
+#else
+    (void)handle;
+#endif
     gdi::deleteSurfaceDC(paint->hdc);
     return TRUE;
 }

@@ -107,4 +107,33 @@ TEST(Painting, NothingDrawsOverTheNavigationBar) {
     pump();
 }
 
+TEST(PaintingDeathTest, EndPaintStopsAPaintThatLeavesAPenSelected) {
+#ifdef DW_CHECK_DC_BALANCE
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            WNDCLASSW wc{};
+            // A paint whose pen is still selected at EndPaint: a path out that skipped its restore.
+            wc.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                if (message != WM_PAINT)
+                    return DefWindowProcW(window, message, wParam, lParam);
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(window, &paint);
+                SelectObject(dc, GetStockObject(WHITE_PEN));
+                LineTo(dc, 10, 10);
+                EndPaint(window, &paint);
+                return 0;
+            };
+            wc.lpszClassName = u"PenLeftSelected";
+            RegisterClassW(&wc);
+            HWND w = CreateWindowExW(0, u"PenLeftSelected", u"", WS_VISIBLE, 0, 26, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr);
+            UpdateWindow(w);
+        },
+        "EndPaint of a \"PenLeftSelected\" window: device context left unbalanced: a pen still selected");
+#else
+    GTEST_SKIP() << "EndPaint checks the balance in debug and sanitizer builds only";
+#endif
+}
+
 } // namespace
