@@ -1,33 +1,13 @@
 #include "poom/appointment.h"
 
-#include "objstore/store.h"
 #include "poom/bstr_text.h"
-#include "poom/editor_hook.h"
 #include "poom/exception_cache.h"
-#include "poom/ink_buffer.h"
-#include "poom/item_store.h"
 #include "poom/recurrence_pattern.h"
 #include "poom/series_index.h"
 
 namespace poom {
 
 namespace {
-
-HRESULT putText(BSTR text, std::u16string& field) {
-    field = fromBstr(text);
-    return S_OK;
-}
-
-template <class T, class U> HRESULT give(T* out, U value) {
-    if (!out)
-        return E_POINTER;
-    *out = static_cast<T>(value);
-    return S_OK;
-}
-
-VARIANT_BOOL variantBool(bool value) {
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
 
 // New appointments start at the next whole hour of the device clock and last an hour.
 LocalSeconds nextWholeHour() {
@@ -52,26 +32,15 @@ void takeChanges(AppointmentData& item, const AppointmentData& changed) {
 
 } // namespace
 
-Appointment::Appointment(IPOutlookApp* app) {
-    if (app) {
-        app->AddRef();
-        app_ = ComPtr<IPOutlookApp>(app);
-    }
+Appointment::Appointment(IPOutlookApp* app) : StoreItem(app) {
     data_.start = nextWholeHour();
     data_.end = data_.start + 3600;
     data_.reminderSet = true;
 }
 
 Appointment* Appointment::load(IPOutlookApp* app, CEOID oid) {
-    sql::Connection* connection = objstore::Store::connection();
-    if (!connection)
-        return nullptr;
-    auto* item = new Appointment(app);
-    if (!items::load(*connection, oid, item->data_)) {
-        item->Release();
-        return nullptr;
-    }
-    if (!item->data_.rule.empty())
+    Appointment* item = StoreItem::load(app, oid);
+    if (item && !item->data_.rule.empty())
         fieldsFromRule(item->data_.rule, item->pattern_);
     return item;
 }
@@ -171,9 +140,6 @@ STDMETHODIMP Appointment::get_AllDayEvent(VARIANT_BOOL* allDay) {
 STDMETHODIMP Appointment::get_BusyStatus(LONG* status) {
     return give(status, data_.busyStatus);
 }
-STDMETHODIMP Appointment::get_Sensitivity(LONG* sensitivity) {
-    return give(sensitivity, data_.sensitivity);
-}
 STDMETHODIMP Appointment::get_ReminderSet(VARIANT_BOOL* set) {
     return give(set, variantBool(data_.reminderSet));
 }
@@ -191,15 +157,6 @@ STDMETHODIMP Appointment::get_Body(BSTR* body) {
 }
 STDMETHODIMP Appointment::get_MeetingStatus(LONG* status) {
     return give(status, data_.meetingStatus);
-}
-STDMETHODIMP Appointment::get_Oid(LONG* oid) {
-    return give(oid, data_.oid);
-}
-STDMETHODIMP Appointment::get_BodyInk(int* bytes, BYTE** ink) {
-    return giveInk(data_.ink, bytes, ink);
-}
-STDMETHODIMP Appointment::get_Application(IPOutlookApp** app) {
-    return giveOut(app_.get(), app);
 }
 
 STDMETHODIMP Appointment::put_Subject(BSTR subject) {
@@ -245,35 +202,24 @@ STDMETHODIMP Appointment::put_AllDayEvent(VARIANT_BOOL allDay) {
     return S_OK;
 }
 STDMETHODIMP Appointment::put_BusyStatus(LONG status) {
-    data_.busyStatus = status;
-    return S_OK;
-}
-STDMETHODIMP Appointment::put_Sensitivity(LONG sensitivity) {
-    data_.sensitivity = sensitivity;
-    return S_OK;
+    return put(status, data_.busyStatus);
 }
 STDMETHODIMP Appointment::put_ReminderSet(VARIANT_BOOL set) {
-    data_.reminderSet = set != VARIANT_FALSE;
-    return S_OK;
+    return putBool(set, data_.reminderSet);
 }
 STDMETHODIMP Appointment::put_ReminderOptions(LONG options) {
-    data_.reminderOptions = options;
-    return S_OK;
+    return put(options, data_.reminderOptions);
 }
 STDMETHODIMP Appointment::put_ReminderMinutesBeforeStart(LONG minutes) {
     if (minutes < 0)
         return E_INVALIDARG;
-    data_.reminderMinutes = minutes;
-    return S_OK;
+    return put(minutes, data_.reminderMinutes);
 }
 STDMETHODIMP Appointment::put_ReminderSoundFile(BSTR file) {
     return putText(file, data_.reminderSound);
 }
 STDMETHODIMP Appointment::put_Body(BSTR body) {
     return putText(body, data_.body);
-}
-STDMETHODIMP Appointment::put_BodyInk(int bytes, const BYTE* ink) {
-    return takeInk(bytes, ink, data_.ink);
 }
 
 STDMETHODIMP Appointment::Save() {
@@ -322,21 +268,9 @@ STDMETHODIMP Appointment::Cancel() {
     return E_NOTIMPL; // meetings are not sent from the device
 }
 
-STDMETHODIMP Appointment::Copy(IAppointment** copy) {
-    if (!copy)
-        return E_POINTER;
-    auto* twin = new Appointment(app_.get());
-    twin->data_ = data_;
-    twin->data_.oid = 0;
-    twin->data_.uid.clear();
-    twin->pattern_ = pattern_;
-    twin->patternDirty_ = patternDirty_;
-    *copy = twin;
-    return S_OK;
-}
-
-STDMETHODIMP Appointment::Display() {
-    return runEditor(ItemKind::Appointment, this);
+void Appointment::copyRestTo(Appointment& twin) const {
+    twin.pattern_ = pattern_;
+    twin.patternDirty_ = patternDirty_;
 }
 
 STDMETHODIMP Appointment::ClearRecurrencePattern() {

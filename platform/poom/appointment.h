@@ -5,14 +5,13 @@
 #include <memory>
 #include <optional>
 
-#include "pimstore.h"
-#include "poom/com_object.h"
 #include "poom/item_data.h"
 #include "poom/recurrence_rule.h"
+#include "poom/store_item.h"
 
 namespace poom {
 
-class Appointment : public ComObject<IAppointment> {
+class Appointment : public StoreItem<Appointment, IAppointment, AppointmentData, ItemKind::Appointment> {
 public:
     explicit Appointment(IPOutlookApp* app);
     // Null when no saved appointment has that oid.
@@ -45,16 +44,12 @@ public:
     STDMETHODIMP get_End(DATE* end) override;
     STDMETHODIMP get_AllDayEvent(VARIANT_BOOL* allDay) override;
     STDMETHODIMP get_BusyStatus(LONG* status) override;
-    STDMETHODIMP get_Sensitivity(LONG* sensitivity) override;
     STDMETHODIMP get_ReminderSet(VARIANT_BOOL* set) override;
     STDMETHODIMP get_ReminderOptions(LONG* options) override;
     STDMETHODIMP get_ReminderMinutesBeforeStart(LONG* minutes) override;
     STDMETHODIMP get_ReminderSoundFile(BSTR* file) override;
     STDMETHODIMP get_Body(BSTR* body) override;
     STDMETHODIMP get_MeetingStatus(LONG* status) override;
-    STDMETHODIMP get_Oid(LONG* oid) override;
-    STDMETHODIMP get_BodyInk(int* bytes, BYTE** ink) override;
-    STDMETHODIMP get_Application(IPOutlookApp** app) override;
     STDMETHODIMP put_Subject(BSTR subject) override;
     STDMETHODIMP put_Location(BSTR location) override;
     STDMETHODIMP put_Categories(BSTR categories) override;
@@ -63,27 +58,25 @@ public:
     STDMETHODIMP put_End(DATE end) override;
     STDMETHODIMP put_AllDayEvent(VARIANT_BOOL allDay) override;
     STDMETHODIMP put_BusyStatus(LONG status) override;
-    STDMETHODIMP put_Sensitivity(LONG sensitivity) override;
     STDMETHODIMP put_ReminderSet(VARIANT_BOOL set) override;
     STDMETHODIMP put_ReminderOptions(LONG options) override;
     STDMETHODIMP put_ReminderMinutesBeforeStart(LONG minutes) override;
     STDMETHODIMP put_ReminderSoundFile(BSTR file) override;
     STDMETHODIMP put_Body(BSTR body) override;
-    STDMETHODIMP put_BodyInk(int bytes, const BYTE* ink) override;
     STDMETHODIMP Save() override;
     STDMETHODIMP Send() override;
     STDMETHODIMP Delete() override;
     STDMETHODIMP Cancel() override;
-    STDMETHODIMP Copy(IAppointment** copy) override;
-    STDMETHODIMP Display() override;
     STDMETHODIMP ClearRecurrencePattern() override;
 
 protected:
     const IID& interfaceId() const override { return IID_IAppointment; }
 
 private:
-    ComPtr<IPOutlookApp> app_;
-    AppointmentData data_;
+    friend StoreItem;
+    // A copy also takes the recurrence pattern as it is being edited.
+    void copyRestTo(Appointment& twin) const;
+
     std::optional<LocalSeconds> original_; // set for an occurrence
     RecurrenceFields pattern_;
     bool patternDirty_ = false;

@@ -11,6 +11,11 @@ inline std::u16string fromBstr(BSTR text) {
     return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
 }
 
+inline HRESULT putText(BSTR text, std::u16string& field) {
+    field = fromBstr(text);
+    return S_OK;
+}
+
 inline HRESULT toBstr(const std::u16string& text, BSTR* out) {
     if (!out)
         return E_POINTER;

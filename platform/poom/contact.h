@@ -1,17 +1,14 @@
 // A contact of the store.
 #pragma once
 
-#include "pimstore.h"
-#include "poom/com_object.h"
 #include "poom/item_data.h"
+#include "poom/store_item.h"
 
 namespace poom {
 
-class Contact : public ComObject<IContact> {
+class Contact : public StoreItem<Contact, IContact, ContactData, ItemKind::Contact> {
 public:
-    explicit Contact(IPOutlookApp* app);
-    static Contact* load(IPOutlookApp* app, CEOID oid);
-    const ContactData& data() const { return data_; }
+    explicit Contact(IPOutlookApp* app) : StoreItem(app) {}
 
     STDMETHODIMP get_Birthday(DATE* date) override;
     STDMETHODIMP get_Anniversary(DATE* date) override;
@@ -57,23 +54,9 @@ public:
     STDMETHODIMP put_Categories(BSTR text) override;
     STDMETHODIMP get_Body(BSTR* text) override;
     STDMETHODIMP put_Body(BSTR text) override;
-    STDMETHODIMP get_BodyInk(int* bytes, BYTE** ink) override;
-    STDMETHODIMP put_BodyInk(int bytes, const BYTE* ink) override;
-    STDMETHODIMP get_Sensitivity(LONG* sensitivity) override;
-    STDMETHODIMP put_Sensitivity(LONG sensitivity) override;
-    STDMETHODIMP get_Oid(LONG* oid) override;
-    STDMETHODIMP get_Application(IPOutlookApp** app) override;
-    STDMETHODIMP Save() override;
-    STDMETHODIMP Delete() override;
-    STDMETHODIMP Copy(IContact** copy) override;
-    STDMETHODIMP Display() override;
 
 protected:
     const IID& interfaceId() const override { return IID_IContact; }
-
-private:
-    ComPtr<IPOutlookApp> app_;
-    ContactData data_;
 };
 
 } // namespace poom

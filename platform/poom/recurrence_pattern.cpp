@@ -5,18 +5,12 @@
 #include "poom/exception_cache.h"
 #include "poom/exception_list.h"
 #include "poom/item_store.h"
+#include "poom/property_values.h"
 #include "poom/series_index.h"
 
 namespace poom {
 
 namespace {
-
-template <class T, class U> HRESULT give(T* out, U value) {
-    if (!out)
-        return E_POINTER;
-    *out = static_cast<T>(value);
-    return S_OK;
-}
 
 LocalSeconds timeOfDay(LocalSeconds s) {
     return s - startOfDay(s);
@@ -48,7 +42,7 @@ STDMETHODIMP RecurrencePattern::get_PatternEndDate(DATE* date) {
     return give(date, dateFromSeconds(owner_->patternEnd()));
 }
 STDMETHODIMP RecurrencePattern::get_NoEndDate(VARIANT_BOOL* noEnd) {
-    return give(noEnd, owner_->pattern().noEndDate ? VARIANT_TRUE : VARIANT_FALSE);
+    return give(noEnd, variantBool(owner_->pattern().noEndDate));
 }
 STDMETHODIMP RecurrencePattern::get_Occurrences(LONG* count) {
     return give(count, owner_->pattern().occurrences);
