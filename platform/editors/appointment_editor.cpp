@@ -3,7 +3,6 @@
 #include "editors/date_fields.h"
 #include "editors/field_text.h"
 #include "editors/number_field.h"
-#include "editors/own_connection.h"
 #include "poom/appointment.h"
 
 namespace editors {
@@ -263,7 +262,7 @@ bool AppointmentEditor::save() {
         refuse(kOccurs, u"The repeat pattern could not be set.");
         return false;
     }
-    if (FAILED(onOwnConnection([this] { return item_->Save(); }))) {
+    if (FAILED(item_->Save())) {
         refuse(kSubject, u"The appointment could not be saved.");
         return false;
     }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "editors/field_text.h"
-#include "editors/own_connection.h"
 #include "poom/category_list.h"
 #include "poom/item_store.h"
 
@@ -14,7 +13,7 @@ void CategoryField::load(HWND dialog, const std::u16string& categories) {
     setItemText(dialog, textId_, categories);
     SendDlgItemMessageW(dialog, listId_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Add..."));
     std::vector<std::u16string> names;
-    if (onOwnConnection([&] { return poom::categories::list(names); })) {
+    if (poom::categories::list(names)) {
         for (const auto& name : names) {
             SendDlgItemMessageW(dialog, listId_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         }
@@ -63,11 +62,10 @@ void CategoryField::remember(HWND dialog) const {
         return;
     }
     // The database exists before the transaction that adds to it.
-    bool saved = onOwnConnection([&] {
-        return poom::categories::database() != 0 && poom::items::write([&](auto& connection, auto& changes) {
-                   return poom::categories::addFromText(connection, names, changes);
-               });
-    });
+    bool saved =
+        poom::categories::database() != 0 && poom::items::write([&](auto& connection, auto& changes) {
+            return poom::categories::addFromText(connection, names, changes);
+        });
     if (!saved) {
         OutputDebugStringW(u"editors: the categories database could not take the new names\n");
     }

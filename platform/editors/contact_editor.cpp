@@ -1,7 +1,6 @@
 #include "editors/contact_editor.h"
 
 #include "editors/field_text.h"
-#include "editors/own_connection.h"
 
 namespace editors {
 namespace {
@@ -59,7 +58,7 @@ bool ContactEditor::save() {
     writeText(item_, &IContact::put_FileAs,
               fileAsName(itemText(dialog(), kFirstName), itemText(dialog(), kLastName),
                          itemText(dialog(), kCompany)));
-    if (FAILED(onOwnConnection([this] { return item_->Save(); }))) {
+    if (FAILED(item_->Save())) {
         refuse(kFirstName, u"The contact could not be saved.");
         return false;
     }

@@ -7,7 +7,6 @@
 #include "editors/command_bar.h"
 #include "editors/contacts_program.h"
 #include "editors/field_text.h"
-#include "editors/own_connection.h"
 #include "shell/menu_bar_layout.h"
 
 namespace editors {
@@ -182,7 +181,7 @@ void ContactsWindow::onCreate() {
 void ContactsWindow::reload() {
     SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
     int index = 0;
-    for (const Row& row : onOwnConnection([this] { return readContacts(app_); })) {
+    for (const Row& row : readContacts(app_)) {
         LVITEMW item{};
         item.mask = LVIF_TEXT | LVIF_PARAM;
         item.iItem = index;
@@ -225,7 +224,7 @@ void ContactsWindow::DatabaseHandle::close() {
 
 void ContactsWindow::open(LONG oid) {
     IUnknown* item = nullptr;
-    if (FAILED(onOwnConnection([&] { return app_->GetItemFromOid(oid, &item); })) || item == nullptr) {
+    if (FAILED(app_->GetItemFromOid(oid, &item)) || item == nullptr) {
         MessageBoxW(window_, u"This contact is no longer in the store.", u"Contacts",
                     MB_OK | MB_ICONEXCLAMATION);
         reload();

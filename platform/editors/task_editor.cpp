@@ -2,7 +2,6 @@
 
 #include "editors/date_fields.h"
 #include "editors/field_text.h"
-#include "editors/own_connection.h"
 
 namespace editors {
 namespace {
@@ -144,7 +143,7 @@ bool TaskEditor::save() {
         item_->put_ReminderTime(poom::dateFromSeconds(*reminderAt));
     }
     item_->put_Complete(isChecked(d, kComplete) ? VARIANT_TRUE : VARIANT_FALSE);
-    if (FAILED(onOwnConnection([this] { return item_->Save(); }))) {
+    if (FAILED(item_->Save())) {
         refuse(kSubject, u"The task could not be saved.");
         return false;
     }

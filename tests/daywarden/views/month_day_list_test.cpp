@@ -2,7 +2,6 @@
 // menu on tap-and-hold and its New Appointment command, and a change made by another process.
 #include "month_test_fixture.h"
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -172,21 +171,11 @@ TEST_F(MonthDayListTest, AnAppointmentAddedByCedevMakesItsDayBoldAndTheListFollo
         GTEST_SKIP() << "cedev is not built";
     // The program's entry hands the store's notifications to the window manager; here the test does.
     objstore::setWindowPoster(PostMessageW);
-    // The watcher lives on a thread of its own: on this store a handle opened for notifications
-    // keeps its thread's connection from seeing what other processes commit later, and the view's
-    // own queries run on this thread.
-    std::atomic<int> opened = -1; // not yet, failed, open
-    std::atomic<bool> done = false;
-    std::thread watch([&] {
-        DatabaseWatcher watcher(WatchedDatabase::Appointments);
-        CENOTIFYREQUEST request{sizeof(CENOTIFYREQUEST), frame, CEDB_EXNOTIFICATION, nullptr, 0};
-        opened = watcher.open(0, &request) ? 1 : 0;
-        while (!done)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    while (opened < 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(opened, 1);
+    // The watcher is opened on the view's thread, as the main frame opens its watchers: the view's
+    // own queries on this thread must still see what another process commits afterwards.
+    DatabaseWatcher watcher(WatchedDatabase::Appointments);
+    CENOTIFYREQUEST request{sizeof(CENOTIFYREQUEST), frame, CEDB_EXNOTIFICATION, nullptr, 0};
+    EXPECT_TRUE(watcher.open(0, &request));
     onStoreChange([this] { view->reload(RefreshAppointments, nullptr); });
     showView(makeTime(2003, 1, 31));
     EXPECT_EQ(boldDays(), "none");
@@ -203,8 +192,6 @@ TEST_F(MonthDayListTest, AnAppointmentAddedByCedevMakesItsDayBoldAndTheListFollo
     waitForBoldDays();
     EXPECT_EQ(rowTexts(), std::vector<std::u16string>{u"3:00P-3:30P From cedev"});
     EXPECT_EQ(boldDays(), "2003-01-31");
-    done = true;
-    watch.join();
     objstore::setWindowPoster(nullptr);
 }
 
