@@ -19,5 +19,5 @@ struct ProgramParts {
     std::function<INT_PTR(HWND owner)> fastTaskEntry;
 };
 
-// The product's parts: the views and dialogs that exist so far.
+// The product's parts: its three views and its dialogs.
 ProgramParts productParts();

@@ -1,5 +1,5 @@
-// The Pocket PC shell's helpers for programs: for now the tap-and-hold gesture. Menu bars, dialog
-// set-up, activation and the standard message boxes follow.
+// The Pocket PC shell's helpers for programs: the tap-and-hold gesture, menu bars, dialog set-up,
+// activation and settings changes, the out-of-memory message and the special folders.
 #pragma once
 
 #include "windef.h"

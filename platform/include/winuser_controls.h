@@ -1,5 +1,5 @@
-// Messages and styles of the standard controls (button, static, edit, combo box) that the window
-// manager's own header does not carry yet.
+// Messages and styles of the standard controls (button, static, edit, combo box) with cut, copy,
+// paste, clear and undo, kept apart from the window manager's header and included by commctrl.h.
 #pragma once
 
 #include "winuser.h"
