@@ -28,8 +28,6 @@ protected:
     virtual LRESULT onDestroy();
     virtual LRESULT onActivate(WPARAM wParam, LPARAM lParam);
 
-    SHACTIVATEINFO& activateInfo() { return activateInfo_; }
-
 private:
     LRESULT onCreateMessage(UINT, WPARAM, LPARAM lParam);
     LRESULT onAboutCommand(WORD, WORD, HWND) { return onAbout(); }

@@ -71,18 +71,6 @@ void setCalendarDate(SYSTEMTIME& date, int month, int day, int year) {
     setDayOfWeek(date);
 }
 
-void setYear(SYSTEMTIME& date, int year) {
-    date.wYear = static_cast<WORD>(year);
-    setDayOfWeek(date);
-}
-
-void setMonth(SYSTEMTIME& date, int month) {
-    if (month < 1 || month > 12)
-        return;
-    date.wMonth = static_cast<WORD>(month);
-    setDayOfWeek(date);
-}
-
 void setDayOfMonth(SYSTEMTIME& date, int day) {
     if (day < 1 || day > 31)
         return;
@@ -152,13 +140,6 @@ DATE toOleDate(const SYSTEMTIME& date) {
 
 void fromOleDate(SYSTEMTIME& date, DATE value) {
     VariantTimeToSystemTime(value, &date);
-}
-
-int toFileTime(const SYSTEMTIME& date, FILETIME* destination) {
-    if (destination == nullptr)
-        return 0;
-    SystemTimeToFileTime(&date, destination);
-    return 1;
 }
 
 int formatDate(const SYSTEMTIME& date, LPCWSTR pattern, LPWSTR buffer, int capacity) {

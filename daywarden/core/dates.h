@@ -25,10 +25,7 @@ int dayOfWeek(const SYSTEMTIME& date);
 
 // Setters of the date fields; each sets the day of the week again and keeps the time of day.
 void setCalendarDate(SYSTEMTIME& date, int month, int day, int year);
-void setYear(SYSTEMTIME& date, int year);
-// Months outside 1-12 and days outside 1-31 leave the date as it was; the day is not checked
-// against the month's length.
-void setMonth(SYSTEMTIME& date, int month);
+// Days outside 1-31 leave the date as it was; the day is not checked against the month's length.
 void setDayOfMonth(SYSTEMTIME& date, int day);
 
 // Hour, minute and second as given, milliseconds 0.
@@ -48,8 +45,6 @@ int isoWeekNumber(const SYSTEMTIME& date);
 
 DATE toOleDate(const SYSTEMTIME& date);
 void fromOleDate(SYSTEMTIME& date, DATE value);
-// 0 (nothing written) for a null destination, else 1.
-int toFileTime(const SYSTEMTIME& date, FILETIME* destination);
 
 // Formatting, always in the system default locale. The pictures come from the callers, who read
 // them from the user's default locale. Each returns the characters written with the terminator,

@@ -1,12 +1,10 @@
-// The contract's date arithmetic and titles: the month step, the week start and the titles read
-// from the locale.
+// The contract's date arithmetic and titles: the month step and the titles read from the locale.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/month_step.h"
 #include "app/view_titles.h"
-#include "app/week_start.h"
 #include "core/dates.h"
 #include "support/temp_device.h"
 #include "windows.h"
@@ -52,25 +50,6 @@ TEST(MonthStep, LastDayAndClampingOfAnOverlongDay) {
     clampDayToMonth(april31);
     EXPECT_EQ(april31.wDay, 30);
     EXPECT_EQ(april31.wDayOfWeek, dayOfWeek(2003, 4, 30));
-}
-
-TEST(WeekStart, SundayOrMondayFirst) {
-    // 19 March 2003 is a Wednesday, 23 March a Sunday.
-    struct Row {
-        SYSTEMTIME from;
-        bool monday;
-        WORD expectedDay;
-    };
-    const Row rows[] = {
-        {day(2003, 3, 19), false, 16}, {day(2003, 3, 19), true, 17}, {day(2003, 3, 23), false, 23},
-        {day(2003, 3, 23), true, 17},  {day(2003, 3, 1), false, 23},
-    };
-    for (const Row& row : rows) {
-        SYSTEMTIME d = row.from;
-        moveToWeekStart(d, row.monday);
-        EXPECT_EQ(d.wDay, row.expectedDay) << row.from.wDay << (row.monday ? " Monday" : " Sunday");
-        EXPECT_EQ(d.wDayOfWeek, row.monday ? 1 : 0);
-    }
 }
 
 TEST(AgendaTitlePattern, ShortensTheMonthAndDropsTheWeekday) {

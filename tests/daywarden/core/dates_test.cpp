@@ -107,14 +107,12 @@ TEST(Dates, SettersKeepTheWeekdayRightAndRefuseOutOfRangeFields) {
     SYSTEMTIME t = day(2004, 1, 7, 14, 45);
     setCalendarDate(t, 2, 29, 2004);
     EXPECT_EQ(ymd(t), "2004-2-29 14:45 dow 0");
-    setYear(t, 2008);
+    setCalendarDate(t, 2, 29, 2008);
     EXPECT_EQ(ymd(t), "2008-2-29 14:45 dow 5");
-    setMonth(t, 0);
-    setMonth(t, 13);
     setDayOfMonth(t, 0);
     setDayOfMonth(t, 32);
     EXPECT_EQ(ymd(t), "2008-2-29 14:45 dow 5");
-    setMonth(t, 3);
+    setCalendarDate(t, 3, 1, 2008);
     setDayOfMonth(t, 31);
     EXPECT_EQ(ymd(t), "2008-3-31 14:45 dow 1");
     t.wMilliseconds = 900;
@@ -137,11 +135,6 @@ TEST(Dates, CopiesAndConversions) {
     EXPECT_EQ(copyDate(t, &copy), 1);
     EXPECT_EQ(std::memcmp(&copy, &t, sizeof t), 0);
     EXPECT_EQ(copyDate(t, nullptr), 0);
-    FILETIME ft{};
-    EXPECT_EQ(toFileTime(t, nullptr), 0);
-    EXPECT_EQ(toFileTime(day(1601, 1, 2), &ft), 1);
-    EXPECT_EQ((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime,
-              static_cast<ULONGLONG>(OneDay));
 
     DATE ole = toOleDate(day(2004, 1, 1, 12, 0));
     EXPECT_DOUBLE_EQ(ole, 37987.5);
