@@ -17,7 +17,6 @@ public:
 
     explicit CategoriesPage(AppSettings& settings, int kind = Appointments);
 
-    void setKind(int kind) { kind_ = kind; }
     int kind() const { return kind_; }
 
     bool processMessage(winlib::Message& message) override;

@@ -18,8 +18,6 @@ public:
 
     bool processMessage(winlib::Message& message) override;
 
-    const ColourPicker& colourPicker() const { return picker_; }
-
 protected:
     void load() override;
     bool apply() override;

@@ -12,8 +12,6 @@ public:
     explicit OptionsSheet(AppSettings& settings,
                           GeneralOptionsPage::ContactsFinder findContacts = findContactsApplication);
 
-    GeneralOptionsPage& generalPage() { return general_; }
-
 private:
     GeneralOptionsPage general_;
     AppointmentOptionsPage appointment_;

@@ -20,14 +20,6 @@ public:
         return *this;
     }
 
-    // Takes over a reference that a store method handed out as its item (an IUnknown* whose value
-    // is the item's own interface).
-    static ComPtr adopt(Interface* pointer) {
-        ComPtr result;
-        result.pointer_ = pointer;
-        return result;
-    }
-
     Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     explicit operator bool() const { return pointer_ != nullptr; }
@@ -37,8 +29,6 @@ public:
         reset();
         return &pointer_;
     }
-    // For methods that give their item as an IUnknown**.
-    IUnknown** putUnknown() { return reinterpret_cast<IUnknown**>(put()); }
     void** putVoid() { return reinterpret_cast<void**>(put()); }
 
     void reset() {

@@ -19,7 +19,6 @@ public:
 
     bool processMessage(winlib::Message& message) override;
 
-    WORD iconId() const { return iconId_; }
     COLORREF colour() const { return colour_; }
 
 private:

@@ -59,8 +59,6 @@ public:
     // The row (-1 from the week grid) and the item the last menu was opened on.
     int itemIndex() const { return itemIndex_; }
     DWORD itemOid() const { return itemOid_; }
-    // The library of each add-in entry of the menu built last, in entry order.
-    const std::vector<std::u16string>& addInLibraries() const { return addInLibraries_; }
 
 private:
     // Appends one entry per add-in registered under the key, numbered from ID_ITEM_ADDIN_FIRST.

@@ -30,11 +30,6 @@ int MonthGrid::monthOffsetAt(int cell) const {
     return cell < leading + monthDays ? 0 : 1;
 }
 
-int MonthGrid::cellOf(const Day& day) const {
-    const long index = daySerial(day) - daySerial(first);
-    return index >= 0 && index < kRows * kColumns ? static_cast<int>(index) : -1;
-}
-
 MonthLayout::MonthLayout(const MonthMetrics& metrics, bool weekNumbers, bool today, int clientWidth)
     : titleHeight_(metrics.textHeight + 12), headerHeight_(metrics.textHeight + 3),
       rowHeight_(metrics.textHeight + 2), cellWidth_(metrics.digitsWidth + 8),

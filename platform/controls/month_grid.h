@@ -22,8 +22,6 @@ struct MonthGrid {
     Day dayAt(int cell) const { return addDays(first, cell); }
     // -1 for a leading day, 0 for a day of the month, 1 for a trailing day.
     int monthOffsetAt(int cell) const;
-    // The cell of a day, -1 when it is not in view.
-    int cellOf(const Day& day) const;
     // The ISO week shown beside a row (0..5): the week of the row's Thursday, which holds most of
     // the row's days whatever day the row starts on.
     int weekNumberOf(int row) const;

@@ -25,7 +25,6 @@ public:
     short row(std::u16string_view label);
     // A row without a label.
     short row();
-    short nextTop() const { return y_; }
 
     FormLayout& edit(WORD id, short x, short y, short cx, DWORD extraStyle = 0, short cy = kRowHeight);
     FormLayout& check(WORD id, std::u16string_view text, short x, short y, short cx);

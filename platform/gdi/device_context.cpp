@@ -35,12 +35,6 @@ DeviceContext::~DeviceContext() {
     }
 }
 
-void DeviceContext::setVisible(POINT origin, Region visible) {
-    origin_ = origin;
-    visible_ = std::move(visible);
-    clipValid_ = false;
-}
-
 const Region& DeviceContext::effectiveClip() {
     if (!clipValid_) {
         Region region = memory_ ? Region(target().bounds()) : visible_;

@@ -46,7 +46,6 @@ public:
     Surface& target() { return memory_ ? state_.bitmap->surface() : *surface_; }
     bool monochrome() const { return memory_ && state_.bitmap->isMonochrome(); }
     POINT origin() const { return origin_; }
-    void setVisible(POINT origin, Region visible);
     // What a surface context may draw on, in surface coordinates.
     const Region& visible() const { return visible_; }
     bool onScreen() const { return !memory_ && surface_ == &screen(); }

@@ -77,7 +77,6 @@ public:
     const Glyph& glyphAt(unsigned index);
     bool hasCharacter(char32_t character) const;
     void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
-    FT_Face ftFace() const { return face_; }
     // HarfBuzz's view of this face at its size (positions in 1/64 pixel); null for an empty face.
     hb_font_t* shapingFont();
 

@@ -73,9 +73,6 @@ inline std::uint32_t applyRop3(unsigned code, std::uint32_t pattern, std::uint32
 inline bool ropUsesSource(unsigned code) {
     return ((code >> 2) & 0x33) != (code & 0x33);
 }
-inline bool ropUsesPattern(unsigned code) {
-    return ((code >> 4) & 0x0F) != (code & 0x0F);
-}
 
 // Black or white, whichever is nearer: what a colour becomes on a monochrome bitmap.
 inline std::uint32_t toMonochrome(std::uint32_t pixel) {

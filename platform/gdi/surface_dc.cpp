@@ -13,23 +13,6 @@ HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible) {
     return publish<HDC>(std::make_shared<DeviceContext>(surface, origin, visible));
 }
 
-void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible) {
-    bool onScreen = false;
-    {
-        auto lock = lockGdi();
-        if (auto context = lookupDC(dc); context && !context->isMemory()) {
-            // What it drew where it was shows from now on.
-            if ((onScreen = context->onScreen())) {
-                detail::addScreenDrawn(context->visible());
-            }
-            context->setVisible(origin, visible);
-        }
-    }
-    if (onScreen) {
-        detail::notifyScreenDrawn();
-    }
-}
-
 bool deleteSurfaceDC(HDC dc) {
     bool onScreen = false;
     bool removed = false;

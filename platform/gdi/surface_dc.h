@@ -20,8 +20,6 @@ namespace gdi {
 // surface coordinates); its own clip region (SelectClipRgn and the like) narrows that further.
 // The surface must outlive the context.
 HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible);
-// Moves a surface context and changes what it may draw on (the window moved or was uncovered).
-void setSurfaceDCVisible(HDC dc, POINT origin, const Region& visible);
 // False for a handle that is not a surface context.
 bool deleteSurfaceDC(HDC dc);
 

@@ -45,7 +45,6 @@ public:
         notifier::publish(changes_);
         changes_.clear();
     }
-    void discard() { changes_.clear(); }
 
 private:
     std::vector<Change> changes_;

@@ -21,7 +21,6 @@ public:
     // A zone of the time zone database ("Europe/Berlin", "UTC"); null when there is none such.
     static std::optional<TimeZonePolicy> named(const std::string& zone);
 
-    const std::string& zoneName() const { return name_; } // empty for the host's zone
     // The name the store keeps for the zone the device shows times in: the zone's own name in
     // the zone database, or the host's; empty when the host's cannot be told.
     std::string deviceZoneName() const;

@@ -45,7 +45,6 @@ struct Window {
     bool destroying = false;
     bool destroyed = false;
 
-    bool isChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
     RECT clientRectLocal() const; // the client area in window coordinates
 };
 

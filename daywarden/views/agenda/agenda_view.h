@@ -42,7 +42,6 @@ public:
     HWND allDayWindow() const { return allDay_.window(); }
     HWND appointmentWindow() const { return appointments_.window(); }
     HWND taskWindow() const { return tasks_.window(); }
-    HWND dateBarWindow() const { return dateBar_.window(); }
 
 private:
     void step(int direction) override;

@@ -14,9 +14,6 @@ public:
 
     explicit AllDayList(PimSession& session) : WindowImpl(session, true) {}
 
-    // The bounds of the last row painted; empty once the band was emptied.
-    const RECT& lastRowRect() const { return lastRow_; }
-
     bool processMessage(winlib::Message& message) override;
 
 private:

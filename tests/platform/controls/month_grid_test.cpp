@@ -80,7 +80,6 @@ TEST(MonthGrid, FirstCellFollowsTheFirstDayOfWeek) {
         EXPECT_EQ(grid.monthOffsetAt(c.leading - 1), -1);
         EXPECT_EQ(grid.dayAt(c.leading), (Day{c.year, c.month, 1}));
         EXPECT_EQ(grid.monthOffsetAt(c.leading + grid.monthDays), 1);
-        EXPECT_EQ(grid.cellOf({c.year, c.month, 1}), c.leading);
     }
 }
 
@@ -89,7 +88,6 @@ TEST(MonthGrid, TrailingDaysAlwaysShowTheNextMonth) {
         for (int firstDay = 0; firstDay < 7; ++firstDay) {
             const MonthGrid grid = MonthGrid::of(2004, month, firstDay);
             EXPECT_EQ(grid.monthOffsetAt(41), 1) << month << " " << firstDay;
-            EXPECT_EQ(grid.cellOf(grid.dayAt(42)), -1);
         }
     }
 }

@@ -152,14 +152,6 @@ TEST(DeviceContext, ClippingToTheVisibleRegionAndTheOwnClip) {
             EXPECT_EQ(surface.pixel(x, y) == 0, expect) << x << "," << y;
         }
     }
-
-    // The window moves: the same context now draws at the new place.
-    surface.fill(0xFFFFFF);
-    SelectClipRgn(dc, nullptr);
-    gdi::setSurfaceDCVisible(dc, POINT{5, 5}, gdi::Region(RECT{5, 5, 7, 7}));
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EXPECT_EQ(surface.pixel(5, 5), 0u);
-    EXPECT_EQ(surface.pixel(7, 7), 0xFFFFFFu);
     EXPECT_FALSE(DeleteDC(dc)) << "surface contexts go back through the window layer";
     EXPECT_TRUE(gdi::deleteSurfaceDC(dc));
     EXPECT_FALSE(gdi::deleteSurfaceDC(dc));
