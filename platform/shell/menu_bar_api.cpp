@@ -5,6 +5,7 @@
 #include "gdi/png_objects.h"
 #include "shell/menu_bar.h"
 #include "winbase.h"
+#include "winlib/gdi.h"
 
 using namespace shell;
 
@@ -110,18 +111,15 @@ int CommandBar_AddBitmap(HWND bar, HINSTANCE instance, int bitmapId, int count, 
         }
         return -1;
     }
-    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR | ILC_MASK, count, 0);
-    int first = images != nullptr ? ImageList_Add(images, parts.hbmColor, parts.hbmMask) : -1;
-    DeleteObject(parts.hbmColor);
-    DeleteObject(parts.hbmMask);
+    const winlib::OwnedBitmap colour(parts.hbmColor);
+    const winlib::OwnedBitmap mask(parts.hbmMask);
+    winlib::OwnedImageList images(ImageList_Create(width, height, ILC_COLOR | ILC_MASK, count, 0));
+    const int first = images.get() != nullptr ? ImageList_Add(images.get(), colour.get(), mask.get()) : -1;
     DestroyIcon(strip);
     if (first < 0) {
-        if (images != nullptr) {
-            ImageList_Destroy(images);
-        }
         return -1;
     }
-    self->addImages(images);
+    self->addImages(images.release());
     return first;
 }
 

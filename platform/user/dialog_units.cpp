@@ -1,20 +1,20 @@
 #include "user/dialog_units.h"
 
 #include "winbase.h"
+#include "winlib/gdi.h"
 #include "winuser.h"
 
 namespace user {
 
 SIZE dialogBaseUnits(HFONT font) {
     static const WCHAR letters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    const winlib::ClientDC screen(nullptr);
+    const HDC dc = screen.get();
+    const winlib::SelectedObject selected(dc, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, letters, 52, &extent);
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     return SIZE{(extent.cx / 26 + 1) / 2, tm.tmHeight};
 }
 

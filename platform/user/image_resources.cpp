@@ -4,6 +4,7 @@
 #include "user/resource_module.h"
 #include "winbase.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 #include "winuser.h"
 
 using namespace user;
@@ -31,24 +32,21 @@ HBITMAP stretched(HBITMAP source, int width, int height) {
     }
     width = width != 0 ? width : info.bmWidth;
     height = height != 0 ? height : info.bmHeight;
-    HDC from = CreateCompatibleDC(nullptr);
-    HDC to = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFrom = from != nullptr ? SelectObject(from, source) : nullptr;
-    // Compatible with the colour bitmap, not with a fresh memory context's monochrome one.
-    HBITMAP result = from != nullptr ? CreateCompatibleBitmap(from, width, height) : nullptr;
-    if (to != nullptr && result != nullptr) {
-        HGDIOBJ oldTo = SelectObject(to, result);
-        StretchBlt(to, 0, 0, width, height, from, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-        SelectObject(to, oldTo);
+    const winlib::OwnedBitmap original(source);
+    HBITMAP result = nullptr;
+    {
+        const winlib::MemoryDC from(nullptr);
+        const winlib::MemoryDC to(nullptr);
+        if (from.get() == nullptr)
+            return nullptr;
+        const winlib::SelectedObject selectedSource(from.get(), source);
+        // Compatible with the colour bitmap, not with a fresh memory context's monochrome one.
+        result = CreateCompatibleBitmap(from.get(), width, height);
+        if (to.get() != nullptr && result != nullptr) {
+            const winlib::SelectedObject selectedResult(to.get(), result);
+            StretchBlt(to.get(), 0, 0, width, height, from.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        }
     }
-    if (from != nullptr) {
-        SelectObject(from, oldFrom);
-        DeleteDC(from);
-    }
-    if (to != nullptr) {
-        DeleteDC(to);
-    }
-    DeleteObject(source);
     return result;
 }
 

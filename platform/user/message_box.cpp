@@ -7,6 +7,7 @@
 #include "user/dialog_manager.h"
 #include "user/dialog_template.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 namespace user {
 
@@ -97,32 +98,29 @@ const char16_t* iconName(UINT type) {
 
 void drawIcon(HDC dc, const RECT& r, UINT type) {
     int cx = (r.left + r.right) / 2;
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    const winlib::OwnedPen pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     COLORREF fill = (type & 0xF0) == MB_ICONEXCLAMATION ? RGB(0xFF, 0xE0, 0x00)
                     : (type & 0xF0) == MB_ICONHAND      ? RGB(0xE0, 0x20, 0x20)
                                                         : RGB(0x20, 0x60, 0xE0);
-    HBRUSH brush = CreateSolidBrush(fill);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const winlib::OwnedBrush brush(CreateSolidBrush(fill));
     const char16_t* mark = u"i";
-    if ((type & 0xF0) == MB_ICONEXCLAMATION) {
-        POINT triangle[] = {{cx, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left + 1, r.bottom - 2}};
-        Polygon(dc, triangle, 3);
-        mark = u"!";
-    } else {
-        Ellipse(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-        mark = (type & 0xF0) == MB_ICONHAND ? u"X" : (type & 0xF0) == MB_ICONQUESTION ? u"?" : u"i";
+    {
+        const winlib::SelectedObject selectedPen(dc, pen.get());
+        const winlib::SelectedObject selectedBrush(dc, brush.get());
+        if ((type & 0xF0) == MB_ICONEXCLAMATION) {
+            POINT triangle[] = {{cx, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left + 1, r.bottom - 2}};
+            Polygon(dc, triangle, 3);
+            mark = u"!";
+        } else {
+            Ellipse(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+            mark = (type & 0xF0) == MB_ICONHAND ? u"X" : (type & 0xF0) == MB_ICONQUESTION ? u"?" : u"i";
+        }
     }
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(brush);
-    DeleteObject(pen);
-    HGDIOBJ oldFont = SelectObject(dc, shellFont(true));
+    const winlib::SelectedObject font(dc, shellFont(true));
     SetTextColor(dc, (type & 0xF0) == MB_ICONEXCLAMATION ? RGB(0, 0, 0) : RGB(0xFF, 0xFF, 0xFF));
     RECT t = r;
     t.top += (type & 0xF0) == MB_ICONEXCLAMATION ? 8 : 0;
     DrawTextW(dc, mark, 1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
 }
 
 void paint(HWND window, HDC dc, const MessageBoxState& s) {
@@ -133,7 +131,7 @@ void paint(HWND window, HDC dc, const MessageBoxState& s) {
     SetBkMode(dc, TRANSPARENT);
     RECT band = s.layout.caption;
     FillRect(dc, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
-    HGDIOBJ oldFont = SelectObject(dc, shellFont(true));
+    winlib::SelectedObject font(dc, shellFont(true));
     SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     RECT title = band;
     title.left += 4;
@@ -142,7 +140,7 @@ void paint(HWND window, HDC dc, const MessageBoxState& s) {
     if (iconName(s.type) != nullptr) {
         drawIcon(dc, s.layout.icon, s.type);
     }
-    SelectObject(dc, shellFont());
+    font.select(shellFont());
     SetTextColor(dc, GetSysColor(COLOR_STATICTEXT));
     RECT text = s.layout.text;
     DrawTextW(dc, s.text.c_str(), static_cast<int>(s.text.size()), &text,
@@ -162,7 +160,6 @@ void paint(HWND window, HDC dc, const MessageBoxState& s) {
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &b,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    SelectObject(dc, oldFont);
 }
 
 void dump(const MessageBoxState& s, HWND window, std::u16string& out) {
@@ -198,20 +195,21 @@ bool hasButton(const MessageBoxState& s, int id) {
 }
 
 void layOut(HWND window, MessageBoxState& s) {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, shellFont());
     bool icon = iconName(s.type) != nullptr;
     RECT measure{0, 0, messageBoxTextWidth(icon), 0};
-    DrawTextW(dc, s.text.c_str(), static_cast<int>(s.text.size()), &measure,
-              DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     std::vector<int> widths;
-    for (auto& b : s.buttons) {
-        SIZE size{};
-        GetTextExtentPoint32W(dc, b.label.c_str(), static_cast<int>(b.label.size()), &size);
-        widths.push_back(std::max(50, static_cast<int>(size.cx) + 16));
+    {
+        const winlib::ClientDC client(window);
+        const HDC dc = client.get();
+        const winlib::SelectedObject font(dc, shellFont());
+        DrawTextW(dc, s.text.c_str(), static_cast<int>(s.text.size()), &measure,
+                  DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        for (auto& b : s.buttons) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, b.label.c_str(), static_cast<int>(b.label.size()), &size);
+            widths.push_back(std::max(50, static_cast<int>(size.cx) + 16));
+        }
     }
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     s.layout = layoutMessageBox(measure.bottom - measure.top, icon, widths, work);
@@ -241,10 +239,8 @@ BOOL CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        paint(window, dc, *s);
-        EndPaint(window, &ps);
+        const winlib::PaintDC dc(window);
+        paint(window, dc.get(), *s);
         return TRUE;
     }
     case WM_GETDLGCODE:

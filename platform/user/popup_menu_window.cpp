@@ -7,6 +7,7 @@
 #include "user/menu.h"
 #include "user/window_class.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 namespace user {
 
@@ -48,26 +49,27 @@ bool PopupMenuWindow::create(HWND owner) {
     if (!registered) {
         return false;
     }
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, shellFont());
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
     std::vector<MenuItemMetrics> metrics;
-    for (const MenuItem& item : menu->items) {
-        MenuItemMetrics m;
-        m.separator = item.separator();
-        m.startsColumn = item.startsColumn();
-        m.barBreak = (item.type & MF_MENUBARBREAK) != 0;
-        m.hasSubMenu = item.subMenu != nullptr;
-        if (!m.separator && !item.text.empty()) {
-            SIZE s{};
-            GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &s);
-            m.textWidth = s.cx;
+    {
+        const winlib::ClientDC screen(nullptr);
+        const HDC dc = screen.get();
+        const winlib::SelectedObject font(dc, shellFont());
+        GetTextMetricsW(dc, &tm);
+        for (const MenuItem& item : menu->items) {
+            MenuItemMetrics m;
+            m.separator = item.separator();
+            m.startsColumn = item.startsColumn();
+            m.barBreak = (item.type & MF_MENUBARBREAK) != 0;
+            m.hasSubMenu = item.subMenu != nullptr;
+            if (!m.separator && !item.text.empty()) {
+                SIZE s{};
+                GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &s);
+                m.textWidth = s.cx;
+            }
+            metrics.push_back(m);
         }
-        metrics.push_back(m);
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     layout_ = layoutMenu(metrics, tm.tmHeight);
 
     window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, u"", WS_POPUP, 0, 0,
@@ -171,10 +173,11 @@ void PopupMenuWindow::paint(HDC dc) const {
     RECT whole{0, 0, layout_.size.cx, layout_.size.cy};
     FillRect(dc, &whole, GetSysColorBrush(COLOR_MENU));
     FrameRect(dc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
-    HGDIOBJ oldFont = SelectObject(dc, shellFont());
+    const winlib::SelectedObject font(dc, shellFont());
     SetBkMode(dc, TRANSPARENT);
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, shadow);
+    // Separators and bar lines draw with the shadow pen; each item selects its ink over it.
+    const winlib::OwnedPen shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    const winlib::SelectedObject shadowPen(dc, shadow.get());
     for (int x : layout_.barLines) {
         MoveToEx(dc, x, kMenuBorder + 2, nullptr);
         LineTo(dc, x, layout_.size.cy - kMenuBorder - 2);
@@ -184,7 +187,6 @@ void PopupMenuWindow::paint(HDC dc) const {
         RECT r = layout_.items[static_cast<std::size_t>(i)];
         if (item.separator()) {
             int y = (r.top + r.bottom) / 2;
-            SelectObject(dc, shadow);
             MoveToEx(dc, r.left + 2, y, nullptr);
             LineTo(dc, r.right - 2, y);
             continue;
@@ -196,10 +198,10 @@ void PopupMenuWindow::paint(HDC dc) const {
         COLORREF ink = item.grayed() ? GetSysColor(COLOR_GRAYTEXT)
                                      : GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
         SetTextColor(dc, ink);
-        HBRUSH inkBrush = CreateSolidBrush(ink);
-        HPEN inkPen = CreatePen(PS_SOLID, 1, ink);
-        SelectObject(dc, inkPen);
-        HGDIOBJ oldBrush = SelectObject(dc, inkBrush);
+        const winlib::OwnedBrush inkBrush(CreateSolidBrush(ink));
+        const winlib::OwnedPen inkPen(CreatePen(PS_SOLID, 1, ink));
+        const winlib::SelectedObject pen(dc, inkPen.get());
+        const winlib::SelectedObject brush(dc, inkBrush.get());
         int cy = (r.top + r.bottom) / 2;
         if (item.checked() && (item.type & MFT_RADIOCHECK)) {
             Ellipse(dc, r.left + 5, cy - 3, r.left + 11, cy + 3);
@@ -220,14 +222,7 @@ void PopupMenuWindow::paint(HDC dc) const {
         text.right -= kMenuTextRight;
         DrawTextW(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, shadow);
-        DeleteObject(inkBrush);
-        DeleteObject(inkPen);
     }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldFont);
-    DeleteObject(shadow);
 }
 
 void PopupMenuWindow::dump(std::u16string& out) const {
@@ -269,10 +264,8 @@ LRESULT CALLBACK PopupMenuWindow::procedure(HWND window, UINT message, WPARAM wP
     auto* self = reinterpret_cast<PopupMenuWindow*>(GetWindowLongW(window, GWL_USERDATA));
     if (self != nullptr) {
         if (message == WM_PAINT) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            self->paint(dc);
-            EndPaint(window, &ps);
+            const winlib::PaintDC dc(window);
+            self->paint(dc.get());
             return 0;
         }
         if (message == user::automationDumpMessage() && lParam != 0) {

@@ -1,8 +1,8 @@
 // Scoped handles for drawing, shared by the program and the controls: every object made is deleted,
 // every selection undone and every context given back on every path out.
 //
-// Only inline calls of the GDI and window functions, so the controls, which sit below the rest of
-// the template library, include it too.
+// Only inline calls of the GDI and window functions, so the window layer, the controls, the shell
+// and the reminder service, which sit below the rest of the template library, include it too.
 //
 // Borrowed handles (stock objects, system-colour brushes, a control's font, the context a message
 // hands over) stay plain handles; the owned ones below delete theirs. An object that a guard
