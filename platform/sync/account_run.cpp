@@ -7,7 +7,7 @@
 namespace calsync {
 
 std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem::path& root,
-                                   std::string& error) {
+                                   std::string& error, StopSignal* stop) {
     if (account.kind == AccountKind::Vdir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(account.url, ec)) {
@@ -21,7 +21,7 @@ std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem
         error = "the password of '" + account.name + "' is not kept; add the account again";
         return nullptr;
     }
-    return std::make_unique<CalDavRemote>(account.url, account.user, *password, account.allowHttp);
+    return std::make_unique<CalDavRemote>(account.url, account.user, *password, account.allowHttp, stop);
 }
 
 std::string summaryText(const SyncSummary& s) {
@@ -31,7 +31,7 @@ std::string summaryText(const SyncSummary& s) {
 
 bool runAccount(SyncState& state, const std::filesystem::path& root, const Account& account,
                 SyncOptions options, SyncSummary& summary, std::string& error) {
-    std::unique_ptr<Remote> remote = makeRemote(account, root, error);
+    std::unique_ptr<Remote> remote = makeRemote(account, root, error, options.stop);
     if (!remote)
         return false;
     std::vector<Account> all = state.accounts();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sync/remote.h"
+#include "sync/stop_signal.h"
 #include "sync/sync_engine.h"
 #include "sync/sync_state.h"
 
@@ -14,8 +15,9 @@ namespace calsync {
 
 // The remote of an account of the device in `root`; null with `error` set when it cannot be
 // reached in principle (a vdir directory that is gone, a CalDAV account without its password).
+// A CalDAV remote's requests fail at once when `stop` is set.
 std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem::path& root,
-                                   std::string& error);
+                                   std::string& error, StopSignal* stop = nullptr);
 
 // "N in, N out, N deleted, N conflicts"
 std::string summaryText(const SyncSummary& summary);

@@ -58,6 +58,7 @@ BackgroundSync::~BackgroundSync() {
         std::lock_guard guard(lock_);
         stopping_ = true;
     }
+    stop_.stop();
     changed_.notify_all();
     worker_.join();
 }
@@ -96,10 +97,16 @@ bool BackgroundSync::runOnce() {
         return false;
     }
     bool allDone = true;
+    SyncOptions options;
+    options.stop = &stop_;
     for (const Account& account : state->accounts()) {
+        if (stop_.stopped())
+            return false;
         SyncSummary summary;
         std::string fault;
-        bool done = runAccount(*state, root_, account, SyncOptions{}, summary, fault);
+        bool done = runAccount(*state, root_, account, options, summary, fault);
+        if (stop_.stopped())
+            return false; // a run given up as the program closes failed nowhere
         bool report = false;
         {
             std::lock_guard guard(lock_);

@@ -4,7 +4,9 @@
 // reported once until a run of that account succeeds again. The store's changes stay where they
 // are until a run gets them to the server; the program's views follow what a run writes through
 // the store's notifications, as they follow any other writer. Nothing here ever waits on the
-// thread that calls it, but the destructor, which lets a run in progress finish.
+// thread that calls it but the destructor, which ends a run in progress at once (its request to the
+// server given up, as if the server had gone: what the run did is kept, the rest waits for the next
+// run) and waits only for that.
 #pragma once
 
 #include <chrono>
@@ -16,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "sync/stop_signal.h"
 
 namespace calsync {
 
@@ -61,6 +65,7 @@ private:
     bool kicked_ = false;
     int runs_ = 0;
     std::map<std::string, bool> reported_; // accounts whose failure was reported
+    StopSignal stop_;
     std::thread worker_;
 };
 

@@ -152,8 +152,9 @@ std::vector<DavResponse> responsesOf(const xmlNode* root, const std::string& ori
 } // namespace
 
 CalDavRemote::CalDavRemote(std::string collection, const std::string& user, const std::string& password,
-                           bool allowHttp)
-    : collection_(std::move(collection)), http_(user, password, allowHttp || isLoopbackUrl(collection_)) {
+                           bool allowHttp, StopSignal* stop)
+    : collection_(std::move(collection)),
+      http_(user, password, allowHttp || isLoopbackUrl(collection_), stop) {
     if (!collection_.ends_with("/"))
         collection_ += '/';
     std::size_t scheme = collection_.find("://");

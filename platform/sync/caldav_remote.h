@@ -13,9 +13,10 @@ namespace calsync {
 
 class CalDavRemote : public Remote {
 public:
-    // `collection`: the calendar's URL. The password is used for this remote's requests only.
-    CalDavRemote(std::string collection, const std::string& user, const std::string& password,
-                 bool allowHttp);
+    // `collection`: the calendar's URL. The password is used for this remote's requests only. Its
+    // requests fail at once when `stop` is set.
+    CalDavRemote(std::string collection, const std::string& user, const std::string& password, bool allowHttp,
+                 StopSignal* stop = nullptr);
 
     // Whether the URL is a calendar collection the user may read: false with `error` set (a wrong
     // password, no calendar there, no server).

@@ -41,20 +41,74 @@ struct SlistDeleter {
 
 } // namespace
 
+// A request runs in a multi handle of its own, which the stop signal can wake from its wait.
 struct HttpClient::Handle {
     CURL* curl = nullptr;
+    CURLM* multi = nullptr;
     ~Handle() {
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi);
     }
 };
 
-HttpClient::HttpClient(std::string user, std::string password, bool allowHttp)
+namespace {
+
+// While it lives, the easy handle is the multi handle's transfer.
+class Transfer {
+public:
+    Transfer(CURLM* multi, CURL* curl) : multi_(multi), curl_(curl) {
+        added_ = curl_multi_add_handle(multi, curl) == CURLM_OK;
+    }
+    ~Transfer() {
+        if (added_)
+            curl_multi_remove_handle(multi_, curl_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    bool added() const { return added_; }
+
+private:
+    CURLM* multi_;
+    CURL* curl_;
+    bool added_ = false;
+};
+
+// Runs the transfer to its end; CURLE_ABORTED_BY_CALLBACK when `stop` was set meanwhile.
+CURLcode perform(CURLM* multi, CURL* curl, StopSignal* stop) {
+    Transfer transfer(multi, curl);
+    if (!transfer.added())
+        return CURLE_FAILED_INIT;
+    StopSignal::Watch watch(stop, [multi] { curl_multi_wakeup(multi); });
+    for (;;) {
+        if (stop && stop->stopped())
+            return CURLE_ABORTED_BY_CALLBACK;
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        if (running == 0)
+            break;
+        // The timeouts set on the transfer bound this wait; the stop signal ends it early.
+        if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            return message->data.result;
+    return CURLE_FAILED_INIT;
+}
+
+} // namespace
+
+HttpClient::HttpClient(std::string user, std::string password, bool allowHttp, StopSignal* stop)
     : handle_(std::make_unique<Handle>()), user_(std::move(user)), password_(std::move(password)),
-      allowHttp_(allowHttp) {
+      allowHttp_(allowHttp), stop_(stop) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     handle_->curl = curl_easy_init();
+    handle_->multi = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
@@ -85,7 +139,7 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
                                  const std::vector<std::string>& headers, const std::string& body) {
     HttpResponse response;
     CURL* curl = handle_->curl;
-    if (!curl) {
+    if (!curl || !handle_->multi) {
         response.error = "the HTTP library cannot be started";
         return response;
     }
@@ -131,9 +185,12 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
     char message[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = perform(handle_->multi, curl, stop_);
     if (code != CURLE_OK) {
-        response.error = message[0] ? message : curl_easy_strerror(code);
+        if (code == CURLE_ABORTED_BY_CALLBACK)
+            response.error = stoppedError;
+        else
+            response.error = message[0] ? message : curl_easy_strerror(code);
         response.body.clear();
         return response;
     }

@@ -1,12 +1,15 @@
 // HTTP requests for the CalDAV client, on libcurl: HTTPS verified against the system's
-// certificates, plain HTTP only where the caller allowed it, no redirects, bounded waits. The
-// password goes to libcurl alone: it is never part of a URL, a message or an error text.
+// certificates, plain HTTP only where the caller allowed it, no redirects, bounded waits, and a
+// stop signal that ends a request at once however long the server keeps it waiting. The password
+// goes to libcurl alone: it is never part of a URL, a message or an error text.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "sync/stop_signal.h"
 
 namespace calsync {
 
@@ -19,8 +22,9 @@ struct HttpResponse {
 
 class HttpClient {
 public:
-    // `allowHttp`: whether a plain http:// URL may be used at all.
-    HttpClient(std::string user, std::string password, bool allowHttp);
+    // `allowHttp`: whether a plain http:// URL may be used at all. A request made or waiting when
+    // `stop` is set fails at once (no answer, `stoppedError`).
+    HttpClient(std::string user, std::string password, bool allowHttp, StopSignal* stop = nullptr);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -33,7 +37,11 @@ private:
     std::unique_ptr<Handle> handle_;
     std::string user_, password_;
     bool allowHttp_;
+    StopSignal* stop_;
 };
+
+// The error of a request ended by the stop signal.
+inline constexpr const char* stoppedError = "the run was stopped";
 
 // Whether a URL's host is this machine (127.0.0.0/8, ::1, localhost), where plain HTTP carries
 // nothing over a network.

@@ -12,6 +12,7 @@
 
 #include "poom/time_zone_policy.h"
 #include "sync/remote.h"
+#include "sync/stop_signal.h"
 #include "sync/sync_state.h"
 
 namespace calsync {
@@ -30,6 +31,8 @@ struct SyncOptions {
     bool takesNewItems = true;
     // Called now and then with what is being done ("in", "out") and how far it is.
     std::function<void(const char* what, std::size_t done, std::size_t total)> progress;
+    // Ends the run at its next request to the server (runAccount's remote), as the program closes.
+    StopSignal* stop = nullptr;
 };
 
 // Syncs `account` with `remote` over the open device's store. False with `error` set when the run
