@@ -20,6 +20,7 @@
 #include "host/host_options.h"
 #include "host/sdl_screen.h"
 #include "host/sdl_sound.h"
+#include "host/sync_notice.h"
 #include "kernel/clock.h"
 #include "kernel/process.h"
 #include "notify/reminder_service.h"
@@ -28,6 +29,7 @@
 #include "shell/feedback.h"
 #include "shell/help_viewer.h"
 #include "sync/background_sync.h"
+#include "sync/failure_notice.h"
 #include "user/remote_windows.h"
 #include "user/resource_module.h"
 #include "user/sound.h"
@@ -270,9 +272,16 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         std::this_thread::yield();
     }
     notify::start();
-    // The device's sync with its accounts' servers, on a thread of its own (docs/sync.md).
-    std::unique_ptr<calsync::BackgroundSync> backgroundSync =
-        calsync::startBackgroundSync(device::current()->root());
+    // The device's sync with its accounts' servers, on a thread of its own (docs/sync.md); a failed
+    // run is shown on the screen once.
+    auto syncNotice = std::make_unique<SyncNotice>();
+    std::unique_ptr<calsync::BackgroundSync> backgroundSync = calsync::startBackgroundSync(
+        device::current()->root(),
+        [notice = syncNotice.get()](const calsync::Account& account, calsync::Failure failure,
+                                    const std::string& error) {
+            notice->show(account.name, calsync::failureNotice(account, failure, error));
+        },
+        [notice = syncNotice.get()](const std::string& account) { notice->withdraw(account); });
 
     std::atomic<bool> scriptFailed{false};
     std::thread script;
@@ -329,6 +338,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     }
     notify::stop();
     backgroundSync.reset();
+    syncNotice.reset();
     objstore::setWindowPoster(nullptr);
     user::sound::setPlayer(nullptr);
     sound.reset();

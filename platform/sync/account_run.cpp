@@ -30,13 +30,21 @@ std::string summaryText(const SyncSummary& s) {
 }
 
 bool runAccount(SyncState& state, const std::filesystem::path& root, const Account& account,
-                SyncOptions options, SyncSummary& summary, std::string& error) {
+                SyncOptions options, SyncSummary& summary, std::string& error, Failure* failure) {
     std::unique_ptr<Remote> remote = makeRemote(account, root, error, options.stop);
-    if (!remote)
+    if (!remote) {
+        if (failure)
+            *failure = Failure::Other;
         return false;
+    }
     std::vector<Account> all = state.accounts();
     options.takesNewItems = !all.empty() && all.front().number == account.number;
-    return syncAccount(state, account, *remote, options, summary, error);
+    bool done = syncAccount(state, account, *remote, options, summary, error);
+    if (!done && failure) {
+        // A fault of the device's own (its store) comes with no failed request.
+        *failure = remote->lastFailure() == Failure::None ? Failure::Other : remote->lastFailure();
+    }
+    return done;
 }
 
 } // namespace calsync

@@ -23,8 +23,8 @@ std::unique_ptr<Remote> makeRemote(const Account& account, const std::filesystem
 std::string summaryText(const SyncSummary& summary);
 
 // Syncs one account of the device in `root`, whose store is open. The first account takes the
-// device's new items.
+// device's new items. On a failure, `failure` (when given) gets what the run met.
 bool runAccount(SyncState& state, const std::filesystem::path& root, const Account& account,
-                SyncOptions options, SyncSummary& summary, std::string& error);
+                SyncOptions options, SyncSummary& summary, std::string& error, Failure* failure = nullptr);
 
 } // namespace calsync

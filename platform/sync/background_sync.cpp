@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kernel/busy_threads.h"
 #include "objstore/store.h"
 #include "sync/account_run.h"
 #include "sync/sync_lock.h"
@@ -48,8 +49,12 @@ BackgroundSettings backgroundSettingsFromRegistry(bool& enabled) {
     return settings;
 }
 
-BackgroundSync::BackgroundSync(std::filesystem::path root, BackgroundSettings settings, Report failed)
-    : root_(std::move(root)), settings_(settings), failed_(std::move(failed)) {
+BackgroundSync::BackgroundSync(std::filesystem::path root, BackgroundSettings settings, Report failed,
+                               Recovered recovered)
+    : root_(std::move(root)), settings_(settings), failed_(std::move(failed)),
+      recovered_(std::move(recovered)) {
+    // The run at start is work from now on, before the worker's thread is even running.
+    kernel::busy::starting();
     worker_ = std::thread([this] { work(); });
 }
 
@@ -93,7 +98,7 @@ bool BackgroundSync::runOnce() {
     std::unique_ptr<SyncState> state = SyncState::open(root_, error);
     if (!state) {
         if (failed_)
-            failed_("", error);
+            failed_(Account{}, Failure::Other, error);
         return false;
     }
     bool allDone = true;
@@ -104,23 +109,29 @@ bool BackgroundSync::runOnce() {
             return false;
         SyncSummary summary;
         std::string fault;
-        bool done = runAccount(*state, root_, account, options, summary, fault);
+        Failure failure = Failure::None;
+        bool done = runAccount(*state, root_, account, options, summary, fault, &failure);
         if (stop_.stopped())
             return false; // a run given up as the program closes failed nowhere
-        bool report = false;
+        bool report = false, recovered = false;
         {
             std::lock_guard guard(lock_);
             report = !done && !reported_[account.name];
+            recovered = done && reported_[account.name];
             reported_[account.name] = !done;
         }
         if (report && failed_)
-            failed_(account.name, fault);
+            failed_(account, failure, fault);
+        if (recovered && recovered_)
+            recovered_(account.name);
         allDone = allDone && done;
     }
     return allDone;
 }
 
 void BackgroundSync::work() {
+    kernel::busy::running(); // counted since the constructor: the run at start
+    bool atWork = true;
     Clock::time_point next = Clock::now(); // the first run at start
     std::chrono::milliseconds retry = settings_.firstRetry;
     std::optional<std::uint32_t> seen = storeVersion();
@@ -140,11 +151,22 @@ void BackgroundSync::work() {
             seen = version;
             next = std::min(next, Clock::now() + settings_.afterChange);
         }
-        if (Clock::now() < next)
+        if (Clock::now() < next) {
+            if (atWork) {
+                kernel::busy::ended(); // the run at start waits for the change's delay
+                atWork = false;
+            }
             continue;
+        }
+        if (!atWork) {
+            kernel::busy::starting();
+            kernel::busy::running();
+        }
         guard.unlock();
         bool done = runOnce();
         std::optional<std::uint32_t> after = storeVersion();
+        kernel::busy::ended();
+        atWork = false;
         guard.lock();
         seen = after; // what the run wrote itself is no change to send
         ++runs_;
@@ -157,18 +179,26 @@ void BackgroundSync::work() {
         }
         changed_.notify_all();
     }
+    if (atWork)
+        kernel::busy::ended();
 }
 
-std::unique_ptr<BackgroundSync> startBackgroundSync(const std::filesystem::path& root) {
+std::unique_ptr<BackgroundSync> startBackgroundSync(const std::filesystem::path& root,
+                                                    BackgroundSync::Report failed,
+                                                    BackgroundSync::Recovered recovered) {
     bool enabled = true;
     BackgroundSettings settings = backgroundSettingsFromRegistry(enabled);
     if (!enabled)
         return nullptr;
     return std::make_unique<BackgroundSync>(
-        root, settings, [](const std::string& account, const std::string& what) {
+        root, settings,
+        [failed = std::move(failed)](const Account& account, Failure failure, const std::string& what) {
             std::fprintf(stderr, "daywarden: the sync of '%s' failed: %s; it is tried again later\n",
-                         account.c_str(), what.c_str());
-        });
+                         account.name.c_str(), what.c_str());
+            if (failed)
+                failed(account, failure, what);
+        },
+        std::move(recovered));
 }
 
 } // namespace calsync

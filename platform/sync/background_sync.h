@@ -19,7 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "sync/remote.h"
 #include "sync/stop_signal.h"
+#include "sync/sync_state.h"
 
 namespace calsync {
 
@@ -37,11 +39,17 @@ BackgroundSettings backgroundSettingsFromRegistry(bool& enabled);
 
 class BackgroundSync {
 public:
-    // account, what went wrong; on the worker thread.
-    using Report = std::function<void(const std::string& account, const std::string& message)>;
+    // The account (an empty one when the sync state itself failed), what the run met and its error;
+    // on the worker thread, once until a run of that account succeeds again.
+    using Report = std::function<void(const Account& account, Failure failure, const std::string& error)>;
+    // A run of an account whose failure was reported succeeded; on the worker thread.
+    using Recovered = std::function<void(const std::string& account)>;
 
-    // Starts syncing the open device in `root`, whose store the process has registered.
-    BackgroundSync(std::filesystem::path root, BackgroundSettings settings, Report failed);
+    // Starts syncing the open device in `root`, whose store the process has registered. Its runs
+    // count as work of the device's threads (kernel/busy_threads.h), so that automation's idle
+    // waits for a run in progress and for the failure it reports.
+    BackgroundSync(std::filesystem::path root, BackgroundSettings settings, Report failed,
+                   Recovered recovered = nullptr);
     ~BackgroundSync();
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;
@@ -59,6 +67,7 @@ private:
     std::filesystem::path root_;
     BackgroundSettings settings_;
     Report failed_;
+    Recovered recovered_;
     mutable std::mutex lock_;
     mutable std::condition_variable changed_;
     bool stopping_ = false;
@@ -70,7 +79,10 @@ private:
 };
 
 // The background sync of the open device in `root` as a program's host starts it: with the
-// registry's interval (none when it turns background sync off), failures reported on stderr.
-std::unique_ptr<BackgroundSync> startBackgroundSync(const std::filesystem::path& root);
+// registry's interval (none when it turns background sync off), failures reported on stderr and to
+// `failed` (the screen's notice), recoveries to `recovered`.
+std::unique_ptr<BackgroundSync> startBackgroundSync(const std::filesystem::path& root,
+                                                    BackgroundSync::Report failed = nullptr,
+                                                    BackgroundSync::Recovered recovered = nullptr);
 
 } // namespace calsync

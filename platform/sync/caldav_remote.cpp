@@ -167,17 +167,25 @@ std::string CalDavRemote::urlOf(const std::string& href) const {
     return href.starts_with("/") ? origin_ + href : collection_ + href;
 }
 
-bool CalDavRemote::failed(const HttpResponse& r, const char* what, std::string& error) const {
-    if (r.status == 0)
+bool CalDavRemote::failed(const HttpResponse& r, const char* what, std::string& error) {
+    if (r.status == 0) {
         error = collection_ + ": " + r.error;
-    else if (r.status == 401)
+        failure_ = r.noAnswer == HttpResponse::NoAnswer::Network       ? Failure::Unreachable
+                   : r.noAnswer == HttpResponse::NoAnswer::Certificate ? Failure::Certificate
+                                                                       : Failure::Other;
+    } else if (r.status == 401) {
         error = collection_ + ": the server refused the user name or password (401)";
-    else if (r.status == 403)
+        failure_ = Failure::Refused;
+    } else if (r.status == 403) {
         error = collection_ + ": the server does not allow " + what + " (403)";
-    else if (r.status == 404)
+        failure_ = Failure::Forbidden;
+    } else if (r.status == 404) {
         error = collection_ + ": there is no calendar at this URL (404)";
-    else
+        failure_ = Failure::NoCalendar;
+    } else {
         error = collection_ + ": " + what + " failed with HTTP status " + std::to_string(r.status);
+        failure_ = Failure::Server;
+    }
     return false;
 }
 

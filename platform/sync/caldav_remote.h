@@ -29,10 +29,11 @@ public:
                     std::string& etag, std::string& error) override;
     WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) override;
     std::string hrefFor(const std::string& uid) const override;
+    Failure lastFailure() const override { return failure_; }
 
 private:
     std::string urlOf(const std::string& href) const;
-    bool failed(const HttpResponse& response, const char* what, std::string& error) const;
+    bool failed(const HttpResponse& response, const char* what, std::string& error);
     bool listChanges(std::map<std::string, std::string>& etags, std::string& token, bool& unsupported,
                      std::string& error);
     std::string currentToken();
@@ -42,6 +43,7 @@ private:
     std::string origin_;     // scheme://host[:port]
     std::string path_;       // the collection's path, as hrefs begin
     HttpClient http_;
+    Failure failure_ = Failure::None;
 };
 
 } // namespace calsync

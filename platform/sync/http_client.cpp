@@ -187,6 +187,9 @@ HttpResponse HttpClient::request(const std::string& method, const std::string& u
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
     CURLcode code = perform(handle_->multi, curl, stop_);
     if (code != CURLE_OK) {
+        response.noAnswer = code == CURLE_PEER_FAILED_VERIFICATION ? HttpResponse::NoAnswer::Certificate
+                            : code == CURLE_ABORTED_BY_CALLBACK    ? HttpResponse::NoAnswer::Stopped
+                                                                   : HttpResponse::NoAnswer::Network;
         if (code == CURLE_ABORTED_BY_CALLBACK)
             response.error = stoppedError;
         else

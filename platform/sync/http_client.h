@@ -18,6 +18,9 @@ struct HttpResponse {
     std::map<std::string, std::string> headers; // names in lower case
     std::string body;
     std::string error; // why no answer came (connection refused, timeout, certificate)
+    // Why there is no answer: the network, the server's certificate (not verified), the stop
+    // signal, or a request not made at all (plain HTTP not allowed, no HTTP library).
+    enum class NoAnswer { Network, Certificate, Stopped, NotMade } noAnswer = NoAnswer::NotMade;
 };
 
 class HttpClient {

@@ -13,6 +13,18 @@ struct RemoteItem {
     std::string href, etag, text;
 };
 
+// Why a run could not reach what it needed of the server, for the words a person is told.
+enum class Failure {
+    None,
+    Unreachable, // no answer: no connection, no such host, a timeout
+    Refused,     // 401: the user name or password
+    Forbidden,   // 403
+    NoCalendar,  // 404: nothing at the calendar's URL
+    Certificate, // the server's certificate was not verified
+    Server,      // another answer than the one asked for
+    Other,       // the device's side (its store, its sync state), a stopped run, anything else
+};
+
 enum class WriteResult {
     Done,
     Changed, // the condition failed: the item was changed (or made, or deleted) meanwhile
@@ -37,6 +49,8 @@ public:
     virtual WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) = 0;
     // The href for a new item of that UID.
     virtual std::string hrefFor(const std::string& uid) const = 0;
+    // What the last failed request met; Other where the remote cannot tell.
+    virtual Failure lastFailure() const { return Failure::Other; }
 };
 
 } // namespace calsync

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,20 @@ TEST_F(BackgroundSyncTest, RunsAtStartAndAfterAChangeInTheStore) {
 TEST_F(BackgroundSyncTest, AFailingAccountIsReportedOnceRetriedAndItsChangesWait) {
     add(u"Dentist");
     fs::remove(vdir);
-    std::atomic<int> reports{0};
+    std::atomic<int> reports{0}, recoveries{0};
     std::string message;
     std::mutex lock;
-    calsync::BackgroundSync sync(device.path(), settings,
-                                 [&](const std::string& account, const std::string& what) {
-                                     std::lock_guard guard(lock);
-                                     ++reports;
-                                     message = account + ": " + what;
-                                 });
+    calsync::BackgroundSync sync(
+        device.path(), settings,
+        [&](const calsync::Account& account, calsync::Failure, const std::string& what) {
+            std::lock_guard guard(lock);
+            ++reports;
+            message = account.name + ": " + what;
+        },
+        [&](const std::string& account) {
+            EXPECT_EQ(account, "shared");
+            ++recoveries;
+        });
     ASSERT_TRUE(sync.waitForRuns(5, 20s));
     EXPECT_EQ(reports, 1);
     {
@@ -93,12 +99,30 @@ TEST_F(BackgroundSyncTest, AFailingAccountIsReportedOnceRetriedAndItsChangesWait
         EXPECT_NE(message.find("shared: " + vdir.string() + ": not a directory"), std::string::npos)
             << message;
     }
+    // Until `done` holds, each look after a run ended (a run that ends between the count and the
+    // look is not waited for again).
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5; ++i) {
+            int runs = sync.runs();
+            if (done())
+                return true;
+            if (!sync.waitForRuns(runs + 1, 20s))
+                return done();
+        }
+        return done();
+    };
     fs::create_directory(vdir);
     // A run that began before the folder was back may still fail; the one after it works.
-    for (int i = 0; i < 3 && files() == 0; ++i)
-        ASSERT_TRUE(sync.waitForRuns(sync.runs() + 1, 20s));
+    ASSERT_TRUE(until([&] { return recoveries > 0; })) << "the run that worked again ended the streak";
     EXPECT_EQ(files(), 1u) << "the change waited for the account to work again";
     EXPECT_EQ(reports, 1);
+
+    // A failure after a run that worked is a streak of its own, reported again.
+    fs::remove_all(vdir);
+    sync.kick();
+    ASSERT_TRUE(until([&] { return reports > 1; }));
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(recoveries, 1);
 }
 
 TEST(BackgroundSyncStopTest, EndingTheWorkerGivesUpARunTheServerKeepsWaitingAndLosesNothing) {
@@ -127,7 +151,7 @@ TEST(BackgroundSyncStopTest, EndingTheWorkerGivesUpARunTheServerKeepsWaitingAndL
     settings.afterChange = 0ms;
     settings.storeCheck = 5ms;
     std::atomic<int> reports{0};
-    auto countReports = [&](const std::string&, const std::string&) { ++reports; };
+    auto countReports = [&](const calsync::Account&, calsync::Failure, const std::string&) { ++reports; };
     auto saveItem = [](const char16_t* subject) {
         poom::AppointmentData a;
         a.subject = subject;
