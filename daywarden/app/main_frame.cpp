@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <winlib/module.h>
 
+#include "app/date_navigator.h"
 #include "core/app_settings.h"
 #include "core/dates.h"
 #include "core/fill_solid.h"
@@ -46,6 +47,12 @@ HWND MainFrame::create(LPCWSTR title) {
 }
 
 bool MainFrame::processMessage(winlib::Message& message) {
+    // A registered message has no fixed number for the map.
+    if (message.message == showDayMessage()) {
+        showRequestedDay();
+        message.result = 0;
+        return true;
+    }
     static constexpr winlib::MessageMap map{
         winlib::chain<ShellFrame>(),
         winlib::on(WM_PAINT, &MainFrame::onPaint),
@@ -65,6 +72,7 @@ bool MainFrame::processMessage(winlib::Message& message) {
         winlib::onCommand(ID_FAST_TASK_ENTRY, &MainFrame::onFastTaskEntry),
         winlib::on(WM_INITMENUPOPUP, &MainFrame::onInitMenuPopup),
         winlib::on(WM_HIBERNATE, &MainFrame::onHibernate),
+        winlib::on(WM_COPYDATA, &MainFrame::onCopyData),
         winlib::reflectNotifications(),
     };
     return map.dispatch(*this, message);
@@ -216,6 +224,43 @@ LRESULT MainFrame::onInitMenuPopup(UINT, WPARAM wParam, LPARAM) {
 LRESULT MainFrame::onHibernate(UINT, WPARAM, LPARAM) {
     PostMessageW(window(), WM_CLOSE, 0, 0);
     return 0;
+}
+
+LRESULT MainFrame::onCopyData(UINT, WPARAM, LPARAM lParam, bool& handled) {
+    std::optional<ShowDayRequest> request = readShowDayRequest(reinterpret_cast<COPYDATASTRUCT*>(lParam));
+    if (!request) {
+        handled = false; // a second start's command line, which the program does not read
+        return 0;
+    }
+    showDayRequests_.push_back(std::move(*request));
+    if (!PostMessageW(window(), showDayMessage(), 0, 0)) {
+        showDayRequests_.pop_back();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void MainFrame::showRequestedDay() {
+    if (showDayRequests_.empty()) {
+        return;
+    }
+    ShowDayRequest request = std::move(showDayRequests_.front());
+    showDayRequests_.pop_front();
+    // The low bit brings the windows the frame owns (an open dialog) to the front with it.
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(window()) | 1));
+    if (request.day) {
+        if (auto* navigator = dynamic_cast<DateNavigator*>(currentView_.get())) {
+            navigator->goToDate(*request.day);
+        } else if (currentView_) {
+            currentView_->setDate(*request.day);
+            currentView_->refresh(RefreshAll);
+        }
+    }
+    if (!request.report.empty()) {
+        WCHAR title[64] = {};
+        GetWindowTextW(window(), title, 64);
+        MessageBoxW(window(), request.report.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 LRESULT MainFrame::onViewCommand(WORD, WORD id, HWND) {

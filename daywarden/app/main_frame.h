@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/calendar_view.h"
 #include "app/program_parts.h"
 #include "app/shell_frame.h"
+#include "app/show_day_request.h"
 #include "pim/database_watcher.h"
 #include "winlib/gdi.h"
 
@@ -55,6 +57,10 @@ private:
     LRESULT onHelp(UINT, WPARAM, LPARAM);
     LRESULT onInitMenuPopup(UINT, WPARAM wParam, LPARAM);
     LRESULT onHibernate(UINT, WPARAM, LPARAM);
+    LRESULT onCopyData(UINT, WPARAM, LPARAM lParam, bool& handled);
+    // Shows the oldest request that onCopyData kept: the frame to the front, the day in the
+    // current view, then the report in a message box.
+    void showRequestedDay();
     LRESULT onViewCommand(WORD, WORD id, HWND);
     LRESULT onSortCommand(WORD, WORD id, HWND);
     LRESULT onOptions(WORD, WORD, HWND);
@@ -81,4 +87,6 @@ private:
     bool appointmentsChanged_ = false;
     bool tasksChanged_ = false;
     bool reloadPosted_ = false;
+    // Show-day requests taken, each to be shown when its posted message arrives.
+    std::deque<ShowDayRequest> showDayRequests_;
 };

@@ -118,6 +118,33 @@ void stop() {
     stopping = true;
 }
 
+bool waitForWindow(std::u16string_view className, std::u16string_view title, DWORD timeoutMs) {
+    auto shown = [&] {
+        for (HWND w : user::topLevelWindows()) {
+            WCHAR name[64] = {};
+            WCHAR text[256] = {};
+            GetClassNameW(w, name, 64);
+            GetWindowTextW(w, text, 256);
+            if (IsWindowVisible(w) && std::u16string_view(name) == className &&
+                (title.empty() || std::u16string_view(text) == title)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!shown()) {
+        if (stopping || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // Each look waits for a moment of idle (or a slice of the wait), so that the program's
+        // own work comes first.
+        user::waitUntilAllIdle(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return idle();
+}
+
 // The stylus goes down and up together, as a person taps: a window that follows the stylus in a
 // modal loop after the down (the tap-and-hold gesture) is not idle, so waiting in between would
 // hold the stylus down until the gesture took it for a hold.
@@ -283,6 +310,15 @@ ScriptResult runLine(std::string_view line) {
     } else if (command == "shot" && !rest.empty()) {
         if (!shot(std::filesystem::path(std::string(rest)))) {
             return {false, 0, "cannot write " + std::string(rest)};
+        }
+    } else if (command == "window" && !rest.empty()) {
+        // window CLASS [TITLE]: the title is the rest of the line.
+        auto gap = rest.find(' ');
+        std::u16string className = crt::fromUtf8(rest.substr(0, gap));
+        std::u16string title =
+            gap == std::string_view::npos ? u"" : crt::fromUtf8(trim(rest.substr(gap + 1)));
+        if (!waitForWindow(className, title) && !stopping) {
+            return {false, 0, "no window '" + std::string(rest) + "' was shown"};
         }
     } else if (command == "dump" && !rest.empty()) {
         std::ofstream out{std::string(rest)};

@@ -21,6 +21,11 @@ bool idle(DWORD timeoutMs = 60000);
 // closing). For the rest of the process.
 void stop();
 
+// Waits until the process shows a top-level window of the class (and, unless empty, the title),
+// then until it is idle: for what another process brings about, such as a message box. False
+// after the timeout or once stopped.
+bool waitForWindow(std::u16string_view className, std::u16string_view title, DWORD timeoutMs = 60000);
+
 void tap(int x, int y);
 void hold(int x, int y);
 void drag(int x1, int y1, int x2, int y2);

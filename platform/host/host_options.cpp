@@ -24,6 +24,9 @@ const std::vector<cmdline::Option>& options() {
         {"clock", 0, "YYYY-MM-DDTHH:MM", "set and freeze the device clock"},
         {"script", 0, "FILE", "drive the program with an automation script, then close it"},
         {"reminders", 0, "", "run only the device's reminders, as desktop notifications, without the window"},
+        {"open", 0, "FILE",
+         "import an iCalendar, vCalendar or vCard file (- for standard input) and show the day of its first "
+         "item, in the Daywarden running on the device if there is one"},
         {"help", 'h', "", "show this text"},
         {"version", 0, "", "show the version"},
     };
@@ -76,6 +79,13 @@ std::optional<Options> parseHostOptions(int argc, char** argv, int& exitCode) {
             return bad(exitCode, "--script needs a file");
         o.script = *script;
     }
+    if (auto open = parsed.value("open")) {
+        // A launcher given no file expands "--open=%f" to "--open=": the program starts as usual.
+        if (!open->empty())
+            o.open = *open;
+    }
+    if (o.open && o.reminders)
+        return bad(exitCode, "--open and --reminders cannot be used together");
     if (auto scale = parsed.value("scale")) {
         auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), o.scale);
         if (error != std::errc() || end != scale->data() + scale->size() || o.scale < 1 || o.scale > 8)

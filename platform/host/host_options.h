@@ -15,8 +15,9 @@ struct Options {
     bool headless = false;
     std::optional<SYSTEMTIME> clock;
     std::optional<std::string> script;
-    bool reminders = false;     // only the device's reminder service, no program and no window
-    std::u16string commandLine; // the program's arguments, joined by spaces
+    bool reminders = false;          // only the device's reminder service, no program and no window
+    std::optional<std::string> open; // a calendar file to import and show, in the running program if any
+    std::u16string commandLine;      // the program's arguments, joined by spaces
 };
 
 // The options, or none when the process is to end at once with `exitCode`: 0 after --help or

@@ -18,6 +18,7 @@
 #include "editors/editor_install.h"
 #include "host/automation.h"
 #include "host/host_options.h"
+#include "host/open_file.h"
 #include "host/sdl_screen.h"
 #include "host/sdl_sound.h"
 #include "host/sync_notice.h"
@@ -219,6 +220,21 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     if (options->reminders) {
         return runReminders(*options);
     }
+    // A file to open is imported first; a Daywarden running on the device shows it, else the
+    // program starts here and shows it once its frame is there.
+    std::optional<OpenedFile> opened;
+    if (options->open) {
+        opened = importForOpening(*options->open);
+        if (HWND running = findRunningFrame()) {
+            bool shown = showOpenedFile(running, *opened);
+            device::close();
+            if (!shown) {
+                std::fprintf(stderr, "daywarden: the Daywarden running on the device did not answer\n");
+                return 1;
+            }
+            return opened->imported ? 0 : 1;
+        }
+    }
     std::unique_ptr<SdlScreen> screen;
     std::unique_ptr<SdlSound> sound;
     if (!options->headless) {
@@ -285,11 +301,20 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
 
     std::atomic<bool> scriptFailed{false};
     std::thread script;
-    if (options->script) {
+    if (options->script || opened) {
         script = std::thread([&] {
-            for (int i = 0;
-                 i < 1000 && mainWindow(programThread) == nullptr && !programEnded && !stopRequested; ++i) {
+            // A script starts after ten seconds without a window too; a file waits for the frame.
+            auto ready = [&] {
+                return opened ? localFrame() != nullptr : mainWindow(programThread) != nullptr;
+            };
+            for (int i = 0; (opened || i < 1000) && !ready() && !programEnded && !stopRequested; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (HWND frame = opened ? localFrame() : nullptr) {
+                showOpenedFile(frame, *opened);
+            }
+            if (!options->script) {
+                return;
             }
             auto result = automation::runScript(*options->script);
             if (!result.ok) {

@@ -24,6 +24,18 @@ bool isVersionOne(const ContentBlock& calendar) {
     return false;
 }
 
+std::optional<LocalSeconds> firstDayOf(const ParsedCalendar& parsed) {
+    std::optional<LocalSeconds> appointment, task;
+    for (const ParsedItem& item : parsed.items) {
+        if (item.kind == ItemKind::Appointment && (!appointment || item.appointment.start < *appointment))
+            appointment = item.appointment.start;
+        if (item.kind == ItemKind::Task && item.task.dueDate && (!task || *item.task.dueDate < *task))
+            task = item.task.dueDate;
+    }
+    std::optional<LocalSeconds> first = appointment ? appointment : task;
+    return first ? std::optional(startOfDay(*first)) : std::nullopt;
+}
+
 } // namespace
 
 bool saveParsed(sql::Connection& c, ParsedCalendar& parsed, const std::string& name, ImportResult& result,
@@ -153,6 +165,7 @@ ImportResult importText(std::string_view text, const std::string& name, const Ti
         result.message = name + ": the store could not save it; nothing of it was imported";
         return result;
     }
+    counted.firstDay = firstDayOf(parsed);
     return counted;
 }
 

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "objstore/change_notifier.h"
+#include "poom/local_time.h"
 #include "poom/parsed_calendar.h"
 #include "poom/time_zone_policy.h"
 #include "sql/connection.h"
@@ -23,6 +25,9 @@ struct ImportResult {
     int appointments = 0, tasks = 0, contacts = 0; // saved, new or replaced
     int replaced = 0;                              // of those, items the store had by UID
     std::vector<std::string> problems;             // "FILE:LINE: ..." for each item left out or part ignored
+    // The day to show for what was saved: the earliest start of an appointment, else the earliest
+    // due date of a task; none for a file of contacts or of undated tasks.
+    std::optional<LocalSeconds> firstDay;
 };
 
 // Reads a text without touching the store; `name` names it in refusals.

@@ -1,6 +1,8 @@
 // Sending, posting and retrieving messages; message-aware waits; timers.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <map>
 
 #include "user/input.h"
 #include "user/painting.h"
@@ -259,20 +261,32 @@ DWORD GetQueueStatus(UINT flags) {
     return MAKELONG(bits, bits);
 }
 
+// A registered message travels to the device's other processes (posted, or as WM_COPYDATA's
+// dwData), so its number comes from its name alone, the same in every process: a hash of the
+// case-folded name into 0xC000-0xFFFF. A second name on the same number in this process takes the
+// next free one.
 UINT RegisterWindowMessageW(LPCWSTR name) {
     static std::mutex mutex;
-    static std::vector<std::u16string> names;
-    if (name == nullptr) {
+    static std::map<UINT, std::u16string> names;
+    if (name == nullptr || *name == 0) {
         return 0;
     }
+    constexpr UINT first = 0xC000, count = 0x4000;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const WCHAR* c = name; *c != 0; ++c) {
+        // The folding of sameName: a-z and the Latin-1 small letters.
+        bool small = (*c >= u'a' && *c <= u'z') || (*c >= 0xE0 && *c <= 0xFE && *c != 0xF7);
+        hash = (hash ^ static_cast<std::uint32_t>(small ? *c - 0x20 : *c)) * 16777619u;
+    }
     std::lock_guard lock(mutex);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (sameName(names[i], name)) {
-            return static_cast<UINT>(0xC000 + i);
+    for (UINT i = 0; i < count; ++i) {
+        UINT message = first + (hash + i) % count;
+        auto [at, added] = names.try_emplace(message, name);
+        if (added || sameName(at->second, name)) {
+            return message;
         }
     }
-    names.emplace_back(name);
-    return static_cast<UINT>(0xC000 + names.size() - 1);
+    return 0;
 }
 
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,

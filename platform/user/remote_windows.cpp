@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "device/bus.h"
 #include "user/window.h"
@@ -86,7 +87,12 @@ Bytes answerCopyData(DWORD, std::span<const std::uint8_t> message) {
     Bytes payload(message.begin() + std::min<std::size_t>(24, message.size()), message.end());
     data.cbData = static_cast<DWORD>(payload.size());
     data.lpData = payload.empty() ? nullptr : payload.data();
-    LRESULT r = SendMessageW(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
+    // Sent from a thread that ends with the send: a sending thread keeps a message queue, and the
+    // bus's thread, which never waits for messages, would then never count as idle to automation.
+    LRESULT r = 0;
+    std::thread([&] {
+        r = SendMessageW(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
+    }).join();
     Bytes out;
     putWord(out, static_cast<std::uint64_t>(r));
     return out;

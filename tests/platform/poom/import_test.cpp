@@ -169,6 +169,38 @@ TEST_F(ImportTest, WhatIsNotACalendarIsRefusedAndTheStoreKeepsItsItems) {
     EXPECT_EQ(day(2024, 2, 1), (Found{{u"kept", at(2024, 2, 1, 9)}}));
 }
 
+// The day a file opens on: the earliest appointment, whatever the tasks say; else the earliest due
+// date; none for what has no date.
+TEST_F(ImportTest, TheFirstDayIsTheEarliestAppointmentElseTheEarliestDueDate) {
+    const std::string begin = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", end = "END:VCALENDAR\r\n";
+    auto event = [](const char* uid, const char* start) {
+        return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nSUMMARY:e\r\nDTSTART" + start +
+               "\r\nEND:VEVENT\r\n";
+    };
+    auto todo = [](const char* uid, const char* due) {
+        return std::string("BEGIN:VTODO\r\nUID:") + uid + "\r\nSUMMARY:t\r\n" + due + "END:VTODO\r\n";
+    };
+    struct Case {
+        std::string text;
+        std::optional<poom::LocalSeconds> day;
+    };
+    const Case cases[] = {
+        {begin + todo("t1", "DUE;VALUE=DATE:20240101\r\n") + event("e1", ":20240310T230000") +
+             event("e2", ";VALUE=DATE:20240305") + end,
+         at(2024, 3, 5)},
+        {begin + todo("t1", "DUE:20240420T180000\r\n") + todo("t2", "DUE;VALUE=DATE:20240415\r\n") +
+             todo("t3", "") + end,
+         at(2024, 4, 15)},
+        {begin + todo("t3", "") + end, std::nullopt},
+        {"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nN:;Ann;;;\r\nEND:VCARD\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        poom::ImportResult result = poom::importText(c.text, "first.ics", utc());
+        ASSERT_FALSE(result.refused) << result.message;
+        EXPECT_EQ(result.firstDay, c.day) << c.text;
+    }
+}
+
 TEST_F(ImportTest, VCalendarOneAndVCardsAreRead) {
     const char* vcal =
         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"

@@ -1,9 +1,12 @@
 // The installed files a desktop and a shell read, checked by their own tools: the AppStream
 // metadata (appstreamcli), the desktop entry (desktop-file-validate), the manual pages (man), and
-// cedev's completions as bash and zsh load them from the prefix.
+// cedev's completions as bash and zsh load them from the prefix; and the entry's Exec line opening
+// a calendar file with the installed program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "support/child_process.h"
 #include "support/files.h"
@@ -59,6 +62,76 @@ TEST_F(DesktopFilesTest, TheValidatorsAcceptTheMetadataTheEntryAndTheManualPages
     }
     EXPECT_NE(support::readFile(installed("share/doc/Daywarden/LICENSE")).find("MIT License"),
               std::string::npos);
+}
+
+// The entry's Exec line as a desktop expands it: arguments split at spaces outside double quotes,
+// %f replaced by the file's path, or left out with it when there is none; no shell.
+std::vector<std::string> expandExec(const fs::path& entry, const std::string& file) {
+    std::string exec;
+    std::ifstream in(entry);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Exec=", 0) == 0)
+            exec = line.substr(5);
+    }
+    std::vector<std::string> argv;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        char c = exec[i];
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == '\\' && quoted && i + 1 < exec.size()) {
+            word += exec[++i];
+        } else if (c == ' ' && !quoted) {
+            if (inWord)
+                argv.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == 'f') {
+            word += file;
+            ++i;
+            inWord = inWord || !file.empty();
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        argv.push_back(word);
+    return argv;
+}
+
+TEST_F(DesktopFilesTest, TheEntryOpensACalendarFileOnItsFirstDayAndStartsAsUsualWithout) {
+    const fs::path entry = installed("share/applications/daywarden.desktop");
+    EXPECT_NE(support::readFile(entry).find("\nMimeType=text/calendar;\n"), std::string::npos);
+    support::TempDir work;
+    // A name with a space and letters outside ASCII, as downloads have.
+    const fs::path calendar = work.path() / "Réunion d'équipe.ics";
+    std::ofstream(calendar, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:m1\r\n"
+           "SUMMARY:Team meeting\r\nDTSTART:20270114T093000\r\nDTEND:20270114T103000\r\nEND:VEVENT\r\n"
+           "END:VCALENDAR\r\n";
+    const fs::path script = work.path() / "script.txt";
+    // The agenda (the button), then the date bar's calendar (its title), which shows its day.
+    std::ofstream(script) << "tap 82 307\ntap 30 37\nidle\ndump " << (work.path() / "dump.txt").string()
+                          << "\nkey Escape\n";
+    struct Case {
+        std::string file;
+        const char* selected;
+    };
+    for (const Case& c : {Case{calendar.string(), "selected 2027-01-14"}, Case{"", "selected 2026-12-22"}}) {
+        std::vector<std::string> argv = expandExec(entry, c.file);
+        ASSERT_FALSE(argv.empty()) << "no Exec line";
+        EXPECT_EQ(argv.front(), installed("bin/daywarden").string());
+        argv.insert(argv.end(), {"--headless", "--device", (work.path() / "device").string(), "--clock",
+                                 "2026-12-22T09:00", "--script", script.string()});
+        support::RunResult run = support::run(argv);
+        EXPECT_EQ(run.exitCode, 0) << c.file << run.err;
+        std::string dump = support::readFile(work.path() / "dump.txt");
+        EXPECT_NE(dump.find(c.selected), std::string::npos) << c.file << "\n" << dump;
+        EXPECT_EQ(dump.find("Dialog"), std::string::npos) << "a clean file shows no box\n" << dump;
+    }
 }
 
 // Completion as bash runs it: the function the file registers, called with the words typed; the
