@@ -74,7 +74,7 @@ TEST(InstallTest, PutsTheProgramsTheDesktopEntryAndTheIconUnderThePrefix) {
     auto entry = desktopEntry(support::readFile(prefix.path() / "share/applications/daywarden.desktop"));
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], "Daywarden");
-    EXPECT_EQ(entry["Exec"], (prefix.path() / "bin/daywarden").string());
+    EXPECT_EQ(entry["Exec"], (prefix.path() / "bin/daywarden").string() + " --open=%f");
     EXPECT_EQ(entry["Icon"], "daywarden");
     EXPECT_NE(entry["Categories"].find("Calendar;"), std::string::npos) << entry["Categories"];
 
