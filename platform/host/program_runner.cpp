@@ -227,6 +227,8 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         opened = importForOpening(*options->open);
         if (HWND running = findRunningFrame()) {
             bool shown = showOpenedFile(running, *opened);
+            // The low bit brings its open dialogs along; its host raises its window.
+            SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
             device::close();
             if (!shown) {
                 std::fprintf(stderr, "daywarden: the Daywarden running on the device did not answer\n");
@@ -252,6 +254,8 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
         // Beeps are heard only with the window; headless they are only counted.
         sound = std::make_unique<SdlSound>();
         user::sound::setPlayer([s = sound.get()](UINT type) { s->play(type); });
+        // A second start, or a file opened, hands over to this one: its window comes up too.
+        user::remote::setForegroundListener(&SdlScreen::raise);
     }
     shell::feedback::install();
     // The standard controls exist before any program runs, and their holds are the shell's.
@@ -366,6 +370,7 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     syncNotice.reset();
     objstore::setWindowPoster(nullptr);
     user::sound::setPlayer(nullptr);
+    user::remote::setForegroundListener(nullptr);
     sound.reset();
     device::close();
     return scriptFailed ? 2 : programResult.load();

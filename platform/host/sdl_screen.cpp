@@ -57,6 +57,7 @@ bool set(const char* variable) {
 std::mutex wakeMutex;
 Uint32 wakeEvent = 0; // under wakeMutex
 std::atomic<bool> wakePending{false};
+std::atomic<bool> raiseRequested{false};
 
 int fittingScale() {
     SDL_Rect usable;
@@ -159,6 +160,11 @@ void SdlScreen::wake() {
     }
 }
 
+void SdlScreen::raise() {
+    raiseRequested = true;
+    wake();
+}
+
 bool SdlScreen::pump(int timeoutMs) {
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs)) {
@@ -231,6 +237,9 @@ void SdlScreen::handle(const void* event) {
     default:
         if (e.type == wakeEvent) {
             wakePending = false; // later changes wake the wait again
+            if (raiseRequested.exchange(false)) {
+                SDL_RaiseWindow(handles_->window.get());
+            }
         }
         break;
     }

@@ -28,6 +28,8 @@ public:
     int scale() const { return scale_; }
     // Ends a pump's wait at once; from any thread, also while no window is open (then it does nothing).
     static void wake();
+    // Brings the window to the front of the desktop at the next pump; from any thread.
+    static void raise();
 
 private:
     struct Handles;

@@ -104,9 +104,14 @@ Bytes answerPost(DWORD, std::span<const std::uint8_t> message) {
     return {};
 }
 
+std::atomic<ForegroundListener> foregroundListener{nullptr};
+
 Bytes answerForeground(DWORD, std::span<const std::uint8_t> message) {
     auto window = reinterpret_cast<HWND>(getWord(message, 0) | 1);
     SetForegroundWindow(window);
+    if (ForegroundListener listener = foregroundListener.load()) {
+        listener();
+    }
     return {};
 }
 
@@ -126,6 +131,10 @@ bool start() {
         started = false;
     }
     return ok;
+}
+
+void setForegroundListener(ForegroundListener listener) {
+    foregroundListener = listener;
 }
 
 HWND findWindow(const WCHAR* className, const WCHAR* title) {

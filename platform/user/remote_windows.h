@@ -16,4 +16,10 @@ LRESULT send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool setForeground(HWND window);
 
+// Called (on the bus's thread) when another process of the device brought one of this process's
+// windows to the front, as a second start does when it hands over: the host brings its own window
+// to the front of the desktop. It must return at once; null removes it.
+using ForegroundListener = void (*)();
+void setForegroundListener(ForegroundListener listener);
+
 } // namespace user::remote
