@@ -226,9 +226,10 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     if (options->open) {
         opened = importForOpening(*options->open);
         if (HWND running = findRunningFrame()) {
-            bool shown = showOpenedFile(running, *opened);
-            // The low bit brings its open dialogs along; its host raises its window.
+            // To the front first (the low bit brings its open dialogs along, its host raises its
+            // window): the peer answers in order, so the box the request may show keeps the focus.
             SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
+            bool shown = showOpenedFile(running, *opened);
             device::close();
             if (!shown) {
                 std::fprintf(stderr, "daywarden: the Daywarden running on the device did not answer\n");

@@ -67,6 +67,13 @@ HWND findLocal(const std::u16string* cls, const std::u16string* title) {
     return nullptr;
 }
 
+// Sends to this process's windows from a thread that ends with the call: a thread that sent keeps
+// a message queue, and the bus's thread, which never waits for messages, would then never count as
+// idle to automation.
+template <typename Call> void onPassingThread(Call call) {
+    std::thread(call).join();
+}
+
 Bytes answerFind(DWORD, std::span<const std::uint8_t> message) {
     std::size_t at = 0;
     std::u16string cls;
@@ -87,12 +94,8 @@ Bytes answerCopyData(DWORD, std::span<const std::uint8_t> message) {
     Bytes payload(message.begin() + std::min<std::size_t>(24, message.size()), message.end());
     data.cbData = static_cast<DWORD>(payload.size());
     data.lpData = payload.empty() ? nullptr : payload.data();
-    // Sent from a thread that ends with the send: a sending thread keeps a message queue, and the
-    // bus's thread, which never waits for messages, would then never count as idle to automation.
     LRESULT r = 0;
-    std::thread([&] {
-        r = SendMessageW(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data));
-    }).join();
+    onPassingThread([&] { r = SendMessageW(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data)); });
     Bytes out;
     putWord(out, static_cast<std::uint64_t>(r));
     return out;
@@ -108,7 +111,7 @@ std::atomic<ForegroundListener> foregroundListener{nullptr};
 
 Bytes answerForeground(DWORD, std::span<const std::uint8_t> message) {
     auto window = reinterpret_cast<HWND>(getWord(message, 0) | 1);
-    SetForegroundWindow(window);
+    onPassingThread([&] { SetForegroundWindow(window); }); // it sends WM_ACTIVATE
     if (ForegroundListener listener = foregroundListener.load()) {
         listener();
     }
