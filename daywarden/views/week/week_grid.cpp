@@ -4,6 +4,7 @@
 
 #include "core/app_settings.h"
 #include "core/dates.h"
+#include "core/fill_solid.h"
 #include "core/fonts.h"
 #include "pim/pim_session.h"
 #include "views/week/week_layout.h"
@@ -57,8 +58,7 @@ LRESULT WeekGrid::onEraseBackground(UINT, WPARAM wParam, LPARAM) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     RECT client;
     GetClientRect(window(), &client);
-    winlib::OwnedBrush brush(CreateSolidBrush(settings_.backgroundColour()));
-    FillRect(dc, &client, brush.get());
+    fillSolid(dc, client, settings_.backgroundColour());
     return 1;
 }
 

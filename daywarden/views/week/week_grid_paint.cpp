@@ -4,6 +4,7 @@
 #include "core/app_settings.h"
 #include "core/contrast_text_colour.h"
 #include "core/dates.h"
+#include "core/fill_solid.h"
 #include "pim/program_strings.h"
 #include "res/resource.h"
 #include "views/week/week_grid.h"
@@ -20,11 +21,6 @@ constexpr COLORREF ArrowTransparency = RGB(255, 0, 255);
 
 bool isToday(const SYSTEMTIME& day, const SYSTEMTIME& now) {
     return std::floor(toOleDate(day)) == std::floor(toOleDate(now));
-}
-
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    winlib::OwnedBrush brush(CreateSolidBrush(colour));
-    FillRect(dc, &rect, brush.get());
 }
 
 void setLabelColours(HDC dc, const SYSTEMTIME& day, bool today, COLORREF background) {
@@ -50,7 +46,7 @@ void paintBusySpan(HDC dc, const RECT& bar, const AppointmentEntry& entry,
     const RECT span =
         week::busySpan(bar, continued, entry.start.wHour, entry.end.wHour, entry.end.wMinute, entry.duration);
     if (span.right > span.left)
-        fill(dc, span, Blue);
+        fillSolid(dc, span, Blue);
 }
 
 } // namespace
@@ -136,7 +132,7 @@ void WeekGrid::paintEntries(HDC dc, DayRow& row, RECT line, int lineHeight, bool
             FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
         } else {
             SetBkColor(dc, back);
-            fill(dc, line, back);
+            fillSolid(dc, line, back);
         }
         RECT text = line;
         // A scroll arrow takes the line's right end; the text stops before it and ends with "..."
