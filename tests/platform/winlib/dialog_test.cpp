@@ -1,8 +1,5 @@
 // Dialog and property-sheet objects: the object reached from the dialog's first message, answers
 // through DWL_MSGRESULT, EndDialog's result, PSN_ notifications routed to the page object.
-//
-// Waiting for the platform's dialog manager and property sheets (DialogBoxIndirectParamW,
-// PropertySheetW): rename to dialog_test.cpp when they are implemented.
 #include <cstring>
 #include <vector>
 
