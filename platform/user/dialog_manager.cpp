@@ -112,17 +112,47 @@ HWND topLevelOf(HWND w) {
     return w;
 }
 
+// The dialog's background: the brush its procedure answers to WM_CTLCOLORDLG, else the static colour.
+LRESULT eraseDialogBackground(HWND dialog, HDC dc) {
+    auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(dialog, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dialog)));
+    RECT r;
+    GetClientRect(dialog, &r);
+    FillRect(dc, &r, brush != nullptr ? brush : GetSysColorBrush(COLOR_STATIC));
+    return 1;
+}
+
+// Focuses the control that had the focus when the dialog was last left, else the first tab stop.
+void restoreFocus(HWND dialog) {
+    HWND last = withState(dialog, [](DialogState& s) { return s.lastFocus; });
+    if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last)) {
+        last = nextTabItem(dialog, nullptr, false);
+    }
+    if (last != nullptr) {
+        focusControl(last);
+    }
+}
+
+// The dialog's state goes with its window, and the font it made for itself.
+void forgetDialog(HWND dialog) {
+    HFONT owned = nullptr;
+    {
+        std::lock_guard lock(stateLock());
+        auto it = states().find(dialog);
+        if (it != states().end()) {
+            owned = it->second.ownsFont ? it->second.font : nullptr;
+            states().erase(it);
+        }
+    }
+    if (owned != nullptr) {
+        DeleteObject(owned);
+    }
+}
+
 LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND: {
-        auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
-        RECT r;
-        GetClientRect(dialog, &r);
-        FillRect(reinterpret_cast<HDC>(wParam), &r,
-                 brush != nullptr ? brush : GetSysColorBrush(COLOR_STATIC));
-        return 1;
-    }
+    case WM_ERASEBKGND:
+        return eraseDialogBackground(dialog, reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
         command(dialog, IDCANCEL);
         return 0;
@@ -134,17 +164,11 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        [[fallthrough]];
-    case WM_SETFOCUS: {
-        HWND last = withState(dialog, [](DialogState& s) { return s.lastFocus; });
-        if (last == nullptr || !IsWindow(last) || !IsChild(dialog, last)) {
-            last = nextTabItem(dialog, nullptr, false);
-        }
-        if (last != nullptr) {
-            focusControl(last);
-        }
+        restoreFocus(dialog);
         return 0;
-    }
+    case WM_SETFOCUS:
+        restoreFocus(dialog);
+        return 0;
     case WM_NEXTDLGCTL: {
         HWND target = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
                                           : nextTabItem(dialog, GetFocus(), wParam != 0);
@@ -163,21 +187,9 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(withState(dialog, [](DialogState& s) { return s.font; }));
-    case WM_NCDESTROY: {
-        HFONT owned = nullptr;
-        {
-            std::lock_guard lock(stateLock());
-            auto it = states().find(dialog);
-            if (it != states().end()) {
-                owned = it->second.ownsFont ? it->second.font : nullptr;
-                states().erase(it);
-            }
-        }
-        if (owned != nullptr) {
-            DeleteObject(owned);
-        }
+    case WM_NCDESTROY:
+        forgetDialog(dialog);
         return DefWindowProcW(dialog, message, wParam, lParam);
-    }
     default:
         return DefWindowProcW(dialog, message, wParam, lParam);
     }
