@@ -1,8 +1,9 @@
 // Syncing with a CalDAV server: a local Radicale (started here on 127.0.0.1, as the tests do)
 // holding 5,000 items that calgen writes (4,000 single appointments, 500 series with their changed
 // and deleted occurrences, 500 tasks). The first sync of an empty device takes them all; an
-// incremental sync with nothing changed asks the server for its changes since the last token and
-// compares the store's fingerprints.
+// incremental sync with nothing changed asks the server for its stamp (the collection's
+// getlastmodified) and compares the store's fingerprints with the sync state's. The server's own
+// answers are measured apart: its stamp, its sync token and its ctag (each over all its items).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -124,5 +125,21 @@ void serverAnswersItsSyncToken(benchmark::State& state) {
     }
 }
 BENCHMARK(serverAnswersItsSyncToken)->Unit(benchmark::kMillisecond);
+
+// A Depth-0 PROPFIND of one property of the collection, as a run's first question could be.
+void serverAnswers(benchmark::State& state, const char* property) {
+    Server& s = server();
+    std::string path = s.calendar.substr(s.radicale.origin().size());
+    std::string body = std::string("<?xml version=\"1.0\"?><D:propfind xmlns:D=\"DAV:\" "
+                                   "xmlns:CS=\"http://calendarserver.org/ns/\"><D:prop>") +
+                       property + "</D:prop></D:propfind>";
+    for (auto _ : state) {
+        support::HttpReply reply = s.radicale.request("PROPFIND", path, body, "application/xml");
+        if (reply.status != 207)
+            bench::fail("PROPFIND failed: " + std::to_string(reply.status));
+    }
+}
+BENCHMARK_CAPTURE(serverAnswers, itsStamp, "<D:getlastmodified/>")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(serverAnswers, itsCtag, "<CS:getctag/>")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -279,6 +279,29 @@ std::string CalDavRemote::currentToken() {
     return token;
 }
 
+// Radicale answers this from its files' times alone, in a tenth of the time its sync token or
+// ctag takes (both read every item).
+std::string CalDavRemote::stamp() {
+    std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                       "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getlastmodified/></D:prop></D:propfind>";
+    HttpResponse r = http_.request("PROPFIND", collection_,
+                                   {"Content-Type: application/xml; charset=utf-8", "Depth: 0"}, body);
+    if (r.status != 207)
+        return {};
+    Doc doc = parseXml(r.body);
+    std::string modified;
+    if (doc)
+        forEach(xmlDocGetRootElement(doc.get()), dav, "getlastmodified",
+                [&](const xmlNode* n) { modified = textOf(n); });
+    auto date = r.headers.find("date");
+    std::optional<long long> at = httpDate(modified);
+    std::optional<long long> now = date == r.headers.end() ? std::nullopt : httpDate(date->second);
+    // A change later in the same second as the stamp would not move it.
+    if (!at || !now || *at >= *now)
+        return {};
+    return modified;
+}
+
 bool CalDavRemote::list(std::map<std::string, std::string>& etags, std::string& token, std::string& error) {
     if (!token.empty() && currentToken() == token)
         return true;

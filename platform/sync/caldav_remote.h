@@ -29,6 +29,9 @@ public:
                     std::string& etag, std::string& error) override;
     WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) override;
     std::string hrefFor(const std::string& uid) const override;
+    // The collection's DAV:getlastmodified, where it is a second before the server's Date: any
+    // change after it then gives a later one (a second is its grain).
+    std::string stamp() override;
     Failure lastFailure() const override { return failure_; }
 
 private:

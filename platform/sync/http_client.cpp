@@ -116,6 +116,13 @@ HttpClient::~HttpClient() {
     std::fill(password_.begin(), password_.end(), '\0');
 }
 
+std::optional<long long> httpDate(const std::string& text) {
+    time_t t = curl_getdate(text.c_str(), nullptr);
+    if (t == -1)
+        return std::nullopt;
+    return static_cast<long long>(t);
+}
+
 bool isLoopbackUrl(const std::string& url) {
     std::size_t start = url.find("://");
     if (start == std::string::npos)

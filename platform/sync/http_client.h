@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ private:
 
 // The error of a request ended by the stop signal.
 inline constexpr const char* stoppedError = "the run was stopped";
+
+// Seconds since 1970 of an HTTP date ("Fri, 01 Jan 2027 02:32:58 GMT"); nothing for another text.
+std::optional<long long> httpDate(const std::string& text);
 
 // Whether a URL's host is this machine (127.0.0.0/8, ::1, localhost), where plain HTTP carries
 // nothing over a network.

@@ -49,6 +49,11 @@ public:
     virtual WriteResult remove(const std::string& href, const std::string& ifMatch, std::string& error) = 0;
     // The href for a new item of that UID.
     virtual std::string hrefFor(const std::string& uid) const = 0;
+    // A stamp of the calendar's state, much cheaper to ask than a listing, that changes with every
+    // change of its items after it was taken; empty where the remote has none it can vouch for. A
+    // run takes it before listing and keeps it, so that a change made meanwhile gives another
+    // stamp. Whether the server's stamp really follows its items is for the caller to learn.
+    virtual std::string stamp() { return {}; }
     // What the last failed request met; Other where the remote cannot tell.
     virtual Failure lastFailure() const { return Failure::Other; }
 };

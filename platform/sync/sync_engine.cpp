@@ -1,6 +1,8 @@
 #include "sync/sync_engine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <random>
 #include <set>
 #include <unordered_map>
@@ -21,6 +23,8 @@ namespace {
 using poom::ItemKind;
 
 constexpr std::size_t batchSize = 100;
+// How long a listing's stamp may stand for the server's state without a listing.
+constexpr std::int64_t stampTrustSeconds = 3600;
 
 std::string newUid() {
     static thread_local std::mt19937_64 random{std::random_device{}()};
@@ -107,6 +111,9 @@ private:
     bool takeRemoteItem(sql::Connection& c, objstore::ChangeSet& changes, const RemoteItem& item);
     bool sendNewItems();
     bool updateHashes();
+    bool readDevice(); // the device's fingerprints into device_
+    // Whether the device's items are as the last sync left them (`same`); false on a fault.
+    bool deviceUnchanged(bool& same);
 
     SyncState& state_;
     const Account& account_;
@@ -485,23 +492,85 @@ bool Run::updateHashes() {
     return flush();
 }
 
-bool Run::run() {
-    if (!state_.items(account_.name, rows_))
-        return fail("the sync state cannot be read: " + state_.lastError());
-    for (const auto& [href, row] : rows_)
-        etags_[href] = row.etag;
-    std::string token = state_.token(account_.name);
-    if (!remote_.list(etags_, token, error_))
-        return false;
+bool Run::readDevice() {
     sql::Connection* c = objstore::Store::connection();
     // The categories' database is made outside any transaction, before the items' writes add to it.
     if (!c || !poom::items::ensureDatabases() || poom::categories::database() == 0)
         return fail("the device's store cannot be opened");
-    {
-        sql::Transaction reading(*c, sql::Transaction::Kind::Read);
-        if (!reading.isActive() || !poom::fingerprintItems(*c, device_))
-            return fail("the device's store cannot be read");
+    device_.clear();
+    sql::Transaction reading(*c, sql::Transaction::Kind::Read);
+    if (!reading.isActive() || !poom::fingerprintItems(*c, device_))
+        return fail("the device's store cannot be read");
+    return true;
+}
+
+bool Run::deviceUnchanged(bool& same) {
+    same = false;
+    if (!readDevice())
+        return false;
+    std::vector<ItemHash> kept;
+    if (!state_.hashes(account_.name, kept))
+        return fail("the sync state cannot be read: " + state_.lastError());
+    for (const ItemHash& item : kept) {
+        if (item.oid == 0)
+            continue;
+        auto found = device_.find(item.oid);
+        if (found == device_.end() || found->second.kind != item.kind || found->second.hash != item.hash)
+            return true;
     }
+    if (options_.takesNewItems) {
+        std::set<CEOID> claimed;
+        if (!state_.claimedOids(claimed))
+            return fail("the sync state cannot be read: " + state_.lastError());
+        for (const auto& [oid, item] : device_)
+            if (!claimed.count(oid))
+                return true;
+    }
+    same = true;
+    return true;
+}
+
+bool Run::run() {
+    std::string token = state_.token(account_.name);
+    ServerStamp kept = state_.stamp(account_.name);
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    // The server's stamp tells in one small request that nothing changed there since the token;
+    // with nothing changed on the device either the run is done. A server whose stamp was seen to
+    // stand still over a change is always listed; any other is listed at least every hour, which
+    // is how a stamp that does not follow the items is found out.
+    std::optional<std::string> probed;
+    if (!token.empty() && !kept.stamp.empty() && kept.trust >= 0 && now >= kept.listed &&
+        now - kept.listed < stampTrustSeconds) {
+        probed = remote_.stamp();
+        bool same = false;
+        if (*probed == kept.stamp && deviceUnchanged(same) && same)
+            return true;
+        if (!error_.empty())
+            return false;
+    }
+    ServerStamp next = kept;
+    next.stamp = probed ? *probed : remote_.stamp(); // before the listing: a change meanwhile moves it
+    next.listed = now;
+
+    if (!state_.items(account_.name, rows_))
+        return fail("the sync state cannot be read: " + state_.lastError());
+    for (const auto& [href, row] : rows_)
+        etags_[href] = row.etag;
+    if (!remote_.list(etags_, token, error_))
+        return false;
+    // Whether this server's stamps follow its items: a change since the last listing came with a
+    // new stamp, or under the old one (then they are never used again).
+    bool serverChanged =
+        etags_.size() != rows_.size() || std::any_of(rows_.begin(), rows_.end(), [&](const auto& row) {
+            auto etag = etags_.find(row.first);
+            return etag == etags_.end() || etag->second != row.second.etag;
+        });
+    if (serverChanged && !kept.stamp.empty() && !next.stamp.empty() && kept.trust >= 0)
+        next.trust = next.stamp != kept.stamp ? 1 : -1;
+    if (!readDevice())
+        return false;
     if (!takeRemoteDeletions() || !sendDeviceChanges() || !takeRemoteChanges() || !sendNewItems() ||
         !updateHashes()) {
         // What was done before the fault is recorded, so that the next run does not do it again.
@@ -510,7 +579,7 @@ bool Run::run() {
         error_ = fault;
         return false;
     }
-    if (!state_.setToken(account_.name, token))
+    if (!state_.setToken(account_.name, token) || !state_.setStamp(account_.name, next))
         return fail("the sync state cannot be written: " + state_.lastError());
     return true;
 }

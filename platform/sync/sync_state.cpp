@@ -14,6 +14,9 @@ CREATE TABLE IF NOT EXISTS items(
     uid TEXT NOT NULL, kind INTEGER NOT NULL, oid INTEGER NOT NULL, etag TEXT NOT NULL,
     remote_text TEXT NOT NULL, device_text TEXT NOT NULL, hash INTEGER NOT NULL,
     PRIMARY KEY(account, href));
+CREATE TABLE IF NOT EXISTS stamps(
+    account INTEGER PRIMARY KEY REFERENCES accounts(number) ON DELETE CASCADE, stamp TEXT NOT NULL,
+    trust INTEGER NOT NULL, listed INTEGER NOT NULL);
 )sql";
 
 const char* kindName(AccountKind kind) {
@@ -162,6 +165,47 @@ bool SyncState::setToken(const std::string& account, const std::string& token) {
     if (!q)
         return false;
     q->bindUtf8(1, token).bindUtf8(2, account);
+    return q->run();
+}
+
+bool SyncState::hashes(const std::string& account, std::vector<ItemHash>& out) {
+    sql::Statement* q = connection_->cached(
+        "SELECT oid, kind, hash FROM items WHERE account = (SELECT number FROM accounts WHERE name = ?)");
+    if (!q)
+        return false;
+    q->bindUtf8(1, account);
+    for (;;) {
+        sql::Statement::Step step = q->step();
+        if (step != sql::Statement::Step::Row)
+            return step == sql::Statement::Step::Done;
+        out.push_back({static_cast<CEOID>(q->integer(0)), static_cast<poom::ItemKind>(q->integer(1)),
+                       static_cast<std::uint64_t>(q->integer(2))});
+    }
+}
+
+ServerStamp SyncState::stamp(const std::string& account) {
+    ServerStamp out;
+    sql::Statement* q = connection_->cached("SELECT stamp, trust, listed FROM stamps WHERE account = "
+                                            "(SELECT number FROM accounts WHERE name = ?)");
+    if (!q)
+        return out;
+    q->bindUtf8(1, account);
+    sql::ResetAfter reset(q);
+    if (q->step() == sql::Statement::Step::Row) {
+        out.stamp = std::string(q->utf8(0));
+        out.trust = static_cast<int>(q->integer(1));
+        out.listed = q->integer(2);
+    }
+    return out;
+}
+
+bool SyncState::setStamp(const std::string& account, const ServerStamp& stamp) {
+    sql::Statement* q = connection_->cached("INSERT OR REPLACE INTO stamps(account, stamp, trust, listed) "
+                                            "VALUES ((SELECT number FROM accounts WHERE name = ?), ?, ?, ?)");
+    if (!q)
+        return false;
+    q->bindUtf8(1, account).bindUtf8(2, stamp.stamp);
+    q->bind(3, std::int64_t{stamp.trust}).bind(4, stamp.listed);
     return q->run();
 }
 

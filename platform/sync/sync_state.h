@@ -42,6 +42,22 @@ struct ItemState {
     std::uint64_t hash = 0; // poom::fingerprintItems of it
 };
 
+// An item's device side at its last sync, without its texts.
+struct ItemHash {
+    CEOID oid = 0;
+    poom::ItemKind kind = poom::ItemKind::Appointment;
+    std::uint64_t hash = 0;
+};
+
+// The server's stamp (Remote::stamp) kept with the token of a listing, and what is known of this
+// server's stamps: 1 once a change came with a new stamp, -1 (for good: they are not used again)
+// once a change came under an unchanged one, 0 until either was seen.
+struct ServerStamp {
+    std::string stamp;
+    int trust = 0;
+    std::int64_t listed = 0; // when the listing was made, in seconds since 1970 (the host's clock)
+};
+
 class SyncState {
 public:
     // Opens (creating when missing) the sync database of the device in `root`.
@@ -61,6 +77,11 @@ public:
     bool claimedOids(std::set<CEOID>& out);
     bool putItem(const std::string& account, const ItemState& item);
     bool eraseItem(const std::string& account, const std::string& href);
+
+    // Every item of the account, without its texts.
+    bool hashes(const std::string& account, std::vector<ItemHash>& out);
+    ServerStamp stamp(const std::string& account);
+    bool setStamp(const std::string& account, const ServerStamp& stamp);
 
     // The server's sync token for the next incremental listing; empty for none.
     std::string token(const std::string& account);
