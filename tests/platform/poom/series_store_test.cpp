@@ -1,5 +1,7 @@
 // The store keeps series with their rules and expands them when asked: rules without an end,
 // rules that never repeat, hostile zones, and stores written when every occurrence was stored.
+#include <thread>
+
 #include "objstore/store.h"
 #include "poom/calendar_import.h"
 #include "poom/item_store.h"
@@ -113,6 +115,40 @@ TEST_F(SeriesStoreTest, EndlessRulesCostTheirWindowNotTheirLength) {
     items->Release();
     EXPECT_EQ(seconds.size(), 601u);
     EXPECT_EQ(seconds.front(), (std::pair<std::u16string, poom::LocalSeconds>{u"seconds", at(2050, 1, 1)}));
+}
+
+TEST_F(SeriesStoreTest, ADayShowsItsSeriesAsLastSavedWhoeverSavedIt) {
+    ASSERT_FALSE(poom::importText("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:weekly@test\n"
+                                  "SUMMARY:weekly\nDTSTART:20270104T090000\nDURATION:PT1H\n"
+                                  "RRULE:FREQ=WEEKLY\nEND:VEVENT\nEND:VCALENDAR\n",
+                                  "weekly.ics", utc())
+                     .refused);
+    EXPECT_EQ(day(2027, 1, 11), (Found{{u"weekly", at(2027, 1, 11, 9)}}));
+    // Renamed through a connection of its own (a thread, as another program would), then
+    // renamed again and moved through this one: the days already listed follow both.
+    auto rename = [&](const char16_t* subject, LONG minutes) {
+        IPOutlookItemCollection* plain = calendar(false);
+        BSTR restriction = SysAllocString(u"[IsRecurring] = True");
+        IUnknown* found = nullptr;
+        ASSERT_EQ(plain->Find(restriction, &found), S_OK);
+        SysFreeString(restriction);
+        auto* series = static_cast<IAppointment*>(found);
+        BSTR text = SysAllocString(subject);
+        series->put_Subject(text);
+        SysFreeString(text);
+        DATE start = 0;
+        series->get_Start(&start);
+        series->put_Start(start + minutes / (24.0 * 60));
+        EXPECT_EQ(series->Save(), S_OK);
+        series->Release();
+        plain->Release();
+    };
+    std::thread other([&] { rename(u"elsewhere", 0); });
+    other.join();
+    EXPECT_EQ(day(2027, 1, 11), (Found{{u"elsewhere", at(2027, 1, 11, 9)}}));
+    rename(u"here", 60);
+    EXPECT_EQ(day(2027, 1, 11), (Found{{u"here", at(2027, 1, 11, 10)}}));
+    EXPECT_EQ(day(2027, 1, 18), (Found{{u"here", at(2027, 1, 18, 10)}}));
 }
 
 TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
