@@ -181,6 +181,45 @@ bool writeExceptions(sql::Connection& c, CEOID series, std::span<const Exception
     return true;
 }
 
+// Keeps the item's oid and reads the rest from `first` on, the fields a row lacks at their defaults.
+template <class Item>
+void readItem(const sql::Statement& row, int first, std::span<const Column<Item>> columns, Item& item) {
+    CEOID oid = item.oid;
+    item = Item{};
+    item.oid = oid;
+    readColumns(row, first, columns, item);
+}
+
+// Reads the item's columns from the one row `text` (a SELECT of them by oid) finds.
+template <class Item>
+bool loadRow(sql::Connection& c, const std::string& text, CEOID oid, std::span<const Column<Item>> columns,
+             Item& item) {
+    sql::Statement* q = c.cached(text);
+    if (!q)
+        return false;
+    q->bind(1, std::int64_t{oid});
+    sql::ResetAfter reading(q);
+    if (q->step() != sql::Statement::Step::Row)
+        return false;
+    item.oid = oid;
+    readItem(*q, 0, columns, item);
+    return true;
+}
+
+// A new item (oid 0) gets its oid in the kind's database; `created` tells which it was.
+bool claimOid(sql::Connection& c, CEOID database, CEOID& oid, bool& created) {
+    created = oid == 0;
+    if (created)
+        oid = objstore::Store::newObject(c, objstore::ObjectType::Record, database);
+    return oid != 0;
+}
+
+// Collects the change for the notifications and marks the database as modified.
+bool noteChange(sql::Connection& c, objstore::ChangeSet& changes, CEOID database, CEOID oid, DWORD change) {
+    changes.add(database, oid, change);
+    return objstore::catalog::touch(c, database);
+}
+
 } // namespace
 
 void registerSchema() {
@@ -227,25 +266,14 @@ const std::array<const char*, appointmentColumnCount> appointmentColumnNames = n
 const std::array<const char*, taskColumnCount> taskColumnNames = namesOf(taskColumns);
 
 void readAppointment(const sql::Statement& q, int first, AppointmentData& a) {
-    CEOID oid = a.oid;
-    a = AppointmentData{};
-    a.oid = oid;
-    readColumns<AppointmentData>(q, first, appointmentColumns, a);
+    readItem<AppointmentData>(q, first, appointmentColumns, a);
 }
 
 bool load(sql::Connection& c, CEOID oid, AppointmentData& a) {
     static const std::string text =
         "SELECT " + columnList<AppointmentData>(appointmentColumns) + " FROM appointments WHERE oid = ?1";
-    sql::Statement* q = c.cached(text);
-    if (!q)
+    if (!loadRow<AppointmentData>(c, text, oid, appointmentColumns, a))
         return false;
-    q->bind(1, std::int64_t{oid});
-    sql::ResetAfter reading(q);
-    if (q->step() != sql::Statement::Step::Row)
-        return false;
-    a.oid = oid;
-    readAppointment(*q, 0, a);
-    q->reset();
     std::string zone;
     if (!series::loadZone(c, oid, zone, a.deviceZone))
         return false;
@@ -285,12 +313,9 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
     if (a.end < a.start)
         a.end = a.start;
     CEOID database = databaseOf(ItemKind::Appointment);
-    bool created = a.oid == 0;
-    if (created) {
-        a.oid = objstore::Store::newObject(c, objstore::ObjectType::Record, database);
-        if (!a.oid)
-            return false;
-    }
+    bool created = false;
+    if (!claimOid(c, database, a.oid, created))
+        return false;
     constexpr int matchEndIndex = 2 + appointmentColumnCount;
     static const std::string text = "INSERT OR REPLACE INTO appointments(oid, " +
                                     columnList<AppointmentData>(appointmentColumns) +
@@ -313,8 +338,7 @@ bool save(sql::Connection& c, AppointmentData& a, objstore::ChangeSet& changes) 
         return false;
     if (!reindex(c, a))
         return false;
-    changes.add(database, a.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
-    return objstore::catalog::touch(c, database);
+    return noteChange(c, changes, database, a.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
 }
 
 bool saveException(sql::Connection& c, CEOID series, const ExceptionData& e, objstore::ChangeSet& changes) {
@@ -331,43 +355,26 @@ bool saveExceptions(sql::Connection& c, CEOID series, std::span<const ExceptionD
     // Indexing reads the exceptions: once for all of them, not once for each.
     if (!reindex(c, owner))
         return false;
-    CEOID database = databaseOf(ItemKind::Appointment);
-    changes.add(database, series, DB_CEOID_CHANGED);
-    return objstore::catalog::touch(c, database);
+    return noteChange(c, changes, databaseOf(ItemKind::Appointment), series, DB_CEOID_CHANGED);
 }
 
 void readTask(const sql::Statement& q, int first, TaskData& t) {
-    CEOID oid = t.oid;
-    t = TaskData{};
-    t.oid = oid;
-    readColumns<TaskData>(q, first, taskColumns, t);
+    readItem<TaskData>(q, first, taskColumns, t);
 }
 
 bool load(sql::Connection& c, CEOID oid, TaskData& t) {
     static const std::string text =
         "SELECT " + columnList<TaskData>(taskColumns) + " FROM tasks WHERE oid = ?1";
-    sql::Statement* q = c.cached(text);
-    if (!q)
-        return false;
-    q->bind(1, std::int64_t{oid});
-    sql::ResetAfter reading(q);
-    if (q->step() != sql::Statement::Step::Row)
-        return false;
-    t.oid = oid;
-    readTask(*q, 0, t);
-    return true;
+    return loadRow<TaskData>(c, text, oid, taskColumns, t);
 }
 
 bool save(sql::Connection& c, TaskData& t, objstore::ChangeSet& changes) {
     if (!t.rule.empty() && !isValidRule(t.rule))
         return false;
     CEOID database = databaseOf(ItemKind::Task);
-    bool created = t.oid == 0;
-    if (created) {
-        t.oid = objstore::Store::newObject(c, objstore::ObjectType::Record, database);
-        if (!t.oid)
-            return false;
-    }
+    bool created = false;
+    if (!claimOid(c, database, t.oid, created))
+        return false;
     static const std::string text = "INSERT OR REPLACE INTO tasks(oid, " + columnList<TaskData>(taskColumns) +
                                     ") VALUES(?1, " + parameterList(2, taskColumnCount) + ")";
     sql::Statement* upsert = c.cached(text);
@@ -377,8 +384,7 @@ bool save(sql::Connection& c, TaskData& t, objstore::ChangeSet& changes) {
     bindColumns<TaskData>(*upsert, 2, taskColumns, t);
     if (!upsert->run())
         return false;
-    changes.add(database, t.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
-    return objstore::catalog::touch(c, database);
+    return noteChange(c, changes, database, t.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
 }
 
 bool load(sql::Connection& c, CEOID oid, ContactData& data) {
@@ -407,12 +413,9 @@ bool load(sql::Connection& c, CEOID oid, ContactData& data) {
 
 bool save(sql::Connection& c, ContactData& data, objstore::ChangeSet& changes) {
     CEOID database = databaseOf(ItemKind::Contact);
-    bool created = data.oid == 0;
-    if (created) {
-        data.oid = objstore::Store::newObject(c, objstore::ObjectType::Record, database);
-        if (!data.oid)
-            return false;
-    }
+    bool created = false;
+    if (!claimOid(c, database, data.oid, created))
+        return false;
     objstore::Record record;
     for (int i = 0; i < static_cast<int>(ContactField::Count); ++i) {
         if (data.fields[i].empty())
@@ -440,8 +443,7 @@ bool save(sql::Connection& c, ContactData& data, objstore::ChangeSet& changes) {
     bindColumns<ContactData>(*upsert, 4, contactColumns, data);
     if (!upsert->run())
         return false;
-    changes.add(database, data.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
-    return objstore::catalog::touch(c, database);
+    return noteChange(c, changes, database, data.oid, created ? DB_CEOID_CREATED : DB_CEOID_CHANGED);
 }
 
 bool remove(sql::Connection& c, ItemKind kind, CEOID oid, objstore::ChangeSet& changes) {
@@ -456,9 +458,7 @@ bool remove(sql::Connection& c, ItemKind kind, CEOID oid, objstore::ChangeSet& c
         return false;
     if (!objstore::Store::removeObject(c, oid))
         return false;
-    CEOID database = databaseOf(kind);
-    changes.add(database, oid, DB_CEOID_RECORD_DELETED);
-    return objstore::catalog::touch(c, database);
+    return noteChange(c, changes, databaseOf(kind), oid, DB_CEOID_RECORD_DELETED);
 }
 
 std::optional<CEOID> findByUid(sql::Connection& c, ItemKind kind, const std::string& uid) {

@@ -130,6 +130,13 @@ bool hasRollbackJournal(const std::filesystem::path& path) {
     return std::filesystem::exists(path.string() + "-journal", ec) || ec;
 }
 
+// A value's type and data from `first` on.
+void readValue(const Statement& row, int first, Value& value) {
+    value.type = static_cast<DWORD>(row.integer(first));
+    auto data = row.blob(first + 1);
+    value.data.assign(data.begin(), data.end());
+}
+
 // FILETIME ticks of the device clock, which a test may have frozen.
 std::uint64_t fileTimeNow() {
     SYSTEMTIME now = kernel::clock::now();
@@ -193,6 +200,12 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     return std::unique_ptr<Store>(new Store(path, std::move(db)));
 }
 
+LONG Store::ready(const Transaction& txn, KeyId key, LONG cannot) {
+    if (!txn.isActive())
+        return cannot;
+    return keyExists(key) ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
 bool Store::keyExists(KeyId key) {
     Statement query(db_->handle(), "SELECT 1 FROM keys WHERE id = ?");
     query.bind(1, key);
@@ -229,10 +242,8 @@ bool Store::touch(KeyId key) {
 LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& created) {
     created = false;
     Transaction txn(*db_, Transaction::Kind::Write);
-    if (!txn.isActive())
-        return ERROR_CANTWRITE;
-    if (!keyExists(parent))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, parent, ERROR_CANTWRITE))
+        return status;
     key = parent;
     Statement query(db_->handle(), "SELECT id FROM keys WHERE parent = ? AND folded = ?");
     Statement insert(db_->handle(), "INSERT INTO keys(parent, name, folded, written) VALUES (?, ?, ?, ?)");
@@ -264,10 +275,8 @@ LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId&
 
 LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& key) {
     Transaction txn(*db_, Transaction::Kind::Read);
-    if (!txn.isActive())
-        return ERROR_CANTREAD;
-    if (!keyExists(parent))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, parent, ERROR_CANTREAD))
+        return status;
     bool failed = false;
     if (!findKey(parent, path, key, failed))
         return failed ? ERROR_CANTREAD : ERROR_FILE_NOT_FOUND;
@@ -276,10 +285,8 @@ LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& k
 
 LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
     Transaction txn(*db_, Transaction::Kind::Write);
-    if (!txn.isActive())
-        return ERROR_CANTWRITE;
-    if (!keyExists(parent))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, parent, ERROR_CANTWRITE))
+        return status;
     KeyId key = 0;
     bool failed = false;
     if (!findKey(parent, path, key, failed))
@@ -296,19 +303,14 @@ LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
 
 LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
     Transaction txn(*db_, Transaction::Kind::Read);
-    if (!txn.isActive())
-        return ERROR_CANTREAD;
-    if (!keyExists(key))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, key, ERROR_CANTREAD))
+        return status;
     Statement query(db_->handle(), "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
     query.bind(1, key).bind(2, foldName(name));
     switch (query.step()) {
-    case Statement::Step::Row: {
-        value.type = static_cast<DWORD>(query.integer(0));
-        auto data = query.blob(1);
-        value.data.assign(data.begin(), data.end());
+    case Statement::Step::Row:
+        readValue(query, 0, value);
         return ERROR_SUCCESS;
-    }
     case Statement::Step::Done:
         return ERROR_FILE_NOT_FOUND;
     case Statement::Step::Error:
@@ -319,10 +321,8 @@ LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
 
 LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data) {
     Transaction txn(*db_, Transaction::Kind::Write);
-    if (!txn.isActive())
-        return ERROR_CANTWRITE;
-    if (!keyExists(key))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, key, ERROR_CANTWRITE))
+        return status;
     // A value keeps the spelling of its name from when it was first set, as keys do.
     Statement upsert(db_->handle(),
                      "INSERT INTO key_values(key, name, folded, type, data) VALUES (?, ?, ?, ?, ?)"
@@ -337,10 +337,8 @@ LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<
 
 LONG Store::deleteValue(KeyId key, std::u16string_view name) {
     Transaction txn(*db_, Transaction::Kind::Write);
-    if (!txn.isActive())
-        return ERROR_CANTWRITE;
-    if (!keyExists(key))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, key, ERROR_CANTWRITE))
+        return status;
     Statement remove(db_->handle(), "DELETE FROM key_values WHERE key = ? AND folded = ?");
     remove.bind(1, key).bind(2, foldName(name));
     if (!remove.run())
@@ -354,10 +352,8 @@ LONG Store::deleteValue(KeyId key, std::u16string_view name) {
 
 LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
     Transaction txn(*db_, Transaction::Kind::Read);
-    if (!txn.isActive())
-        return ERROR_CANTREAD;
-    if (!keyExists(key))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, key, ERROR_CANTREAD))
+        return status;
     Statement query(db_->handle(),
                     "SELECT name, written FROM keys WHERE parent = ? ORDER BY folded LIMIT 1 OFFSET ?");
     query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
@@ -376,21 +372,16 @@ LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
 
 LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value) {
     Transaction txn(*db_, Transaction::Kind::Read);
-    if (!txn.isActive())
-        return ERROR_CANTREAD;
-    if (!keyExists(key))
-        return ERROR_KEY_DELETED;
+    if (LONG status = ready(txn, key, ERROR_CANTREAD))
+        return status;
     Statement query(db_->handle(),
                     "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY folded LIMIT 1 OFFSET ?");
     query.bind(1, key).bind(2, static_cast<std::int64_t>(index));
     switch (query.step()) {
-    case Statement::Step::Row: {
+    case Statement::Step::Row:
         name = query.text(0);
-        value.type = static_cast<DWORD>(query.integer(1));
-        auto data = query.blob(2);
-        value.data.assign(data.begin(), data.end());
+        readValue(query, 1, value);
         return ERROR_SUCCESS;
-    }
     case Statement::Step::Done:
         return ERROR_NO_MORE_ITEMS;
     case Statement::Step::Error:

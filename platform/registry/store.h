@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sql/connection.h"
+#include "sql/transaction.h"
 #include "windef.h"
 
 namespace registry {
@@ -59,6 +60,9 @@ private:
     Store(std::filesystem::path path, std::unique_ptr<sql::Connection> db)
         : path_(std::move(path)), db_(std::move(db)) {}
 
+    // Whether an operation on `key` may go on in `txn`: ERROR_SUCCESS; `cannot` when the
+    // transaction did not begin; ERROR_KEY_DELETED when the key is gone.
+    LONG ready(const sql::Transaction& txn, KeyId key, LONG cannot);
     bool keyExists(KeyId key);
     // Follows `path` from `parent`; false when a component is missing.
     bool findKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& failed);
