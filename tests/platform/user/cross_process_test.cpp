@@ -1,5 +1,6 @@
 // Two processes of one device: the second finds the first's window by class and title, sends it
-// WM_COPYDATA and brings it to the front, as a second start of the program does.
+// WM_COPYDATA and brings it to the front, as a second start of the program does; a registered
+// message has the same number in both.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "device/device.h"
 #include "support/child_process.h"
 #include "support/temp_device.h"
+#include "user/remote_windows.h"
 #include "windows.h"
 
 namespace {
@@ -55,6 +57,12 @@ const support::ChildRole peer("window-peer", [] {
                             nullptr, nullptr);
     CreateWindowExW(0, u"PeerWnd", u"Peer two", WS_VISIBLE, 0, 26, 240, 294, nullptr, nullptr, nullptr,
                     nullptr);
+    // The host raises its desktop window when another process brings one of its windows up.
+    user::remote::setForegroundListener([] { say("raised"); });
+    // Registered in another order than the test registers them, and in other letter case.
+    UINT two = RegisterWindowMessageW(u"PeerTwo");
+    UINT one = RegisterWindowMessageW(u"peerone");
+    say("registered " + std::to_string(one) + " " + std::to_string(two));
     say("ready");
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0)) {
@@ -68,6 +76,11 @@ TEST(CrossProcess, FindWindowCopyDataAndForegroundReachTheOtherProcess) {
     support::TempDevice device;
     ASSERT_TRUE(device.isOpen());
     auto child = support::ChildProcess::role("window-peer", device.environment());
+    UINT one = RegisterWindowMessageW(u"PeerOne");
+    UINT two = RegisterWindowMessageW(u"PeerTwo");
+    EXPECT_NE(one, two);
+    EXPECT_GE(one, 0xC000u);
+    EXPECT_EQ(child.readLine(), "registered " + std::to_string(one) + " " + std::to_string(two));
     ASSERT_EQ(child.readLine(), "ready");
 
     HWND found = FindWindowW(u"PeerWnd", u"Peer one");
@@ -84,6 +97,7 @@ TEST(CrossProcess, FindWindowCopyDataAndForegroundReachTheOtherProcess) {
 
     EXPECT_TRUE(SetForegroundWindow(found));
     EXPECT_EQ(child.readLine(), "activated");
+    EXPECT_EQ(child.readLine(), "raised");
 
     EXPECT_TRUE(PostMessageW(found, WM_CLOSE, 0, 0));
     auto result = child.wait();
