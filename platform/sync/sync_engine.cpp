@@ -544,11 +544,13 @@ bool Run::run() {
     if (!token.empty() && !kept.stamp.empty() && kept.trust >= 0 && now >= kept.listed &&
         now - kept.listed < stampTrustSeconds) {
         probed = remote_.stamp();
-        bool same = false;
-        if (*probed == kept.stamp && deviceUnchanged(same) && same)
-            return true;
-        if (!error_.empty())
-            return false;
+        if (*probed == kept.stamp) {
+            bool same = false;
+            if (!deviceUnchanged(same))
+                return false;
+            if (same)
+                return true;
+        }
     }
     ServerStamp next = kept;
     next.stamp = probed ? *probed : remote_.stamp(); // before the listing: a change meanwhile moves it
