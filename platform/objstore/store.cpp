@@ -13,7 +13,6 @@
 #include "kernel/alert.h"
 #include "kernel/thread_exit.h"
 #include "objstore/open_connection.h"
-#include "objstore/store_location.h"
 #include "sql/transaction.h"
 #include "sql/write_failure.h"
 #include "winbase.h"

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "core/dates.h"
+#include "device/device.h"
 #include "objstore/store.h"
-#include "objstore/store_location.h"
 #include "poom/category_list.h"
 #include "poom/server.h"
 #include "support/program/store_items.h"
@@ -58,7 +58,7 @@ void StoreTest::SetUp() {
     setDeviceLocale(u"en_US");
     // The store's item tables are created with the store, so the server registers first.
     poom::registerServer();
-    if (!objstore::Store::isAttached() && objstore::defaultStorePath().empty()) {
+    if (!objstore::Store::isAttached() && !device::current()) {
         std::string error;
         ASSERT_TRUE(objstore::Store::attach(device.path() / storeFile_, error)) << error;
     }
