@@ -6,7 +6,9 @@
 // answers are measured apart: its stamp, its sync token and its ctag (each over all its items).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "store_calendar.h"
 #include "support/radicale_server.h"
@@ -110,6 +112,42 @@ void incrementalSyncNothingChanged(benchmark::State& state) {
     state.counters["moved"] = summary.in + summary.out + summary.deleted + summary.conflicts;
 }
 BENCHMARK(incrementalSyncNothingChanged)->Unit(benchmark::kMillisecond);
+
+// The next run after one item changed on the server: the stamp moved, so the listing with the
+// token, one multiget and the item into the store. The change is made outside the timing, and a
+// second before it so that the stamp of the run before it counts.
+void incrementalSyncOneChangedOnServer(benchmark::State& state) {
+    Server& s = server();
+    Device device;
+    device.sync();
+    std::string path = s.calendar.substr(s.radicale.origin().size());
+    calsync::CalDavRemote remote(device.account.url, device.account.user, support::RadicaleServer::password,
+                                 false);
+    std::map<std::string, std::string> etags;
+    std::string token, error;
+    if (!remote.list(etags, token, error) || etags.empty())
+        bench::fail("the calendar cannot be listed: " + error);
+    std::string href = etags.begin()->first;
+    std::string text = s.radicale.request("GET", href).body;
+    calsync::SyncSummary summary;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        std::string changed = text;
+        std::size_t at = changed.find("SUMMARY:");
+        if (at == std::string::npos)
+            bench::fail("the item has no SUMMARY");
+        changed.insert(at + 8, std::to_string(++round) + " ");
+        if (s.radicale.request("PUT", href, changed).status / 100 != 2)
+            bench::fail("the item cannot be changed on the server");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        state.ResumeTiming();
+        summary = device.sync();
+    }
+    state.counters["in"] = summary.in;
+}
+BENCHMARK(incrementalSyncOneChangedOnServer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The server's part of the incremental run alone: Radicale answering whether anything changed
 // (the collection's sync token), which it computes over all its items.

@@ -299,11 +299,16 @@ std::string CalDavRemote::stamp() {
     // A change later in the same second as the stamp would not move it.
     if (!at || !now || *at >= *now)
         return {};
+    stamped_ = true;
     return modified;
 }
 
 bool CalDavRemote::list(std::map<std::string, std::string>& etags, std::string& token, std::string& error) {
-    if (!token.empty() && currentToken() == token)
+    // Listed after a stamp that counts, the run already knows the stamp moved (or is due a listing
+    // by age): asking the token first would only double the server's walk over its items.
+    bool stamped = stamped_;
+    stamped_ = false;
+    if (!token.empty() && !stamped && currentToken() == token)
         return true;
     bool unsupported = false;
     if (!listChanges(etags, token, unsupported, error))

@@ -47,6 +47,7 @@ private:
     std::string path_;       // the collection's path, as hrefs begin
     HttpClient http_;
     Failure failure_ = Failure::None;
+    bool stamped_ = false; // a stamp that counts was given since the last listing
 };
 
 } // namespace calsync

@@ -553,7 +553,9 @@ bool Run::run() {
         }
     }
     ServerStamp next = kept;
-    next.stamp = probed ? *probed : remote_.stamp(); // before the listing: a change meanwhile moves it
+    // Before the listing: a change meanwhile moves it. A server caught with a stamp that stood still
+    // is not asked again.
+    next.stamp = probed ? *probed : kept.trust < 0 ? std::string() : remote_.stamp();
     next.listed = now;
 
     if (!state_.items(account_.name, rows_))
