@@ -167,8 +167,6 @@ TEST_F(MonthDayListTest, DeleteFromTheMenuAsksAndDeletesTheItemOrTheShownDaysOcc
 
 TEST_F(MonthDayListTest, AnAppointmentAddedByCedevMakesItsDayBoldAndTheListFollow) {
     const std::filesystem::path cedev = std::filesystem::path(DW_BINARY_DIR) / "tools/cedev";
-    if (!std::filesystem::exists(cedev))
-        GTEST_SKIP() << "cedev is not built";
     // The program's entry hands the store's notifications to the window manager; here the test does.
     objstore::setWindowPoster(PostMessageW);
     // The watcher is opened on the view's thread, as the main frame opens its watchers: the view's

@@ -34,8 +34,6 @@ BOOL record(HWND, UINT message, WPARAM, LPARAM lParam) {
 
 TEST(CedevChangeTest, CedevAddReachesTheWindowWatchingTheAppointments) {
     std::filesystem::path cedev = std::filesystem::path(DW_BINARY_DIR) / "tools/cedev";
-    if (!std::filesystem::exists(cedev))
-        GTEST_SKIP() << "cedev is not built";
     support::TempDevice device;
     poom::registerServer();
     objstore::setWindowPoster(record);

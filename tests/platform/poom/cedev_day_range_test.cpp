@@ -12,8 +12,6 @@ std::filesystem::path cedevPath() {
 }
 
 TEST(CedevDayRangeTest, EachDayComesUnderItsDateAndBadCountsAreRefused) {
-    if (!std::filesystem::exists(cedevPath()))
-        GTEST_SKIP() << "cedev is not built";
     support::TempDevice device;
     std::string cedev = cedevPath().string();
     for (const char* start : {"2024-06-03T09:00", "2024-06-05T18:00"})
