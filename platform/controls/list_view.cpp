@@ -21,11 +21,10 @@ ListView::ListView(HWND window, const CREATESTRUCTW&)
       textBack_(GetSysColor(COLOR_WINDOW)) {}
 
 ListView::~ListView() {
-    if ((style() & LVS_SHAREIMAGELISTS) == 0) {
-        for (HIMAGELIST list : {small_, state_, normal_}) {
-            if (list != nullptr) {
-                ImageList_Destroy(list);
-            }
+    // Shared lists stay their giver's; the style counts as it is when the view goes.
+    if ((style() & LVS_SHAREIMAGELISTS) != 0) {
+        for (winlib::OwnedImageList* list : {&small_, &state_, &normal_}) {
+            list->release();
         }
     }
 }
@@ -53,11 +52,11 @@ ListGeometry ListView::geometry() {
     int iconHeight = 0;
     int w = 0;
     int h = 0;
-    if (small_ != nullptr && ImageList_GetIconSize(small_, &w, &h)) {
+    if (small_.get() != nullptr && ImageList_GetIconSize(small_.get(), &w, &h)) {
         g.iconWidth = w;
         iconHeight = h;
     }
-    if (state_ != nullptr && ImageList_GetIconSize(state_, &w, &h)) {
+    if (state_.get() != nullptr && ImageList_GetIconSize(state_.get(), &w, &h)) {
         g.stateWidth = w;
         iconHeight = std::max(iconHeight, h);
     } else if (checkBoxes()) {

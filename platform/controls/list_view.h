@@ -7,6 +7,7 @@
 #include "controls/list_view_layout.h"
 #include "controls/list_view_model.h"
 #include "controls/text_control.h"
+#include "winlib/gdi.h"
 
 namespace controls {
 
@@ -84,7 +85,7 @@ private:
     LRESULT onSetImageList(UINT, WPARAM wParam, LPARAM lParam);
     LRESULT onSetColour(UINT message, WPARAM, LPARAM lParam);
     LRESULT onSetExtendedStyle(UINT, WPARAM wParam, LPARAM lParam);
-    HIMAGELIST& imageList(WPARAM which) {
+    winlib::OwnedImageList& imageList(WPARAM which) {
         return which == LVSIL_SMALL ? small_ : which == LVSIL_STATE ? state_ : normal_;
     }
 
@@ -101,9 +102,10 @@ private:
     COLORREF background_;
     COLORREF text_;
     COLORREF textBack_;
-    HIMAGELIST small_ = nullptr;
-    HIMAGELIST state_ = nullptr;
-    HIMAGELIST normal_ = nullptr;
+    // The view destroys the lists it is given, unless its style says they are shared.
+    winlib::OwnedImageList small_;
+    winlib::OwnedImageList state_;
+    winlib::OwnedImageList normal_;
     int topIndex_ = 0;
     int ownerRowHeight_ = 0; // from WM_MEASUREITEM, asked once for LVS_OWNERDRAWFIXED
     bool measured_ = false;

@@ -122,8 +122,10 @@ bool ListView::processColumnMessage(winlib::Message& m) {
                    }),
         winlib::on(LVM_SETCOLUMNWIDTH, &V::onSetColumnWidth),
         winlib::on(LVM_SETIMAGELIST, &V::onSetImageList),
-        winlib::on(LVM_GETIMAGELIST, [](V& v, UINT, WPARAM wParam,
-                                        LPARAM) { return reinterpret_cast<LRESULT>(v.imageList(wParam)); }),
+        winlib::on(LVM_GETIMAGELIST,
+                   [](V& v, UINT, WPARAM wParam, LPARAM) {
+                       return reinterpret_cast<LRESULT>(v.imageList(wParam).get());
+                   }),
         winlib::on(LVM_SETBKCOLOR, &V::onSetColour),
         winlib::on(LVM_SETTEXTCOLOR, &V::onSetColour),
         winlib::on(LVM_SETTEXTBKCOLOR, &V::onSetColour),
@@ -324,9 +326,10 @@ LRESULT ListView::onSetColumnWidth(UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ListView::onSetImageList(UINT, WPARAM wParam, LPARAM lParam) {
-    HIMAGELIST& slot = imageList(wParam);
-    HIMAGELIST old = slot;
-    slot = reinterpret_cast<HIMAGELIST>(lParam);
+    // The list replaced goes back to the caller, not destroyed.
+    winlib::OwnedImageList& slot = imageList(wParam);
+    HIMAGELIST old = slot.release();
+    slot.reset(reinterpret_cast<HIMAGELIST>(lParam));
     redraw();
     return reinterpret_cast<LRESULT>(old);
 }

@@ -145,22 +145,22 @@ void ListView::paintRow(HDC dc, const ListGeometry& g, int index, COLORREF text,
     const int stateImage = stateImageOf(row.state);
     if (g.stateWidth > 0 && stateImage > 0) {
         const RECT state = g.stateRect(index);
-        if (state_ != nullptr) {
+        if (state_.get() != nullptr) {
             int w = 0;
             int h = 0;
-            ImageList_GetIconSize(state_, &w, &h);
-            ImageList_Draw(state_, stateImage - 1, dc, state.left, state.top + (g.rowHeight - h) / 2,
+            ImageList_GetIconSize(state_.get(), &w, &h);
+            ImageList_Draw(state_.get(), stateImage - 1, dc, state.left, state.top + (g.rowHeight - h) / 2,
                            ILD_TRANSPARENT);
         } else {
             paintCheckBox(dc, state, stateImage == 2);
         }
     }
-    if (small_ != nullptr && row.image >= 0) {
+    if (small_.get() != nullptr && row.image >= 0) {
         const RECT icon = g.iconRect(index);
         int w = 0;
         int h = 0;
-        ImageList_GetIconSize(small_, &w, &h);
-        ImageList_Draw(small_, row.image, dc, icon.left, icon.top + (g.rowHeight - h) / 2,
+        ImageList_GetIconSize(small_.get(), &w, &h);
+        ImageList_Draw(small_.get(), row.image, dc, icon.left, icon.top + (g.rowHeight - h) / 2,
                        selected ? ILD_TRANSPARENT : ILD_TRANSPARENT);
     }
 

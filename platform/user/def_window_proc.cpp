@@ -7,6 +7,7 @@
 #include "user/window.h"
 #include "winbase.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 using namespace user;
 
@@ -71,9 +72,7 @@ LRESULT eraseBackground(HWND handle, HDC dc) {
 
 // Validates the update region without drawing.
 LRESULT paintNothing(HWND handle) {
-    PAINTSTRUCT ps;
-    BeginPaint(handle, &ps);
-    EndPaint(handle, &ps);
+    const winlib::PaintDC paint(handle);
     return 0;
 }
 
@@ -84,16 +83,15 @@ LRESULT paintFrame(HWND handle) {
     if (!(style & WS_BORDER) && !(exStyle & WS_EX_CLIENTEDGE)) {
         return 0;
     }
-    HDC dc = GetWindowDC(handle);
+    const winlib::WindowDC dc(handle);
     RECT r;
     GetWindowRect(handle, &r);
     OffsetRect(&r, -r.left, -r.top);
-    FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    FrameRect(dc.get(), &r, GetSysColorBrush(COLOR_WINDOWFRAME));
     if (exStyle & WS_EX_CLIENTEDGE) {
         InflateRect(&r, -1, -1);
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+        FrameRect(dc.get(), &r, GetSysColorBrush(COLOR_BTNSHADOW));
     }
-    ReleaseDC(handle, dc);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "user/dialog_font.h"
@@ -11,6 +12,7 @@
 #include "user/window_class.h"
 #include "winbase.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 namespace user {
 
@@ -20,7 +22,7 @@ struct DialogState {
     INT_PTR result = 0;
     bool ended = false;
     HFONT font = nullptr;
-    bool ownsFont = false;
+    winlib::OwnedFont ownedFont; // the font the dialog made for itself, when it made one
     SIZE base{6, 13};
     UINT defaultId = 0;
     bool hasDefaultId = false;
@@ -135,17 +137,14 @@ void restoreFocus(HWND dialog) {
 
 // The dialog's state goes with its window, and the font it made for itself.
 void forgetDialog(HWND dialog) {
-    HFONT owned = nullptr;
+    winlib::OwnedFont owned; // deleted once the lock is given back
     {
         std::lock_guard lock(stateLock());
         auto it = states().find(dialog);
         if (it != states().end()) {
-            owned = it->second.ownsFont ? it->second.font : nullptr;
+            owned = std::move(it->second.ownedFont);
             states().erase(it);
         }
-    }
-    if (owned != nullptr) {
-        DeleteObject(owned);
     }
 }
 
@@ -305,17 +304,19 @@ void debugLine(const std::string& text) {
     OutputDebugStringW(std::u16string(text.begin(), text.end()).c_str());
 }
 
-// The template's font when it names one that can be made, else the shell's font (not owned).
+// The template's font when it names one that can be made (owned until the dialog's state takes it),
+// else the shell's font (not owned).
 struct TemplateFont {
     HFONT font = shellFont();
-    bool owned = false;
+    winlib::OwnedFont owned;
 };
 
 TemplateFont templateFont(const DialogTemplate& t) {
     TemplateFont chosen;
     if ((t.style & DS_SETFONT) && !t.face.empty()) {
         if (HFONT made = createPointFont(t.face.c_str(), t.pointSize, FW_NORMAL)) {
-            chosen = {made, true};
+            chosen.font = made;
+            chosen.owned.reset(made);
         }
     }
     return chosen;
@@ -347,7 +348,7 @@ RECT dialogWindowRect(const DialogTemplate& t, DWORD style, DWORD exStyle, SIZE 
 
 // The dialog's window, bound to its procedure from its first message on, with its state.
 HWND createDialogWindow(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC procedure,
-                        const TemplateFont& font, SIZE base) {
+                        TemplateFont& font, SIZE base) {
     DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
     DWORD exStyle = t.exStyle | ((t.style & DS_CONTROL) ? WS_EX_CONTROLPARENT : 0);
     const RECT r = dialogWindowRect(t, style, exStyle, base, owner);
@@ -363,7 +364,7 @@ HWND createDialogWindow(HINSTANCE instance, const DialogTemplate& t, HWND owner,
     std::lock_guard lock(stateLock());
     DialogState& s = states()[dialog];
     s.font = font.font;
-    s.ownsFont = font.owned;
+    s.ownedFont = std::move(font.owned);
     s.base = base;
     return dialog;
 }
@@ -455,13 +456,10 @@ HWND createDialog(HINSTANCE instance, const DLGTEMPLATE* dialogTemplate, HWND ow
     registerDialogClass();
     DialogTemplate& t = *parsed;
     t.style = (t.style & ~removeStyle) | addStyle;
-    const TemplateFont font = templateFont(t);
+    TemplateFont font = templateFont(t); // deleted here unless the dialog's window took it
     const SIZE base = dialogBaseUnits(font.font);
     HWND dialog = createDialogWindow(instance, t, owner, procedure, font, base);
     if (dialog == nullptr) {
-        if (font.owned) {
-            DeleteObject(font.font);
-        }
         return nullptr;
     }
     if (t.style & DS_SETFONT) {

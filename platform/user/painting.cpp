@@ -6,6 +6,7 @@
 #include "gdi/surface_dc.h"
 #include "winbase.h"
 #include "wingdi.h"
+#include "winlib/gdi.h"
 
 namespace user {
 namespace {
@@ -365,9 +366,8 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase) {
         }
     }
     if (needErase) {
-        HDC dc = GetDC(handle);
-        SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        ReleaseDC(handle, dc);
+        const winlib::ClientDC dc(handle);
+        SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get()), 0);
     }
     return any ? TRUE : FALSE;
 }

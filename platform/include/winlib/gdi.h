@@ -136,6 +136,25 @@ private:
     HDC dc_;
 };
 
+// GetWindowDC and ReleaseDC: the whole window, its frame included.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetWindowDC(window)) {}
+    ~WindowDC() {
+        if (dc_ != nullptr)
+            ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
 // A memory context compatible with another (CreateCompatibleDC), deleted with its holder.
 class MemoryDC {
 public:
