@@ -85,6 +85,36 @@ protected:
     HWND list = nullptr;
 };
 
+// A list view destroys the image lists it holds when it goes, unless it shares them; a list it is
+// given in place of another hands the old one back alive either way.
+TEST_F(ListViewWindow, DestroysTheImageListsItHoldsUnlessItSharesThem) {
+    for (const bool shared : {false, true}) {
+        makeList(shared ? LVS_SHAREIMAGELISTS : 0);
+        const auto alive = [](HIMAGELIST images) {
+            int w = 0;
+            int h = 0;
+            return ImageList_GetIconSize(images, &w, &h) != FALSE;
+        };
+        const HIMAGELIST first = ImageList_Create(16, 16, ILC_COLOR, 1, 1);
+        const HIMAGELIST small = ImageList_Create(16, 16, ILC_COLOR, 1, 1);
+        const HIMAGELIST state = ImageList_Create(12, 12, ILC_COLOR, 1, 1);
+        ui.send(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(first));
+        EXPECT_EQ(ui.send(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small)),
+                  reinterpret_cast<LRESULT>(first));
+        ui.send(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(state));
+        EXPECT_EQ(ui.send(list, LVM_GETIMAGELIST, LVSIL_STATE), reinterpret_cast<LRESULT>(state));
+        EXPECT_TRUE(alive(first)) << "shared " << shared;
+        ui.run([this] { return DestroyWindow(list); });
+        EXPECT_EQ(alive(small), shared) << "shared " << shared;
+        EXPECT_EQ(alive(state), shared) << "shared " << shared;
+        for (HIMAGELIST images : {first, small, state}) {
+            if (alive(images)) {
+                ImageList_Destroy(images);
+            }
+        }
+    }
+}
+
 TEST_F(ListViewWindow, DeletingAllRowsReportsEveryRowAndKeepsHitTestsTrue) {
     makeList(LVS_SORTASCENDING);
     for (const WCHAR* text : {u"b", u"a"}) {
