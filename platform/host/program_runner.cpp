@@ -196,68 +196,68 @@ int runReminders(const Options& options) {
     return scriptFailed ? 2 : 0;
 }
 
-} // namespace
-
-HINSTANCE programInstance() {
-    return user::resources::executableInstance();
-}
-
-int runProgram(int argc, char** argv, WinMainFunction winMain) {
-    int exitCode = 0;
-    auto options = parseHostOptions(argc, argv, exitCode);
-    if (!options) {
-        return exitCode;
-    }
-    std::filesystem::path dir = device::locate(
-        options->device ? std::optional<std::filesystem::path>(*options->device) : std::nullopt);
+// The device the options name (else the one found by default), with its clock frozen when they
+// freeze it; false, with the reason on stderr, when it cannot be opened.
+bool openDevice(const Options& options) {
+    std::filesystem::path dir =
+        device::locate(options.device ? std::optional<std::filesystem::path>(*options.device) : std::nullopt);
     if (auto error = device::open(dir)) {
         std::fprintf(stderr, "daywarden: %s\n", error->c_str());
-        return 2;
+        return false;
     }
-    if (options->clock) {
-        kernel::clock::freeze(*options->clock);
+    if (options.clock) {
+        kernel::clock::freeze(*options.clock);
     }
-    if (options->reminders) {
-        return runReminders(*options);
+    return true;
+}
+
+// An imported file goes to the Daywarden already running on the device, when one runs: then the
+// process's exit code, else nothing and the program starts here.
+std::optional<int> handOffToRunningProgram(const OpenedFile& opened) {
+    HWND running = findRunningFrame();
+    if (running == nullptr) {
+        return std::nullopt;
     }
-    // A file to open is imported first; a Daywarden running on the device shows it, else the
-    // program starts here and shows it once its frame is there.
-    std::optional<OpenedFile> opened;
-    if (options->open) {
-        opened = importForOpening(*options->open);
-        if (HWND running = findRunningFrame()) {
-            // To the front first (the low bit brings its open dialogs along, its host raises its
-            // window): the peer answers in order, so the box the request may show keeps the focus.
-            SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
-            bool shown = showOpenedFile(running, *opened);
-            device::close();
-            if (!shown) {
-                std::fprintf(stderr, "daywarden: the Daywarden running on the device did not answer\n");
-                return 1;
-            }
-            return opened->imported ? 0 : 1;
-        }
+    // To the front first (the low bit brings its open dialogs along, its host raises its window):
+    // the peer answers in order, so the box the request may show keeps the focus.
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(running) | 1));
+    bool shown = showOpenedFile(running, opened);
+    device::close();
+    if (!shown) {
+        std::fprintf(stderr, "daywarden: the Daywarden running on the device did not answer\n");
+        return 1;
     }
+    return opened.imported ? 0 : 1;
+}
+
+// The device's screen in a window of the host, and its sound.
+struct HostWindow {
     std::unique_ptr<SdlScreen> screen;
     std::unique_ptr<SdlSound> sound;
-    if (!options->headless) {
-        std::string error;
-        screen = SdlScreen::open(options->scale, error);
-        if (!screen) {
-            std::fprintf(stderr,
-                         "daywarden: %s\n"
-                         "daywarden: there is no display to show the device on; run it without a window "
-                         "with --headless (or under xvfb-run)\n",
-                         error.c_str());
-            device::close();
-            return 2;
-        }
-        // Beeps are heard only with the window; headless they are only counted.
-        sound = std::make_unique<SdlSound>();
-        user::sound::setPlayer([s = sound.get()](UINT type) { s->play(type); });
-        // A second start, or a file opened, hands over to this one: its window comes up too.
-        user::remote::setForegroundListener(&SdlScreen::raise);
+};
+
+// False, with the reason and what to do on stderr, when there is no display.
+bool openWindow(const Options& options, HostWindow& window) {
+    std::string error;
+    window.screen = SdlScreen::open(options.scale, error);
+    if (!window.screen) {
+        std::fprintf(stderr,
+                     "daywarden: %s\n"
+                     "daywarden: there is no display to show the device on; run it without a window "
+                     "with --headless (or under xvfb-run)\n",
+                     error.c_str());
+        return false;
     }
+    // Beeps are heard only with the window; headless they are only counted.
+    window.sound = std::make_unique<SdlSound>();
+    user::sound::setPlayer([s = window.sound.get()](UINT type) { s->play(type); });
+    // A second start, or a file opened, hands over to this one: its window comes up too.
+    user::remote::setForegroundListener(&SdlScreen::raise);
+    return true;
+}
+
+// What the program finds on the device before its WinMain runs.
+void startPlatform() {
     shell::feedback::install();
     // The standard controls exist before any program runs, and their holds are the shell's.
     controls::registerControlClasses();
@@ -269,75 +269,93 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
     editors::install();
     shell::installHelpViewer();
     objstore::setWindowPoster(PostMessageW);
-    mainLoopWake.window = screen != nullptr;
-    SignalWatch signals;
-    if (!screen && !options->script) {
-        std::fprintf(stderr,
-                     "daywarden: running headless, without a window; stop it with Ctrl+C or "
-                     "kill -TERM %d\n",
-                     static_cast<int>(getpid()));
-    }
+}
 
-    std::atomic<bool> programEnded{false};
-    std::atomic<int> programResult{0};
-    std::atomic<DWORD> programThread{0};
-    std::u16string commandLine = options->commandLine;
-    std::thread program([&] {
-        programThread = GetCurrentThreadId();
-        programResult = winMain(programInstance(), nullptr, commandLine.data(), SW_SHOW);
-        programEnded = true;
-        mainLoopWake.wake();
-    });
-    // The device's reminders, once the program's thread is known (the script looks for its window).
-    while (programThread == 0 && !programEnded) {
-        std::this_thread::yield();
-    }
-    notify::start();
-    // The device's sync with its accounts' servers, on a thread of its own (docs/sync.md); a failed
-    // run is shown on the screen once.
-    auto syncNotice = std::make_unique<SyncNotice>();
-    std::unique_ptr<calsync::BackgroundSync> backgroundSync = calsync::startBackgroundSync(
-        device::current()->root(),
-        [notice = syncNotice.get()](const calsync::Account& account, calsync::Failure failure,
-                                    const std::string& error) {
-            notice->show(account.name, calsync::failureNotice(account, failure, error));
-        },
-        [notice = syncNotice.get()](const std::string& account) { notice->withdraw(account); });
+// The program's WinMain on a user-interface thread of its own.
+struct ProgramThread {
+    std::atomic<bool> ended{false};
+    std::atomic<int> result{0};
+    std::atomic<DWORD> id{0};
+    std::u16string commandLine;
+    std::thread thread;
 
-    std::atomic<bool> scriptFailed{false};
-    std::thread script;
-    if (options->script || opened) {
-        script = std::thread([&] {
-            // A script starts after ten seconds without a window too; a file waits for the frame.
-            auto ready = [&] {
-                return opened ? localFrame() != nullptr : mainWindow(programThread) != nullptr;
-            };
-            for (int i = 0; (opened || i < 1000) && !ready() && !programEnded && !stopRequested; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (HWND frame = opened ? localFrame() : nullptr) {
-                showOpenedFile(frame, *opened);
-            }
-            if (!options->script) {
-                return;
-            }
-            auto result = automation::runScript(*options->script);
-            if (!result.ok) {
-                std::fprintf(stderr, "daywarden: %s:%d: %s\n", options->script->c_str(), result.line,
-                             result.error.c_str());
-                scriptFailed = true;
-            }
-            stopRequested = true;
+    void start(WinMainFunction winMain) {
+        thread = std::thread([this, winMain] {
+            id = GetCurrentThreadId();
+            result = winMain(programInstance(), nullptr, commandLine.data(), SW_SHOW);
+            ended = true;
             mainLoopWake.wake();
         });
     }
-    // The program's own close path, so that it saves what it saves on exit. A dialog it shows is
-    // the first to get WM_CLOSE, so the request is made again until the program has ended.
+    // Until the thread has started (or already ended).
+    void waitForId() const {
+        while (id == 0 && !ended) {
+            std::this_thread::yield();
+        }
+    }
+};
+
+// The device's sync with its accounts' servers, on a thread of its own (docs/sync.md); a failed
+// run is shown on the screen once.
+struct SyncService {
+    std::unique_ptr<SyncNotice> notice;
+    std::unique_ptr<calsync::BackgroundSync> sync;
+
+    SyncService() : notice(std::make_unique<SyncNotice>()) {
+        SyncNotice* shown = notice.get();
+        sync = calsync::startBackgroundSync(
+            device::current()->root(),
+            [shown](const calsync::Account& account, calsync::Failure failure, const std::string& error) {
+                shown->show(account.name, calsync::failureNotice(account, failure, error));
+            },
+            [shown](const std::string& account) { shown->withdraw(account); });
+    }
+    void stop() {
+        sync.reset();
+        notice.reset();
+    }
+};
+
+// The thread that shows the file opened once the frame is there, then runs the script; none when
+// there is neither. A script that stopped at a bad line sets `scriptFailed`.
+std::thread startScript(const Options& options, const std::optional<OpenedFile>& opened,
+                        const ProgramThread& program, std::atomic<bool>& scriptFailed) {
+    if (!options.script && !opened) {
+        return {};
+    }
+    return std::thread([&options, &opened, &program, &scriptFailed] {
+        // A script starts after ten seconds without a window too; a file waits for the frame.
+        auto ready = [&] { return opened ? localFrame() != nullptr : mainWindow(program.id) != nullptr; };
+        for (int i = 0; (opened || i < 1000) && !ready() && !program.ended && !stopRequested; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (HWND frame = opened ? localFrame() : nullptr) {
+            showOpenedFile(frame, *opened);
+        }
+        if (!options.script) {
+            return;
+        }
+        auto result = automation::runScript(*options.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "daywarden: %s:%d: %s\n", options.script->c_str(), result.line,
+                         result.error.c_str());
+            scriptFailed = true;
+        }
+        stopRequested = true;
+        mainLoopWake.wake();
+    });
+}
+
+// Until the program has ended: the window's events, or the headless wait, woken at least for the
+// next minute on the clock. A stop asked for takes the program's own close path, so that it saves
+// what it saves on exit; a dialog it shows is the first to get WM_CLOSE, so the request is made
+// again until the program has ended.
+void runMainLoop(SdlScreen* screen, const ProgramThread& program) {
     auto nextClose = std::chrono::steady_clock::now();
-    while (!programEnded) {
+    while (!program.ended) {
         if (stopRequested && std::chrono::steady_clock::now() >= nextClose) {
             automation::stop(); // a script still running stops at its next step
-            if (HWND w = mainWindow(programThread)) {
+            if (HWND w = mainWindow(program.id)) {
                 PostMessageW(w, WM_CLOSE, 0, 0);
             }
             nextClose = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
@@ -353,28 +371,86 @@ int runProgram(int argc, char** argv, WinMainFunction winMain) {
             mainLoopWake.wait(timeout);
         }
     }
-    automation::stop();
-    if (script.joinable()) {
-        script.join();
-    }
-    program.join();
-    // Programs it started that run on threads of this process (the contacts program) are closed
-    // too, before the device and the process go.
+}
+
+// Programs the program started that run on threads of this process (the contacts program) are
+// closed too, before the device and the process go.
+void closeBuiltInPrograms() {
     for (int i = 0; i < 20 && kernel::process::runningBuiltIns() > 0; ++i) {
         for (HWND w : user::topLevelWindows()) {
             PostMessageW(w, WM_CLOSE, 0, 0);
         }
         kernel::process::waitForBuiltIns(std::chrono::milliseconds(250));
     }
+}
+
+} // namespace
+
+HINSTANCE programInstance() {
+    return user::resources::executableInstance();
+}
+
+int runProgram(int argc, char** argv, WinMainFunction winMain) {
+    int exitCode = 0;
+    auto options = parseHostOptions(argc, argv, exitCode);
+    if (!options) {
+        return exitCode;
+    }
+    if (!openDevice(*options)) {
+        return 2;
+    }
+    if (options->reminders) {
+        return runReminders(*options);
+    }
+    // A file to open is imported first; a Daywarden running on the device shows it, else the
+    // program starts here and shows it once its frame is there.
+    std::optional<OpenedFile> opened;
+    if (options->open) {
+        opened = importForOpening(*options->open);
+        if (std::optional<int> handedOff = handOffToRunningProgram(*opened)) {
+            return *handedOff;
+        }
+    }
+    HostWindow window;
+    if (!options->headless && !openWindow(*options, window)) {
+        device::close();
+        return 2;
+    }
+    startPlatform();
+    mainLoopWake.window = window.screen != nullptr;
+    SignalWatch signals;
+    if (!window.screen && !options->script) {
+        std::fprintf(stderr,
+                     "daywarden: running headless, without a window; stop it with Ctrl+C or "
+                     "kill -TERM %d\n",
+                     static_cast<int>(getpid()));
+    }
+
+    ProgramThread program;
+    program.commandLine = options->commandLine;
+    program.start(winMain);
+    // The device's reminders, once the program's thread is known (the script looks for its window).
+    program.waitForId();
+    notify::start();
+    SyncService sync;
+    std::atomic<bool> scriptFailed{false};
+    std::thread script = startScript(*options, opened, program, scriptFailed);
+    runMainLoop(window.screen.get(), program);
+
+    automation::stop();
+    if (script.joinable()) {
+        script.join();
+    }
+    program.thread.join();
+    closeBuiltInPrograms();
     notify::stop();
-    backgroundSync.reset();
-    syncNotice.reset();
+    sync.stop();
     objstore::setWindowPoster(nullptr);
     user::sound::setPlayer(nullptr);
     user::remote::setForegroundListener(nullptr);
-    sound.reset();
+    window.sound.reset();
     device::close();
-    return scriptFailed ? 2 : programResult.load();
+    return scriptFailed ? 2 : program.result.load();
 }
 
 } // namespace host
