@@ -195,9 +195,10 @@ LRESULT MonthCalendar::onKeyDown(UINT, WPARAM wParam, LPARAM) {
 
 LRESULT MonthCalendar::onPaint(UINT message, WPARAM wParam, LPARAM lParam) {
     PaintedControl::onPaint(message, wParam, lParam);
-    // After the paint, the months it showed may still need their day states asked for: the months
-    // in view have not been asked about yet (the first paint after creation). in view have not been asked
-    // about yet (the first paint after creation).
+    // The first paint asks the parent for the day states of the months in view: at creation it
+    // could not, as the parent does not know the control before CreateWindow returns. It asks
+    // once the paint has ended, so that the parent's answer (which may redraw the control, or
+    // destroy it) comes outside BeginPaint and EndPaint; the states show at the next paint.
     if ((style() & MCS_DAYSTATE) != 0 && requestedFor_ != grid().first) {
         requestDayStates();
     }
