@@ -48,6 +48,11 @@ public:
     POINT origin() const { return origin_; }
     // What a surface context may draw on, in surface coordinates.
     const Region& visible() const { return visible_; }
+    // Takes away what another window now covers: the context draws only on `still` from now on.
+    void narrowVisible(const Region& still) {
+        visible_.intersect(still);
+        clipValid_ = false;
+    }
     bool onScreen() const { return !memory_ && surface_ == &screen(); }
 
     DcState& state() { return state_; }

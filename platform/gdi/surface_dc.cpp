@@ -34,6 +34,20 @@ bool deleteSurfaceDC(HDC dc) {
     return removed;
 }
 
+bool narrowSurfaceDC(HDC dc, const Region& visible) {
+    auto lock = lockGdi();
+    auto context = lookupDC(dc);
+    if (!context || context->isMemory()) {
+        return false;
+    }
+    // Told with the next change to the screen: the caller holds the window tree's lock.
+    if (context->onScreen()) {
+        detail::addScreenDrawn(context->visible());
+    }
+    context->narrowVisible(visible);
+    return true;
+}
+
 bool makePermanent(HGDIOBJ handle) {
     auto lock = lockGdi();
     auto object = HandleTable::instance().find(handle);

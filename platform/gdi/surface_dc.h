@@ -22,6 +22,10 @@ namespace gdi {
 HDC createSurfaceDC(Surface& surface, POINT origin, const Region& visible);
 // False for a handle that is not a surface context.
 bool deleteSurfaceDC(HDC dc);
+// For a context whose window was covered while it was open: from now on it draws only on what
+// of `visible` (surface coordinates) it could draw on before. What it may have drawn until now
+// still reaches the frame. False for a handle that is not a surface context.
+bool narrowSurfaceDC(HDC dc, const Region& visible);
 
 // Makes an object behave like a stock object: DeleteObject leaves it alone. For the brushes of
 // GetSysColorBrush, which programs may delete without harm.

@@ -181,6 +181,7 @@ HWND SetActiveWindow(HWND handle) {
                                        [](auto& t) { return !(t->exStyle & WS_EX_TOPMOST); });
                 }
                 desktop().children.insert(pos, self);
+                windowStackChanged();
                 invalidateWhole(*self);
             }
         }

@@ -176,20 +176,42 @@ bool queueNeedsPaint(const MessageQueue& queue) {
     return windowNeedingPaint(queue, nullptr) != nullptr;
 }
 
+namespace {
+
+// The contexts of windowDC not yet given back, under the tree lock. The desktop's context draws
+// over every window, so it is not among them.
+struct OpenDC {
+    HDC dc;
+    HWND window;
+    bool whole;
+};
+std::vector<OpenDC>& openDCs() {
+    static std::vector<OpenDC> open;
+    return open;
+}
+
+// What a context of the window may draw on now, in screen coordinates.
+gdi::Region drawableArea(const Window& w, bool whole) {
+    gdi::Region visible = visibleRegion(w, !whole);
+    if (whole && (w.style & WS_CLIPCHILDREN)) {
+        for (const auto& child : w.children) {
+            if (child->style & WS_VISIBLE) {
+                visible.subtract(windowRectOnScreen(*child));
+            }
+        }
+    }
+    return visible;
+}
+
+} // namespace
+
 HDC windowDC(HWND handle, bool whole, const gdi::Region* limit) {
     std::lock_guard lock(treeLock());
     Window* w = handle == nullptr ? &desktop() : find(handle);
     if (w == nullptr) {
         return nullptr;
     }
-    gdi::Region visible = w == &desktop() ? gdi::Region(kScreen) : visibleRegion(*w, !whole);
-    if (whole && w != &desktop() && (w->style & WS_CLIPCHILDREN)) {
-        for (const auto& child : w->children) {
-            if (child->style & WS_VISIBLE) {
-                visible.subtract(windowRectOnScreen(*child));
-            }
-        }
-    }
+    gdi::Region visible = w == &desktop() ? gdi::Region(kScreen) : drawableArea(*w, whole);
     if (limit != nullptr) {
         visible.intersect(*limit);
     }
@@ -198,7 +220,24 @@ HDC windowDC(HWND handle, bool whole, const gdi::Region* limit) {
         RECT r = windowRectOnScreen(*w);
         origin = whole ? POINT{r.left, r.top} : clientOriginOnScreen(*w);
     }
-    return gdi::createSurfaceDC(gdi::screen(), origin, visible);
+    HDC dc = gdi::createSurfaceDC(gdi::screen(), origin, visible);
+    if (dc != nullptr && w != &desktop()) {
+        openDCs().push_back(OpenDC{dc, w->handle, whole});
+    }
+    return dc;
+}
+
+bool releaseWindowDC(HDC dc) {
+    std::lock_guard lock(treeLock());
+    std::erase_if(openDCs(), [dc](const OpenDC& open) { return open.dc == dc; });
+    return gdi::deleteSurfaceDC(dc);
+}
+
+void windowStackChanged() {
+    for (const OpenDC& open : openDCs()) {
+        const Window* w = find(open.window);
+        gdi::narrowSurfaceDC(open.dc, w != nullptr ? drawableArea(*w, open.whole) : gdi::Region());
+    }
 }
 
 } // namespace user
@@ -242,7 +281,7 @@ int ReleaseDC(HWND window, HDC dc) {
 #else
     (void)window;
 #endif
-    return gdi::deleteSurfaceDC(dc) ? 1 : 0;
+    return releaseWindowDC(dc) ? 1 : 0;
 }
 
 HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
@@ -297,7 +336,7 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
 #else
     (void)handle;
 #endif
-    gdi::deleteSurfaceDC(paint->hdc);
+    releaseWindowDC(paint->hdc);
     return TRUE;
 }
 

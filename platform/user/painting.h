@@ -31,7 +31,16 @@ HWND windowNeedingPaint(const MessageQueue& queue, HWND filter);
 bool queueNeedsPaint(const MessageQueue& queue);
 
 // A context on the screen for the window's client area (or whole window), clipped as above.
+// It stays clipped so while it is open: see windowStackChanged.
 HDC windowDC(HWND window, bool whole, const gdi::Region* limit);
+// Gives back a context of windowDC; false for one that is not.
+bool releaseWindowDC(HDC dc);
+
+// Under the tree lock, after a window moved, showed, hid or changed its place among its
+// siblings: every context still open on a window (another thread may be in the middle of a
+// paint) loses what of its window no longer shows, so that it cannot draw over a window that
+// came in front of it. What it gains is not added: that part was invalidated and is painted anew.
+void windowStackChanged();
 
 // Erases through WM_ERASEBKGND when the update asks for it; sends WM_PAINT's pending erase.
 // The height of the shell's navigation bar at the top of the screen.

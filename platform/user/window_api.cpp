@@ -360,6 +360,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
                 w->internalPaint = true;
             }
         }
+        windowStackChanged();
         activate = (flags & SWP_SHOWWINDOW) && !(flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD);
     }
     SendMessageW(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -590,6 +591,7 @@ HWND SetParent(HWND handle, HWND parentHandle) {
     }
     w->parent = parent;
     insertChild(*parent, w, HWND_TOP);
+    windowStackChanged();
     return old;
 }
 

@@ -107,6 +107,52 @@ TEST(Painting, NothingDrawsOverTheNavigationBar) {
     pump();
 }
 
+// A context stays clipped to what its window shows while it is open: a window that comes in front
+// meanwhile (another thread's, in the program) keeps its pixels when the one behind draws on.
+TEST(Painting, AContextOpenWhileAWindowComesInFrontDrawsOnlyAroundIt) {
+    enum class Comes { Shown, MovedOver, Raised };
+    for (Comes how : {Comes::Shown, Comes::MovedOver, Comes::Raised}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        auto make = [](int x, int y, COLORREF colour, DWORD visible) {
+            HWND w = CreateWindowExW(0, logClass(), u"", WS_POPUP | visible, x, y, 100, 100, nullptr, nullptr,
+                                     nullptr, nullptr);
+            SetWindowLongW(w, GWL_USERDATA, colour);
+            return w;
+        };
+        HWND front = make(how == Comes::MovedOver ? 120 : 50, 76, RGB(255, 0, 0),
+                          how == Comes::Shown ? 0 : WS_VISIBLE);
+        HWND behind = make(0, 26, RGB(0, 0, 255), WS_VISIBLE);
+        pump();
+        HDC dc = GetDC(behind);
+        ASSERT_NE(dc, nullptr);
+        switch (how) {
+        case Comes::Shown:
+            ShowWindow(front, SW_SHOWNOACTIVATE);
+            break;
+        case Comes::MovedOver:
+            SetWindowPos(front, HWND_TOP, 50, 76, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        case Comes::Raised:
+            SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        }
+        pump();
+        ASSERT_EQ(pixel(60, 86), 0xFF0000u) << "the window in front painted itself";
+        RECT all{0, 0, 100, 100};
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &all, green);
+        DeleteObject(green);
+        ReleaseDC(behind, dc);
+        EXPECT_EQ(pixel(60, 86), 0xFF0000u) << "covered: the drawing behind stays behind";
+        EXPECT_EQ(pixel(99, 125), 0xFF0000u);
+        EXPECT_EQ(pixel(10, 36), 0x00FF00u) << "what still shows is drawn";
+        EXPECT_EQ(pixel(99, 75), 0x00FF00u);
+        DestroyWindow(front);
+        DestroyWindow(behind);
+        pump();
+    }
+}
+
 TEST(PaintingDeathTest, EndPaintStopsAPaintThatLeavesAPenSelected) {
 #ifdef DW_CHECK_DC_BALANCE
     GTEST_FLAG_SET(death_test_style, "threadsafe");
