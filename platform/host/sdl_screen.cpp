@@ -91,8 +91,12 @@ std::unique_ptr<SdlScreen> SdlScreen::open(int scale, std::string& error) {
     if (scale <= 0) {
         scale = fittingScale();
     }
+    // Hidden until it can draw: while the window is set up SDL destroys the X window it first
+    // made and makes another, and a window shown before that would appear, vanish and appear
+    // again on the desktop.
     h->window.reset(SDL_CreateWindow("Daywarden", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kWidth * scale, kHeight * scale, SDL_WINDOW_ALLOW_HIGHDPI));
+                                     kWidth * scale, kHeight * scale,
+                                     SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!h->window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return nullptr;
@@ -130,6 +134,8 @@ std::unique_ptr<SdlScreen> SdlScreen::open(int scale, std::string& error) {
     }
     // Each change on the device's screen wakes the window, which composes and shows it.
     user::screen::setChangeListener(&SdlScreen::wake);
+    // The one window the desktop ever gets; its first expose draws the frame.
+    SDL_ShowWindow(screen->handles_->window.get());
     return screen;
 }
 

@@ -125,6 +125,11 @@ XServer::~XServer() {
 XClient::XClient(const std::string& display) {
     XSetErrorHandler(ignoreErrors);
     display_ = XOpenDisplay(display.c_str());
+    if (display_ != nullptr) {
+        // The root's children come and go as MapNotify and friends, counted by topLevelMaps.
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XFlush(display_);
+    }
 }
 
 XClient::~XClient() {
@@ -152,6 +157,19 @@ unsigned long XClient::windowOf(pid_t pid) {
         }
     }
     return found;
+}
+
+int XClient::topLevelMaps() {
+    // A round trip first, so that every map the server made before this call has arrived.
+    XSync(display_, False);
+    while (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(display_) && !e.xmap.override_redirect) {
+            ++maps_;
+        }
+    }
+    return maps_;
 }
 
 unsigned long XClient::waitForWindow(pid_t pid, std::chrono::milliseconds timeout) {

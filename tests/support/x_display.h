@@ -48,10 +48,12 @@ public:
 
     // The mapped top-level window of a process (its _NET_WM_PID); 0 when none appears in time.
     unsigned long waitForWindow(pid_t pid, std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    // The process's window now: SDL may replace the window it first maps with a new one while it
-    // starts, so everything below looks the window up by the program's pid each time, the newest
-    // mapped one first. 0 when there is none.
+    // The process's window now, looked up by the program's pid each time (the newest mapped one
+    // when there are several). 0 when there is none.
     unsigned long windowOf(pid_t pid);
+    // How many times a top-level window was mapped on the display since this client connected: a
+    // program whose window appears once maps one.
+    int topLevelMaps();
     // The window's size in pixels.
     std::optional<std::pair<int, int>> size(pid_t program);
     // The window's pixels as the server holds them, 0x00RRGGBB.
@@ -78,6 +80,7 @@ private:
     std::optional<gdi::Surface> captureWindow(unsigned long window);
 
     ::_XDisplay* display_ = nullptr;
+    int maps_ = 0;
 };
 
 // What a window at `scale` must show for a device frame: each device pixel an N x N block.

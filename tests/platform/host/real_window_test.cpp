@@ -152,6 +152,9 @@ protected:
                 break;
             }
         }
+        // The window that appeared is the one that stayed: one replaced while the program started
+        // would have appeared, vanished and appeared again on the desktop.
+        EXPECT_EQ(x11->topLevelMaps(), 1) << "the window was shown more than once";
         x11->requestClose(w);
         auto result = child.wait();
         EXPECT_EQ(result.exitCode, 0) << result.err;
