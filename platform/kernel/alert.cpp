@@ -25,21 +25,16 @@ void setAlertListener(AlertListener listener) {
     currentListener.store(listener);
 }
 
-void raiseAlert(const std::string& key, const std::string& text) {
+bool raiseAlert(const std::string& key, const std::string& text) {
     {
         Raised& r = raised();
         std::lock_guard guard(r.lock);
         if (!r.keys.insert(key).second)
-            return;
+            return false;
     }
     if (AlertListener listener = currentListener.load())
         listener(text);
-}
-
-bool alertRaised(const std::string& key) {
-    Raised& r = raised();
-    std::lock_guard guard(r.lock);
-    return r.keys.contains(key);
+    return true;
 }
 
 } // namespace kernel

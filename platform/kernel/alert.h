@@ -12,11 +12,8 @@ namespace kernel {
 using AlertListener = void (*)(const std::string& text);
 void setAlertListener(AlertListener listener);
 
-// Hands `text` to the listener unless a problem with the same key was raised before.
-void raiseAlert(const std::string& key, const std::string& text);
-
-// Whether a problem with this key was raised in this process, for a caller that also logs it and
-// would otherwise log it at every meeting.
-bool alertRaised(const std::string& key);
+// Hands `text` to the listener unless a problem with the same key was raised before; true when this
+// call raised it. Threads meeting the same problem at once agree on the one that tells of it.
+bool raiseAlert(const std::string& key, const std::string& text);
 
 } // namespace kernel

@@ -372,13 +372,12 @@ sql::Connection* Store::connection() {
             }
             if (!devicePath.empty() && devicePath != path) {
                 if (!deviceStoreIsThere(*layout, error)) {
-                    // Every query of the program meets the lost store again; it is told once.
-                    const std::string key = "lost " + devicePath.string();
-                    if (kernel::alertRaised(key))
-                        SetLastError(ERROR_FILE_NOT_FOUND);
-                    else
+                    // Every query of the program meets the lost store again, the program's and the
+                    // reminders' threads at once; the one that raises the alert also logs it.
+                    if (kernel::raiseAlert("lost " + devicePath.string(), error))
                         reportFault(error, ERROR_FILE_NOT_FOUND);
-                    kernel::raiseAlert(key, error);
+                    else
+                        SetLastError(ERROR_FILE_NOT_FOUND);
                     return nullptr;
                 }
                 if (!attach(devicePath, error)) {
