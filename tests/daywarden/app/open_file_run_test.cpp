@@ -60,12 +60,15 @@ TEST_F(OpenFileRun, ASecondOpenMovesTheRunningOneToTheFilesDayAndShowsItsProblem
                              "key Return", "dump closed.txt", TapDateBar, "dump day.txt", "key Escape"})
                          .string()}));
     ASSERT_TRUE(running.started());
-    HWND frame = nullptr;
-    for (int i = 0; i < 1500 && frame == nullptr; ++i) {
+    // The hand-off waits until the running one has dumped the agenda. A box that came before the
+    // tap would have the menu bar, which stays live under a modal box, switch the view beneath it;
+    // the agenda then takes the focus, and the Return meant for the box goes to its list.
+    const fs::path before = file("before.txt");
+    for (int i = 0; i < 3000 && !fs::exists(before); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        frame = FindWindowW(u"DAYWARDEN", u"Daywarden");
     }
-    ASSERT_NE(frame, nullptr) << "the running one's frame";
+    ASSERT_TRUE(fs::exists(before)) << "the running one's agenda";
+    ASSERT_NE(FindWindowW(u"DAYWARDEN", u"Daywarden"), nullptr) << "the running one's frame";
 
     fs::path party = write("Fête du 5 mars.ics", Party);
     support::RunResult second = support::run(command({"--open", party.string()}));
