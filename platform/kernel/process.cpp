@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "crt/utf.h"
+#include "kernel/busy_threads.h"
 #include "kernel/file_system.h"
 #include "kernel/handle_table.h"
 #include "kernel/help_viewer.h"
@@ -217,15 +218,22 @@ BOOL CreateProcessW(LPCWSTR imageName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES
                 std::lock_guard lock(process::registry().lock);
                 ++process::registry().running;
             }
+            // Counted at work like a thread the kernel starts (except while it waits for a message
+            // or an object): a box it is about to show belongs to the state a script looks at next.
+            kernel::busy::starting();
             try {
                 std::thread([object, builtIn, arguments] {
-                    object->finish(builtIn(arguments));
+                    kernel::busy::running();
+                    const DWORD code = builtIn(arguments);
+                    kernel::busy::ended();
+                    object->finish(code);
                     process::Registry& r = process::registry();
                     std::lock_guard lock(r.lock);
                     --r.running;
                     r.ended.notify_all();
                 }).detach();
             } catch (const std::system_error&) {
+                kernel::busy::abandoned();
                 std::lock_guard lock(process::registry().lock);
                 --process::registry().running;
                 throw;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
+#include "kernel/busy_threads.h"
 #include "kernel/file_system.h"
 #include "kernel/process.h"
 #include "support/temp_device.h"
@@ -108,6 +110,26 @@ TEST_F(Processes, BuiltInsStillRunningAreCountedUntilTheyReturn) {
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(info.hProcess);
     CloseHandle(release);
+}
+
+// Automation's idle waits for threads at work: a built-in about to show its window is one of them,
+// from the call that starts it until it ends (its own waits for messages or objects aside).
+TEST_F(Processes, ABuiltInIsAtWorkFromItsStartUntilItEnds) {
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    kernel::process::registerBuiltIn(u"Worker.exe", [opened](const std::u16string&) {
+        opened.wait(); // a host wait, not one of the device's: still at work
+        return DWORD{0};
+    });
+    const int before = kernel::busy::count();
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(
+        CreateProcessW(u"worker.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(kernel::busy::count(), before + 1) << "at work before its thread has run";
+    gate.set_value();
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(kernel::busy::count(), before) << "no longer once it has ended";
+    CloseHandle(info.hProcess);
 }
 
 TEST_F(Processes, DeviceExecutableRunsOnTheHostWithItsArgument) {
