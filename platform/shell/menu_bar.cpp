@@ -297,6 +297,9 @@ void MenuBar::release(POINT client) {
     if (index < 0 || buttonAt(client) != index) {
         return;
     }
+    if (!IsWindowEnabled(owner_)) {
+        return; // a modal box came up while the button was held
+    }
     MenuBarButton& b = buttons_[static_cast<std::size_t>(index)];
     if (inGroup(b)) {
         check(index, true);
@@ -455,6 +458,11 @@ LRESULT MenuBar::onPaint(UINT, WPARAM, LPARAM) {
 }
 
 LRESULT MenuBar::onLButtonDown(UINT, WPARAM, LPARAM lParam) {
+    // The bar is a window of its own, so a modal box that disables its frame does not disable it;
+    // it is still part of that frame and does nothing while the frame is disabled.
+    if (!IsWindowEnabled(owner_)) {
+        return 0;
+    }
     POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     int i = buttonAt(p);
     if (i >= 0) {
