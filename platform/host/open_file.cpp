@@ -17,34 +17,11 @@ namespace host {
 
 namespace {
 
-// As much as a calendar file may hold; the importer's own limit for files.
-constexpr std::size_t maxInputBytes = 256u << 20;
 // The box shows this many problems; the rest are on stderr.
 constexpr std::size_t problemsShown = 8;
 
 std::string counted(int count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-poom::ImportResult importInput(const poom::TimeZonePolicy& policy) {
-    std::string text;
-    char buffer[65536];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-        if (text.size() > maxInputBytes) {
-            poom::ImportResult result;
-            result.refused = true;
-            result.message = "stdin: larger than the 256 MiB a calendar file may be";
-            return result;
-        }
-    }
-    if (std::cin.bad()) {
-        poom::ImportResult result;
-        result.refused = true;
-        result.message = "stdin: cannot be read";
-        return result;
-    }
-    return poom::importText(text, "stdin", policy);
 }
 
 // The importer names the file as it was given; the small screen gets its name alone.
@@ -88,7 +65,7 @@ OpenedFile importForOpening(const std::string& file) {
         result.refused = true;
         result.message = "the device's store cannot be opened; nothing was imported";
     } else {
-        result = file == "-" ? importInput(poom::TimeZonePolicy())
+        result = file == "-" ? poom::importStream(std::cin, "stdin", poom::TimeZonePolicy())
                              : poom::importFile(file, poom::TimeZonePolicy());
     }
     const std::string given = file == "-" ? "stdin" : std::filesystem::path(file).string();

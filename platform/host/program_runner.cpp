@@ -155,6 +155,17 @@ HWND mainWindow(DWORD programThread) {
     return owned != nullptr ? owned : hidden;
 }
 
+// Runs a script to its end, then stops the program; a bad line sets `scriptFailed`.
+void runScriptToEnd(const std::string& script, std::atomic<bool>& scriptFailed) {
+    auto result = automation::runScript(script);
+    if (!result.ok) {
+        std::fprintf(stderr, "daywarden: %s:%d: %s\n", script.c_str(), result.line, result.error.c_str());
+        scriptFailed = true;
+    }
+    stopRequested = true;
+    mainLoopWake.wake();
+}
+
 // daywarden --reminders: the device's reminder service alone, until a signal (or the end of its
 // script) stops it. It fires to the desktop only, and leaves the firing to a process of the device
 // that shows them on its screen while one runs.
@@ -172,16 +183,7 @@ int runReminders(const Options& options) {
     std::atomic<bool> scriptFailed{false};
     std::thread script;
     if (options.script) {
-        script = std::thread([&] {
-            auto result = automation::runScript(*options.script);
-            if (!result.ok) {
-                std::fprintf(stderr, "daywarden: %s:%d: %s\n", options.script->c_str(), result.line,
-                             result.error.c_str());
-                scriptFailed = true;
-            }
-            stopRequested = true;
-            mainLoopWake.wake();
-        });
+        script = std::thread([&] { runScriptToEnd(*options.script, scriptFailed); });
     }
     while (!stopRequested) {
         mainLoopWake.wait(std::chrono::milliseconds(untilNextMinute()));
@@ -335,14 +337,7 @@ std::thread startScript(const Options& options, const std::optional<OpenedFile>&
         if (!options.script) {
             return;
         }
-        auto result = automation::runScript(*options.script);
-        if (!result.ok) {
-            std::fprintf(stderr, "daywarden: %s:%d: %s\n", options.script->c_str(), result.line,
-                         result.error.c_str());
-            scriptFailed = true;
-        }
-        stopRequested = true;
-        mainLoopWake.wake();
+        runScriptToEnd(*options.script, scriptFailed);
     });
 }
 

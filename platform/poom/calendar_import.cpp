@@ -1,6 +1,7 @@
 #include "poom/calendar_import.h"
 
 #include <fstream>
+#include <istream>
 #include <map>
 #include <set>
 
@@ -191,6 +192,26 @@ ImportResult importFile(const std::filesystem::path& path, const TimeZonePolicy&
         return result;
     }
     return importText(text, path.string(), policy);
+}
+
+ImportResult importStream(std::istream& in, const std::string& name, const TimeZonePolicy& policy) {
+    ImportResult result;
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxFileBytes) {
+            result.refused = true;
+            result.message = name + ": larger than the 256 MiB a calendar file may be";
+            return result;
+        }
+    }
+    if (in.bad()) {
+        result.refused = true;
+        result.message = name + ": cannot be read";
+        return result;
+    }
+    return importText(text, name, policy);
 }
 
 } // namespace poom

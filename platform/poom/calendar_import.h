@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,7 @@ bool saveParsed(sql::Connection& connection, ParsedCalendar& parsed, const std::
 
 ImportResult importText(std::string_view text, const std::string& name, const TimeZonePolicy& policy);
 ImportResult importFile(const std::filesystem::path& file, const TimeZonePolicy& policy);
+// Reads `in` to its end (standard input, say) under the same size limit as a file.
+ImportResult importStream(std::istream& in, const std::string& name, const TimeZonePolicy& policy);
 
 } // namespace poom

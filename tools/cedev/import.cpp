@@ -13,32 +13,8 @@ namespace cedev {
 
 namespace {
 
-// As much as a calendar file may hold.
-constexpr std::size_t maxInputBytes = 256u << 20;
-
 std::string counted(int count, const char* what) {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-poom::ImportResult importInput(const poom::TimeZonePolicy& policy) {
-    std::string text;
-    char buffer[65536];
-    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
-        if (text.size() > maxInputBytes) {
-            poom::ImportResult result;
-            result.refused = true;
-            result.message = "stdin: larger than the 256 MiB a calendar file may be";
-            return result;
-        }
-    }
-    if (std::cin.bad()) {
-        poom::ImportResult result;
-        result.refused = true;
-        result.message = "stdin: cannot be read";
-        return result;
-    }
-    return poom::importText(text, "stdin", policy);
 }
 
 int import(Context& context) {
@@ -59,7 +35,8 @@ int import(Context& context) {
         return Failure;
     int status = Ok;
     for (const std::string& file : files) {
-        poom::ImportResult result = file == "-" ? importInput(*policy) : poom::importFile(file, *policy);
+        poom::ImportResult result =
+            file == "-" ? poom::importStream(std::cin, "stdin", *policy) : poom::importFile(file, *policy);
         for (const std::string& problem : result.problems)
             context.err() << "cedev import: " << problem << '\n';
         if (result.refused) {
