@@ -210,7 +210,6 @@ bool Button::processMessage(winlib::Message& m) {
     static constexpr winlib::MessageMap map{
         winlib::chain<TextControl>(),
         winlib::on(WM_SETTEXT, &B::onDefaultThenRedraw),
-        winlib::on(WM_ENABLE, &B::onDefaultThenRedraw),
         winlib::on(WM_GETDLGCODE, &B::onGetDlgCode),
         winlib::on(WM_LBUTTONDOWN, &B::onLButtonDown),
         winlib::on(WM_LBUTTONDBLCLK, &B::onLButtonDown),

@@ -40,6 +40,7 @@ void detachControl(HWND window) {
 bool Control::processMessage(winlib::Message& m) {
     static constexpr winlib::MessageMap map{
         winlib::on(WM_LBUTTONDOWN, &Control::onTap),
+        winlib::on(WM_ENABLE, &Control::onEnable),
     };
     return map.dispatch(*this, m);
 }
@@ -53,6 +54,14 @@ LRESULT Control::onTap(UINT, WPARAM, LPARAM, bool& handled) {
     if (takesFocusOnTap()) {
         SetFocus(window_);
     }
+    handled = false;
+    return 0;
+}
+
+LRESULT Control::onEnable(UINT, WPARAM, LPARAM, bool& handled) {
+    // Controls grey their ink, fields their face, while disabled: the old look must not stay on
+    // the screen until something else happens to repaint the control.
+    redraw();
     handled = false;
     return 0;
 }

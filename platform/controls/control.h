@@ -26,7 +26,8 @@ public:
 
     HWND window() const { return window_; }
     // The base's lines: a tap focuses a control that takes the focus, before the control's own
-    // handler sees the tap.
+    // handler sees the tap; a control enabled or disabled is drawn again, and the message goes on
+    // to the control's own lines.
     bool processMessage(winlib::Message& m) override;
     // The answer to a message: the map's, else the default window procedure's.
     LRESULT answer(UINT message, WPARAM wParam, LPARAM lParam);
@@ -47,8 +48,8 @@ protected:
     virtual bool takesFocusOnTap() const { return false; }
     // Invalidates the whole client area.
     void redraw(bool erase = true) const { InvalidateRect(window_, nullptr, erase ? TRUE : FALSE); }
-    // A handler for a message that changes what the control shows (WM_SETTEXT, WM_ENABLE): the
-    // default window procedure's answer, then a redraw.
+    // A handler for a message that changes what the control shows (WM_SETTEXT): the default
+    // window procedure's answer, then a redraw.
     LRESULT onDefaultThenRedraw(UINT message, WPARAM wParam, LPARAM lParam);
     // The colour of the control's text: grey while the control is disabled.
     COLORREF inkColour() const;
@@ -62,6 +63,7 @@ protected:
 
 private:
     LRESULT onTap(UINT, WPARAM, LPARAM, bool& handled);
+    LRESULT onEnable(UINT, WPARAM, LPARAM, bool& handled);
 
     HWND window_;
 };
