@@ -1,5 +1,5 @@
 # Static linking for a host tool whose runs are short (cedev): resolving libstdc++, ICU, libical and
-# SQLite in the dynamic loader took most of a one-day listing. Only the C library stays shared.
+# SQLite in the dynamic loader took most of a one-day listing.
 #
 #   dw_link_static(TARGET)
 #
@@ -11,8 +11,39 @@
 # them. The program is linked position-dependent: a static ICU has thousands of relocations that a
 # position-independent program would apply at every start.
 #
-# Run as a script (cmake -DDW_PROGRAM=file -DDW_READELF=readelf -P StaticLink.cmake), the module is
-# that check.
+# Where the C library's archive links (DW_STATIC_LIBC, on by default), the program is linked fully
+# static: no dynamic loader runs at its start, mapping the C library and libm and binding their
+# symbols. A fully static link refuses any shared library on its line, so the link runs through
+# this module as a launcher that leaves out the shared libraries the platform modules name; their
+# archives are on the line already. The program must then not call what the static C library can
+# only do by loading modules at run time (the name service: getpwnam, getaddrinfo).
+#
+# Run as a script, the module is that check (cmake -DDW_PROGRAM=file -DDW_READELF=readelf -P
+# StaticLink.cmake) or that launcher (cmake -DDW_LAUNCH=link -P StaticLink.cmake -- COMMAND...).
+
+if(CMAKE_SCRIPT_MODE_FILE AND DW_LAUNCH)
+    set(command)
+    set(after_dashes FALSE)
+    math(EXPR last "${CMAKE_ARGC} - 1")
+    foreach(index RANGE ${last})
+        set(argument "${CMAKE_ARGV${index}}")
+        if(after_dashes)
+            if(NOT argument MATCHES "\\.so(\\.[0-9]+)*$")
+                list(APPEND command "${argument}")
+            endif()
+        elseif(argument STREQUAL "--")
+            set(after_dashes TRUE)
+        endif()
+    endforeach()
+    if(NOT command)
+        message(FATAL_ERROR "static link launcher: no command after --")
+    endif()
+    execute_process(COMMAND ${command} RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "static link failed: ${failed}")
+    endif()
+    return()
+endif()
 
 if(CMAKE_SCRIPT_MODE_FILE)
     execute_process(COMMAND ${DW_READELF} --dynamic ${DW_PROGRAM} OUTPUT_VARIABLE dynamic
@@ -29,6 +60,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
                             "what the shared library gives (configure with -DDW_STATIC_CEDEV=OFF to "
                             "link it dynamically)")
     endif()
+    if(DW_FULLY_STATIC)
+        execute_process(COMMAND ${DW_READELF} --program-headers ${DW_PROGRAM} OUTPUT_VARIABLE headers)
+        if(headers MATCHES "INTERP")
+            message(FATAL_ERROR "static link check: ${DW_PROGRAM} still asks for the dynamic loader "
+                                "(configure with -DDW_STATIC_LIBC=OFF to link the C library dynamically)")
+        endif()
+    endif()
     return()
 endif()
 
@@ -43,6 +81,7 @@ if(DW_SANITIZE OR "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsani
 endif()
 option(DW_STATIC_CEDEV "Link cedev statically against ICU, libical, SQLite and the C++ runtime"
        ${dw_static_default})
+option(DW_STATIC_LIBC "With DW_STATIC_CEDEV, link cedev against the C library's archive too" ON)
 
 # The archive lib<name>.a beside the shared library in `directories`, else anywhere the linker
 # looks; its path in `var`, or <var>-NOTFOUND.
@@ -103,13 +142,25 @@ function(dw_link_static target)
     target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${group}>" ${CMAKE_DL_LIBS} Threads::Threads m)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc LINKER:--as-needed
                         $<$<BOOL:${DW_HAVE_NO_PIE}>:-no-pie>)
-    message(STATUS "${target}: linked statically against ICU, libical, SQLite and the C++ runtime")
+    set(static_libc OFF)
+    if(DW_STATIC_LIBC AND DW_HAVE_NO_PIE)
+        check_linker_flag(CXX "-static" DW_HAVE_STATIC_LIBC)
+        set(static_libc ${DW_HAVE_STATIC_LIBC})
+    endif()
+    if(static_libc)
+        target_link_options(${target} PRIVATE -static)
+        set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -DDW_LAUNCH=link -P
+                                                                   ${CMAKE_CURRENT_FUNCTION_LIST_FILE} --)
+        message(STATUS "${target}: linked fully static, the C library included")
+    else()
+        message(STATUS "${target}: linked statically against ICU, libical, SQLite and the C++ runtime")
+    endif()
     if(NOT CMAKE_READELF)
         message(STATUS "${target}: linked statically; no readelf to check the result")
         return()
     endif()
     add_custom_command(TARGET ${target} POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -DDW_PROGRAM=$<TARGET_FILE:${target}> -DDW_READELF=${CMAKE_READELF}
-                               -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+                               -DDW_FULLY_STATIC=${static_libc} -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
                        VERBATIM)
 endfunction()

@@ -1,7 +1,9 @@
 // cedev's sync commands run in cedev-sync, the program installed beside cedev, so that cedev's own
 // process loads no network library.
 #include <cstdlib>
+#include <elf.h>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +19,38 @@ fs::path tools() {
     return fs::path(dir ? dir : ".") / "tools";
 }
 
+// Whether the program names a dynamic loader (a PT_INTERP header); a fully static one loads nothing.
+bool asksForLoader(const fs::path& program) {
+    std::ifstream in(program, std::ios::binary);
+    Elf64_Ehdr header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    EXPECT_TRUE(in && header.e_ident[EI_CLASS] == ELFCLASS64) << program;
+    for (int i = 0; in && i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + i * header.e_phentsize));
+        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (in && segment.p_type == PT_INTERP)
+            return true;
+    }
+    return false;
+}
+
 TEST(SyncProgram, CedevLoadsNoNetworkLibraryButKnowsTheSyncCommands) {
-    // The dynamic loader lists what it would load and stops (what ldd does).
-    support::RunResult loaded =
-        support::run({(tools() / "cedev").string(), "--version"}, {{"LD_TRACE_LOADED_OBJECTS", "1"}});
-    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    ASSERT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out;
-    EXPECT_EQ(loaded.out.find("libcurl"), std::string::npos) << loaded.out;
-    EXPECT_EQ(loaded.out.find("libxml2"), std::string::npos) << loaded.out;
+    if (asksForLoader(tools() / "cedev")) {
+        // The dynamic loader lists what it would load and stops (what ldd does).
+        support::RunResult loaded =
+            support::run({(tools() / "cedev").string(), "--version"}, {{"LD_TRACE_LOADED_OBJECTS", "1"}});
+        ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+        ASSERT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out;
+        EXPECT_EQ(loaded.out.find("libcurl"), std::string::npos) << loaded.out;
+        EXPECT_EQ(loaded.out.find("libxml2"), std::string::npos) << loaded.out;
+    } else {
+        // Nothing is loaded; neither library may be linked into the program itself.
+        std::ifstream in(tools() / "cedev", std::ios::binary);
+        std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(program.find("curl_easy_"), std::string::npos);
+        EXPECT_EQ(program.find("xmlReadMemory"), std::string::npos);
+    }
 
     support::RunResult help = support::run({(tools() / "cedev").string(), "--help"});
     for (const char* command : {"  sync  ", "  sync add  ", "  sync list  ", "  sync remove  "})
