@@ -130,6 +130,76 @@ bool hasRollbackJournal(const std::filesystem::path& path) {
     return std::filesystem::exists(path.string() + "-journal", ec) || ec;
 }
 
+// A write-ahead log with content beside the file: some connection has written to the registry
+// since it was last checkpointed, or a crash left pages in it. An empty log holds nothing.
+bool walHoldsPages(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path.string() + "-wal", ec);
+    if (ec)
+        return ec != std::errc::no_such_file_or_directory;
+    return size > 0;
+}
+
+// The absolute `path` as an SQLite URI that reads the file as it stands, without locks or a WAL
+// index.
+std::string immutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char digits[] = "0123456789abcdef";
+            uri += '%';
+            uri += digits[static_cast<unsigned char>(c) >> 4];
+            uri += digits[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// The quick look at a registry whose file holds all of it (no write-ahead log with pages beside
+// it), as most processes find it: read as it stands, it needs no -wal and -shm files made and
+// removed again. Only a right tag counts; anything else is left to the full check, which says
+// what is wrong.
+bool tagReadsRightUnopened(const std::filesystem::path& path) {
+    if (walHoldsPages(path))
+        return false;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        return false;
+    std::string ignored;
+    {
+        auto look = sql::Connection::open(immutableUri(absolute), sql::Connection::Mode::ReadOnly,
+                                          std::chrono::milliseconds(0), ignored);
+        if (!look || !checkSchema(path, *look, ignored))
+            return false;
+    }
+    // A writer that came meanwhile may have checkpointed pages under the read.
+    return !walHoldsPages(path);
+}
+
+// What every writable connection to the registry gets: the alert for a write it could not take,
+// foreign keys, and WAL mode, which lets several processes share the file.
+bool setUp(const std::filesystem::path& path, sql::Connection& db, bool wal, std::string& error) {
+    // The user hears of a write the registry could not take.
+    db.setWriteFailure([](sql::Connection& connection, int code) {
+        std::string file = connection.filename();
+        sql::alertWriteFailure(file.empty() ? "registry" : file, "the registry", "settings were not saved",
+                               code);
+    });
+    std::string why;
+    // Setting WAL mode reads the file's header under a lock; a registry made here is in it already.
+    const char* setup =
+        wal ? "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL"
+            : "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
+    if (!db.exec(setup, why)) {
+        error = describe(path, "cannot be set up: " + why);
+        return false;
+    }
+    return true;
+}
+
 // A value's type and data from `first` on.
 void readValue(const Statement& row, int first, Value& value) {
     value.type = static_cast<DWORD>(row.integer(first));
@@ -152,8 +222,13 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     bool exists = false, wal = false;
     if (!checkFile(path, create, exists, wal, error))
         return nullptr;
+    // Many processes (a cedev command listing a day) read nothing from the registry: the
+    // connection they would share it through is made at the first use.
+    bool journal = exists && hasRollbackJournal(path);
+    if (exists && wal && !journal && tagReadsRightUnopened(path))
+        return std::unique_ptr<Store>(new Store(path, nullptr));
     std::string openError;
-    if (exists && hasRollbackJournal(path)) {
+    if (journal) {
         // A writable connection's first read would roll the journal back into the file: the tag
         // is read through a read-only one first, which leaves a database of someone else's as it is.
         auto look = sql::Connection::open(path, sql::Connection::Mode::ReadOnly, busyTimeout, openError);
@@ -175,21 +250,9 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     // Reading writes nothing, so the one connection that the store keeps checks the tag too.
     if (exists && !checkSchema(path, *db, error))
         return nullptr;
-    // The user hears of a write the registry could not take.
-    db->setWriteFailure([](sql::Connection& connection, int code) {
-        std::string file = connection.filename();
-        sql::alertWriteFailure(file.empty() ? "registry" : file, "the registry", "settings were not saved",
-                               code);
-    });
-    std::string why;
-    // Setting WAL mode reads the file's header under a lock; a registry made here is in it already.
-    const char* setup =
-        wal ? "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL"
-            : "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL";
-    if (!db->exec(setup, why)) {
-        error = describe(path, "cannot be set up: " + why);
+    if (!setUp(path, *db, wal, error))
         return nullptr;
-    }
+    std::string why;
     if (!exists) {
         Transaction create(*db, Transaction::Kind::Write);
         if (!create.isActive() || !db->exec(schemaSql, why) || !create.commit()) {
@@ -198,6 +261,17 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
         }
     }
     return std::unique_ptr<Store>(new Store(path, std::move(db)));
+}
+
+bool Store::connect() {
+    if (db_)
+        return true;
+    std::string error;
+    auto db = sql::Connection::open(path_, sql::Connection::Mode::ReadWrite, busyTimeout, error);
+    if (!db || !setUp(path_, *db, true, error))
+        return false;
+    db_ = std::move(db);
+    return true;
 }
 
 LONG Store::ready(const Transaction& txn, KeyId key, LONG cannot) {
@@ -241,6 +315,8 @@ bool Store::touch(KeyId key) {
 
 LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId& key, bool& created) {
     created = false;
+    if (!connect())
+        return ERROR_CANTWRITE;
     Transaction txn(*db_, Transaction::Kind::Write);
     if (LONG status = ready(txn, parent, ERROR_CANTWRITE))
         return status;
@@ -274,6 +350,8 @@ LONG Store::createKey(KeyId parent, std::span<const std::u16string> path, KeyId&
 }
 
 LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& key) {
+    if (!connect())
+        return ERROR_CANTREAD;
     Transaction txn(*db_, Transaction::Kind::Read);
     if (LONG status = ready(txn, parent, ERROR_CANTREAD))
         return status;
@@ -284,6 +362,8 @@ LONG Store::openKey(KeyId parent, std::span<const std::u16string> path, KeyId& k
 }
 
 LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
+    if (!connect())
+        return ERROR_CANTWRITE;
     Transaction txn(*db_, Transaction::Kind::Write);
     if (LONG status = ready(txn, parent, ERROR_CANTWRITE))
         return status;
@@ -302,6 +382,8 @@ LONG Store::deleteKey(KeyId parent, std::span<const std::u16string> path) {
 }
 
 LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
+    if (!connect())
+        return ERROR_CANTREAD;
     Transaction txn(*db_, Transaction::Kind::Read);
     if (LONG status = ready(txn, key, ERROR_CANTREAD))
         return status;
@@ -320,6 +402,8 @@ LONG Store::queryValue(KeyId key, std::u16string_view name, Value& value) {
 }
 
 LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data) {
+    if (!connect())
+        return ERROR_CANTWRITE;
     Transaction txn(*db_, Transaction::Kind::Write);
     if (LONG status = ready(txn, key, ERROR_CANTWRITE))
         return status;
@@ -336,6 +420,8 @@ LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<
 }
 
 LONG Store::deleteValue(KeyId key, std::u16string_view name) {
+    if (!connect())
+        return ERROR_CANTWRITE;
     Transaction txn(*db_, Transaction::Kind::Write);
     if (LONG status = ready(txn, key, ERROR_CANTWRITE))
         return status;
@@ -351,6 +437,8 @@ LONG Store::deleteValue(KeyId key, std::u16string_view name) {
 }
 
 LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
+    if (!connect())
+        return ERROR_CANTREAD;
     Transaction txn(*db_, Transaction::Kind::Read);
     if (LONG status = ready(txn, key, ERROR_CANTREAD))
         return status;
@@ -371,6 +459,8 @@ LONG Store::enumSubkey(KeyId key, DWORD index, SubkeyInfo& subkey) {
 }
 
 LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value) {
+    if (!connect())
+        return ERROR_CANTREAD;
     Transaction txn(*db_, Transaction::Kind::Read);
     if (LONG status = ready(txn, key, ERROR_CANTREAD))
         return status;
@@ -393,6 +483,8 @@ LONG Store::enumValue(KeyId key, DWORD index, std::u16string& name, Value& value
 std::uint64_t Store::changeVersion() {
     // data_version moves when another connection commits; total_changes counts this connection's
     // own row changes. Both only grow, so their combination moves whenever either does.
+    if (!connect())
+        return 0;
     Statement version(db_->handle(), "PRAGMA data_version");
     std::uint64_t others = 0;
     if (version.step() == Statement::Step::Row)
@@ -401,7 +493,7 @@ std::uint64_t Store::changeVersion() {
 }
 
 std::uint64_t Store::ownChanges() const {
-    return db_->totalChanges();
+    return db_ ? db_->totalChanges() : 0;
 }
 
 } // namespace registry

@@ -57,8 +57,12 @@ public:
     std::uint64_t ownChanges() const;
 
 private:
+    // `db` null: the registry was checked and is connected to at its first use.
     Store(std::filesystem::path path, std::unique_ptr<sql::Connection> db)
         : path_(std::move(path)), db_(std::move(db)) {}
+
+    // Makes the connection when there is none yet; false when it cannot be made.
+    bool connect();
 
     // Whether an operation on `key` may go on in `txn`: ERROR_SUCCESS; `cannot` when the
     // transaction did not begin; ERROR_KEY_DELETED when the key is gone.

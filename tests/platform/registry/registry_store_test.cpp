@@ -149,6 +149,54 @@ TEST(RegistryStore, ARegistryOutOfWalModeIsPutBackIntoIt) {
     EXPECT_TRUE(walHeader());
 }
 
+// A registry that no process has open is checked as it stands in its file: attaching makes no -wal
+// and -shm files (most processes never read a value), the first use connects.
+TEST(RegistryStore, AnUnopenedRegistryIsCheckedInPlaceAndConnectedToAtItsFirstUse) {
+    support::TempDir dir;
+    const auto path = dir.path() / "registry.db";
+    ASSERT_EQ(registry::attach(path), std::nullopt);
+    DWORD value = 7;
+    ASSERT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                             sizeof value),
+              ERROR_SUCCESS);
+    registry::detach();
+    ASSERT_EQ(entries(dir.path()), std::vector<std::string>{"registry.db"});
+
+    ASSERT_EQ(registry::attach(path, registry::IfMissing::Fail), std::nullopt);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"registry.db"});
+    DWORD read = 0, bytes = sizeof read;
+    EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, u"Kept", nullptr, nullptr, reinterpret_cast<BYTE*>(&read),
+                               &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(read, 7u);
+    value = 8;
+    EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                             sizeof value),
+              ERROR_SUCCESS);
+    registry::detach();
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"registry.db"});
+}
+
+// What another connection committed to the log and not yet to the file counts in the check: a
+// registry whose newer format is still only in its -wal is refused as well.
+TEST(RegistryStore, TheCheckReadsWhatIsStillInTheLog) {
+    support::TempDir dir;
+    const auto path = dir.path() / "registry.db";
+    ASSERT_EQ(registry::attach(path), std::nullopt);
+    registry::detach();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA wal_autocheckpoint = 0;"
+                           "UPDATE registry_format SET value = 99 WHERE name = 'version'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::optional<std::string> error = registry::attach(path);
+    sqlite3_close(other);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("newer"), std::string::npos) << *error;
+}
+
 TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
     support::TempDir dir;
     const auto path = dir.path() / "registry.db";
