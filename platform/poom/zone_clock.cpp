@@ -6,13 +6,35 @@
 #include <ctime>
 #include <filesystem>
 
+#include "poom/tzif_zone.h"
+#include "poom/zone_files.h"
+
 namespace poom {
 
 namespace {
 
-// Outside these years libical's zone arithmetic is not to be trusted (and time_t may not hold it).
+// Outside these years libical's zone arithmetic is not to be trusted (and time_t may not hold it);
+// the store's times came through it, so they stay refused here too.
 bool convertible(const CivilTime& c) {
     return c.year >= 1800 && c.year <= 9000;
+}
+
+const TzifZone utcZone;
+
+bool isUtcName(const std::string& name) {
+    return name == "UTC" || name == "Etc/UTC" || name == "Z" || name == "GMT";
+}
+
+// The zone database's name in a TZID of libical's own form; empty when it is not one.
+std::string locationOfLibicalTzid(const std::string& tzid) {
+    icaltimezone* found = icaltimezone_get_builtin_timezone_from_tzid(tzid.c_str());
+    icalerror_clear_errno();
+    if (!found)
+        return {};
+    if (found == icaltimezone_get_utc_timezone())
+        return "UTC";
+    const char* location = icaltimezone_get_location(found);
+    return location ? location : "";
 }
 
 } // namespace
@@ -20,19 +42,19 @@ bool convertible(const CivilTime& c) {
 std::optional<ZoneClock> ZoneClock::named(const std::string& name) {
     if (name.empty() || name.size() > 256)
         return std::nullopt;
-    icaltimezone* found = name == "UTC" || name == "Etc/UTC" || name == "Z"
-                              ? icaltimezone_get_utc_timezone()
-                              : icaltimezone_get_builtin_timezone(name.c_str());
-    if (!found)
-        found = icaltimezone_get_builtin_timezone_from_tzid(name.c_str());
-    icalerror_clear_errno();
-    if (!found)
-        return std::nullopt;
+    // A day's listing names its zones as the store keeps them and reads them from the database
+    // alone; only a TZID written the way libical writes its own goes through libical.
+    std::string location = !name.empty() && name[0] == '/' ? locationOfLibicalTzid(name) : name;
     ZoneClock clock;
-    const char* location =
-        found == icaltimezone_get_utc_timezone() ? "UTC" : icaltimezone_get_location(found);
-    clock.name_ = location ? location : name;
-    clock.zone_ = found;
+    if (isUtcName(location)) {
+        clock.name_ = "UTC";
+        clock.zone_ = &utcZone;
+        return clock;
+    }
+    clock.zone_ = zoneFile(location);
+    if (!clock.zone_)
+        return std::nullopt;
+    clock.name_ = location;
     return clock;
 }
 
@@ -42,22 +64,22 @@ ZoneClock ZoneClock::forStored(const std::string& name) {
     return ZoneClock();
 }
 
+_icaltimezone* ZoneClock::zone() const {
+    if (!zone_)
+        return nullptr;
+    if (zone_ == &utcZone)
+        return icaltimezone_get_utc_timezone();
+    icaltimezone* found = icaltimezone_get_builtin_timezone(name_.c_str());
+    icalerror_clear_errno();
+    return found;
+}
+
 std::optional<long long> ZoneClock::toUtc(LocalSeconds wall) const {
     CivilTime c = civilFromSeconds(wall);
     if (!convertible(c))
         return std::nullopt;
-    if (zone_) {
-        icaltimetype t = icaltime_null_time();
-        t.year = c.year;
-        t.month = c.month;
-        t.day = c.day;
-        t.hour = c.hour;
-        t.minute = c.minute;
-        t.second = c.second;
-        time_t utc = icaltime_as_timet_with_zone(t, zone_);
-        icalerror_clear_errno();
-        return static_cast<long long>(utc);
-    }
+    if (zone_)
+        return zone_->toUtc(wall);
     std::tm parts{};
     parts.tm_year = c.year - 1900;
     parts.tm_mon = c.month - 1;
@@ -76,9 +98,7 @@ std::optional<LocalSeconds> ZoneClock::fromUtc(long long utc) const {
     if (zone_) {
         if (utc < -5364662400LL || utc > 221845392000LL) // 1800 to 9000
             return std::nullopt;
-        icaltimetype local = icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, zone_);
-        icalerror_clear_errno();
-        return secondsFromCivil({local.year, local.month, local.day, local.hour, local.minute, local.second});
+        return zone_->fromUtc(utc);
     }
     time_t when = static_cast<time_t>(utc);
     std::tm parts{};
@@ -89,7 +109,7 @@ std::optional<LocalSeconds> ZoneClock::fromUtc(long long utc) const {
 }
 
 std::optional<LocalSeconds> convertWallClock(LocalSeconds wall, const ZoneClock& from, const ZoneClock& to) {
-    if (from.zone() == to.zone() && !from.isHost())
+    if (from.sameZone(to) && !from.isHost())
         return wall;
     std::optional<long long> utc = from.toUtc(wall);
     if (!utc)

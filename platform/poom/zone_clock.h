@@ -1,7 +1,7 @@
 // Wall-clock times of named time zones and the instants they stand for. A series is repeated in
 // its own zone (where its wall-clock time stays put across daylight-saving changes) and each
-// occurrence is then shown in the device's zone; both are zones of libical's built-in database
-// (the system's zoneinfo), "UTC", or the host's local time.
+// occurrence is then shown in the device's zone; both are zones of the system's zone database
+// (the TZif files libical's built-in zones come from), "UTC", or the host's local time.
 #pragma once
 
 #include <optional>
@@ -13,11 +13,14 @@ struct _icaltimezone;
 
 namespace poom {
 
+class TzifZone;
+
 class ZoneClock {
 public:
     // The host's local time (localtime(), so $TZ counts).
     ZoneClock() = default;
-    // "UTC" or a zone of the database ("Europe/Berlin"); null when libical knows no such zone.
+    // "UTC" or a zone of the database ("Europe/Berlin", or as libical names its built-in zones,
+    // "/freeassociation.sourceforge.net/Europe/Berlin"); null when the database has no such zone.
     static std::optional<ZoneClock> named(const std::string& name);
     // The zone the store keeps for a name: the database's own name, "UTC", or the host's zone
     // for an empty name.
@@ -25,16 +28,20 @@ public:
 
     bool isHost() const { return zone_ == nullptr; }
     const std::string& name() const { return name_; } // empty for the host's zone
-    _icaltimezone* zone() const { return zone_; }
+    // libical's built-in zone of the same name, for what libical itself must be handed (a
+    // file's zone definitions); null for the host's zone. Owned by libical.
+    _icaltimezone* zone() const;
 
     // The instant (seconds since 1970 UTC) of a wall-clock time of this zone; a time that the
     // zone skips (the hour clocks spring forward) counts as the offset before it.
     std::optional<long long> toUtc(LocalSeconds wall) const;
     std::optional<LocalSeconds> fromUtc(long long utc) const;
 
+    bool sameZone(const ZoneClock& other) const { return zone_ == other.zone_; }
+
 private:
     std::string name_;
-    _icaltimezone* zone_ = nullptr; // libical's built-in zone, owned by libical
+    const TzifZone* zone_ = nullptr; // kept by the zone database for the whole run
 };
 
 // The same instant's wall-clock time in another zone.

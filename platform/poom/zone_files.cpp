@@ -1,0 +1,82 @@
+#include "poom/zone_files.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace poom {
+
+namespace {
+
+// Where libical looks, in its order: the first folder that holds a zone table.
+const std::string& databaseFolder() {
+    static const std::string folder = [] {
+        for (const char* candidate :
+             {"/usr/share/zoneinfo", "/usr/lib/zoneinfo", "/etc/zoneinfo", "/usr/share/lib/zoneinfo"})
+            if (::access((std::string(candidate) + "/zone.tab").c_str(), R_OK) == 0)
+                return std::string(candidate);
+        return std::string("/usr/share/zoneinfo");
+    }();
+    return folder;
+}
+
+// Larger than any zone file; a bigger one is not read.
+constexpr std::streamsize largestFile = 1 << 20;
+
+std::unique_ptr<TzifZone> readZoneFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestFile)
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return nullptr;
+    std::optional<TzifZone> zone = TzifZone::parse(bytes);
+    return zone ? std::make_unique<TzifZone>(std::move(*zone)) : nullptr;
+}
+
+bool nameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '+';
+}
+
+} // namespace
+
+bool isZoneFileName(std::string_view name) {
+    if (name.empty() || name.size() > 255)
+        return false;
+    bool partStarts = true;
+    for (char c : name) {
+        if (c == '/') {
+            if (partStarts)
+                return false;
+            partStarts = true;
+        } else if (nameCharacter(c)) {
+            partStarts = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStarts;
+}
+
+const TzifZone* zoneFile(std::string_view name) {
+    if (!isZoneFileName(name))
+        return nullptr;
+    // Never destroyed: clocks copied into other objects may outlive every static.
+    static std::mutex* lock = new std::mutex;
+    static auto* zones = new std::map<std::string, std::unique_ptr<TzifZone>, std::less<>>;
+    std::lock_guard<std::mutex> held(*lock);
+    if (auto found = zones->find(name); found != zones->end())
+        return found->second.get();
+    std::unique_ptr<TzifZone> zone = readZoneFile(databaseFolder() + "/" + std::string(name));
+    if (!zone)
+        return nullptr;
+    return zones->emplace(std::string(name), std::move(zone)).first->second.get();
+}
+
+} // namespace poom
