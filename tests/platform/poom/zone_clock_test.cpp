@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -266,6 +268,114 @@ TEST(ZoneClockTest, KnowsTheDatabasesZonesByTheNamesLibicalGives) {
     for (std::size_t i = 0; i < differences.size() && i < 20; ++i)
         text += differences[i] + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " differences, the first:\n" << text;
+}
+
+// What a wall-clock time means where the clocks jump: a skipped time lands before the change (it
+// reads in the offset after it), a repeated one reads in standard time, or in the offset after
+// the change where both are standard (Dublin's winter is its daylight time).
+TEST(ZoneClockTest, ReadsSkippedAndRepeatedTimesAsLibicalDoes) {
+    struct Case {
+        const char* zone;
+        int year, month, day, hour, minute;
+        const char* utc;
+    } cases[] = {
+        {"America/New_York", 2025, 3, 9, 2, 30, "2025-03-09 06:30:00"},
+        {"America/New_York", 2025, 11, 2, 1, 30, "2025-11-02 06:30:00"},
+        {"Europe/Berlin", 2025, 3, 30, 2, 30, "2025-03-30 00:30:00"},
+        {"Europe/Berlin", 2025, 10, 26, 2, 30, "2025-10-26 01:30:00"},
+        {"Europe/Dublin", 2025, 10, 26, 1, 30, "2025-10-26 00:30:00"},
+        {"Australia/Lord_Howe", 2025, 4, 6, 1, 45, "2025-04-05 15:15:00"},
+        {"America/New_York", 2100, 11, 7, 1, 30, "2100-11-07 06:30:00"},
+    };
+    for (const Case& c : cases) {
+        std::optional<ZoneClock> clock = ZoneClock::named(c.zone);
+        ASSERT_TRUE(clock) << c.zone;
+        std::optional<long long> utc =
+            clock->toUtc(*poom::secondsFromCivil({c.year, c.month, c.day, c.hour, c.minute, 0}));
+        ASSERT_TRUE(utc) << c.zone;
+        EXPECT_EQ(civilText(*utc), c.utc) << c.zone << " " << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+// Zone names come from calendar files: none may lead the clock to a file outside the database,
+// even where libical would have followed it.
+TEST(ZoneClockTest, RefusesNamesThatReachOutsideTheDatabase) {
+    const std::string refused[] = {"../zoneinfo/UTC", "../../../etc/passwd",    "/etc/passwd",
+                                   "/Europe/Berlin",  "Europe//Berlin",         "Europe/Berlin/",
+                                   "Europe/./Berlin", "posix/../Europe/Berlin", ".hidden",
+                                   "Europe/Berlin\n", std::string(300, 'A'),    ""};
+    for (const std::string& name : refused) {
+        EXPECT_FALSE(poom::isZoneFileName(name)) << name;
+        EXPECT_FALSE(ZoneClock::named(name)) << name;
+    }
+    EXPECT_TRUE(ZoneClock::named("America/Argentina/Buenos_Aires"));
+    EXPECT_TRUE(ZoneClock::named("Etc/GMT-14"));
+}
+
+// The footer's rule in the forms the database's files seldom or never use, each year's changes
+// worked out by hand.
+TEST(ZoneClockTest, FooterRulesGiveEachYearsChanges) {
+    struct Case {
+        const char* rule;
+        int year;
+        std::vector<poom::ZoneChange> changes;
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 2025, {{1743296400, 7200, true}, {1761440400, 3600, false}}},
+        // Southern: the year begins in summer time; half-hour offsets in angle-bracketed names.
+        {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+         2025,
+         {{1743865200, 37800, false}, {1759591800, 39600, true}}},
+        // Times before midnight of the date, and midnight.
+        {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 2025, {{1743296400, -3600, true}, {1761440400, -7200, false}}},
+        // No dates: the United States' rule.
+        {"EST5EDT", 2025, {{1741503600, -14400, true}, {1762063200, -18000, false}}},
+        // Julian days skip 29 February, zero-based ones count it.
+        {"<-03>3<-02>,J60/2,300/2", 2024, {{1709269200, -7200, true}, {1730001600, -10800, false}}},
+        {"<-03>3<-02>,J60/2,300/2", 2025, {{1740805200, -7200, true}, {1761624000, -10800, false}}},
+        {"<+0330>-3:30", 2025, {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<poom::PosixZoneRule> rule = poom::PosixZoneRule::parse(c.rule);
+        ASSERT_TRUE(rule) << c.rule;
+        std::vector<poom::ZoneChange> changes = rule->changesIn(c.year);
+        ASSERT_EQ(changes.size(), c.changes.size()) << c.rule;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            EXPECT_EQ(changes[i].utc, c.changes[i].utc) << c.rule << " change " << i;
+            EXPECT_EQ(changes[i].offset, c.changes[i].offset) << c.rule << " change " << i;
+            EXPECT_EQ(changes[i].daylight, c.changes[i].daylight) << c.rule << " change " << i;
+        }
+    }
+    for (const char* bad : {"", "CE", "CET", "CET-1CEST,M3.5.0", "CET-1CEST,M13.5.0,M10.5.0",
+                            "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "<+01-1",
+                            "CET-1CEST,M3.5.0,M10.5.0/3x", "CET-1CEST,J0,J365", "CET-168"})
+        EXPECT_FALSE(poom::PosixZoneRule::parse(bad)) << bad;
+}
+
+// A damaged file is no zone: every shortened copy of a real one, and one whose change names a
+// type it does not have.
+TEST(ZoneClockTest, RefusesDamagedZoneFiles) {
+    std::ifstream in("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    ASSERT_TRUE(poom::TzifZone::parse(bytes));
+    for (std::size_t length = 0; length < bytes.size(); ++length)
+        ASSERT_FALSE(poom::TzifZone::parse(std::string_view(bytes).substr(0, length))) << length << " bytes";
+
+    // The second header's counts, then the 64-bit data: the first change's type index follows
+    // the change times.
+    std::size_t v1 = 44;
+    auto count = [&](std::size_t header, int field) {
+        std::size_t at = header + 20 + 4 * field;
+        return static_cast<std::size_t>(
+            static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
+            static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+    };
+    std::size_t v1Size =
+        count(0, 3) * 5 + count(0, 4) * 6 + count(0, 5) + count(0, 2) * 8 + count(0, 1) + count(0, 0);
+    std::size_t v2 = v1 + v1Size;
+    std::string badType = bytes;
+    badType[v2 + 44 + count(v2, 3) * 8] = static_cast<char>(count(v2, 4));
+    EXPECT_FALSE(poom::TzifZone::parse(badType));
 }
 
 } // namespace
