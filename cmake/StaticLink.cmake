@@ -148,7 +148,9 @@ function(dw_link_static target)
         set(static_libc ${DW_HAVE_STATIC_LIBC})
     endif()
     if(static_libc)
-        target_link_options(${target} PRIVATE -static)
+        # The compiler leaves out the table of unwind entries in a static link; without it the first
+        # exception thrown in a run would sort all of the program's unwind entries.
+        target_link_options(${target} PRIVATE -static LINKER:--eh-frame-hdr)
         set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -DDW_LAUNCH=link -P
                                                                    ${CMAKE_CURRENT_FUNCTION_LIST_FILE} --)
         message(STATUS "${target}: linked fully static, the C library included")

@@ -78,6 +78,7 @@ std::optional<std::string> create(const std::filesystem::path& directory) {
 
 // True when `directory` should be created: it is missing or an empty folder.
 bool isNew(const std::filesystem::path& directory, std::optional<std::string>& error) {
+    const Layout layout(directory);
     std::error_code ec;
     auto status = std::filesystem::status(directory, ec);
     if (status.type() == std::filesystem::file_type::not_found)
@@ -94,6 +95,9 @@ bool isNew(const std::filesystem::path& directory, std::optional<std::string>& e
         error = fault(directory, std::string("no permission to use it: ") + std::strerror(errno));
         return false;
     }
+    // A folder with a device's marker is not empty; only one without is read through.
+    if (::access(layout.formatFile().c_str(), F_OK) == 0)
+        return false;
     bool empty = std::filesystem::is_empty(directory, ec);
     if (ec) {
         error = fault(directory, "cannot be read: " + ec.message());
