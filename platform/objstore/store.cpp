@@ -142,20 +142,13 @@ std::string schemaStamp(const std::string& text) {
     return out;
 }
 
-// Checks that the file is an object store of ours, or makes a new one of an empty file.
-// Whether the store is ours with every schema text of this build already run: a read, so that
-// opening a store never waits for a writer (WAL readers do not).
+// Whether the store is ours with every schema text of this build already run: one statement, a
+// read of its own, so that opening a store never waits for a writer (WAL readers do not).
 bool isCurrent(sql::Connection& connection, const std::string& stamp) {
-    sql::Transaction transaction(connection, sql::Transaction::Kind::Read);
-    if (!transaction.isActive())
-        return false;
-    sql::Statement format(connection.handle(), "SELECT value FROM meta WHERE key = 'format'");
-    if (!format.isValid() || format.step() != sql::Statement::Step::Row ||
-        crt::toUtf8(format.text(0)) != formatName)
-        return false;
-    sql::Statement known(connection.handle(), "SELECT value FROM meta WHERE key = 'schema'");
-    return known.isValid() && known.step() == sql::Statement::Step::Row &&
-           crt::toUtf8(known.text(0)) == stamp;
+    sql::Statement known(connection.handle(), "SELECT (SELECT value FROM meta WHERE key = 'format'), "
+                                              "(SELECT value FROM meta WHERE key = 'schema')");
+    return known.isValid() && known.step() == sql::Statement::Step::Row && known.utf8(0) == formatName &&
+           known.utf8(1) == stamp;
 }
 
 std::string stampOf(const std::vector<std::string>& schemas) {
@@ -165,6 +158,7 @@ std::string stampOf(const std::vector<std::string>& schemas) {
     return schemaStamp(all);
 }
 
+// Checks that the file is an object store of ours, or makes a new one of an empty file.
 bool prepare(sql::Connection& connection, const std::filesystem::path& path,
              const std::vector<std::string>& schemas, std::string& error) {
     if (isCurrent(connection, stampOf(schemas)))

@@ -139,6 +139,20 @@ bool branch(const ItemQuery& query, bool occurrence, const DateTextParser& parse
     window = Window{compiled.endAtLeast, compiled.startAtMost};
     if (query.kind == ItemKind::Appointment && query.includeRecurrences &&
         (compiled.startAtMost || compiled.endAtLeast)) {
+        const occurrences::Access access = occurrences::access();
+        if (occurrence && !access.spanTree) {
+            // No occurrence lasts longer than the longest, so one that reaches the window starts
+            // at most that long before it: a range of the start index.
+            if (compiled.startAtMost) {
+                values.emplace_back(*compiled.startAtMost);
+                where += " AND o.start <= ?" + std::to_string(values.size());
+            }
+            if (compiled.endAtLeast) {
+                values.emplace_back(*compiled.endAtLeast - access.longest);
+                where += " AND o.start >= ?" + std::to_string(values.size());
+            }
+            return true;
+        }
         spans = occurrence ? "occurrence_spans" : "appointment_spans";
         // The tree keeps whole minutes, widened outwards, so it finds a superset that the
         // condition itself then narrows.
@@ -367,6 +381,10 @@ bool runWindowedAppointments(sql::Connection& connection, const ItemQuery& query
             order = a.start < b.start ? -1 : a.start > b.start ? 1 : 0;
         if (order == 0)
             order = a.item.oid < b.item.oid ? -1 : a.item.oid > b.item.oid ? 1 : 0;
+        // Two occurrences of one series at one start (one moved onto the other): in the order
+        // they were expanded, the rule's own before the moved one, whichever way they were found.
+        if (order == 0)
+            order = a.item.row < b.item.row ? -1 : a.item.row > b.item.row ? 1 : 0;
         return descending ? order > 0 : order < 0;
     });
     found.reserve(rows.size());
@@ -521,11 +539,6 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
                fromClause(spans, "appointments", "a", "oid") + " WHERE " +
                (query.includeRecurrences ? "a.rule IS NULL" : "1") + where;
         if (query.includeRecurrences) {
-            std::string occurrenceWhere, occurrenceSpans;
-            std::optional<PropertyColumn> occurrenceKey;
-            if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceSpans, occurrenceKey,
-                        window, ofOccurrence, error))
-                return false;
             // The occurrences, the series they were expanded from and the search are read at one
             // moment of the store.
             snapshot.emplace(*connection);
@@ -535,6 +548,15 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
             }
             if (!coverWindow(*connection, window, error))
                 return false;
+            // After the cover, which tells how the occurrences of a window are found.
+            std::string occurrenceWhere, occurrenceSpans;
+            std::optional<PropertyColumn> occurrenceKey;
+            if (!branch(query, true, parseDate, values, occurrenceWhere, occurrenceSpans, occurrenceKey,
+                        window, ofOccurrence, error))
+                return false;
+            // Without the span tree the occurrences are found first, by their start, and their
+            // series' rows then by oid.
+            const char* seriesJoin = windowed && occurrenceSpans.empty() ? " CROSS JOIN" : " JOIN";
             // A search whose condition and order need nothing of the series' rows selects the
             // occurrences alone: their series' rows are read once while no series changes.
             const bool occurrencesOnly = windowed && ofOccurrence;
@@ -545,8 +567,8 @@ bool runQuery(const ItemQuery& query, const DateTextParser& parseDate, std::vect
             } else {
                 text += " UNION ALL SELECT o.series, o.start, o.original, " + keyText(occurrenceKey) +
                         ", o.id" + (windowed ? appointmentSelect(true) : std::string()) +
-                        fromClause(occurrenceSpans, "occurrences", "o", "id") +
-                        " JOIN appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
+                        fromClause(occurrenceSpans, "occurrences", "o", "id") + seriesJoin +
+                        " appointments a ON a.oid = o.series LEFT JOIN appointment_exceptions x "
                         "ON o.changed = 1 AND x.series = o.series AND x.original = o.original WHERE 1" +
                         occurrenceWhere;
             }

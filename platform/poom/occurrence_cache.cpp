@@ -17,8 +17,17 @@ CREATE TEMP TABLE IF NOT EXISTS occurrences(
     id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
     match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS temp.occurrences_by_series ON occurrences(series, original);
-CREATE VIRTUAL TABLE IF NOT EXISTS temp.occurrence_spans USING rtree_i32(id, lo, hi);
+CREATE INDEX IF NOT EXISTS temp.occurrences_by_start ON occurrences(start);
 )sql";
+
+// A window's occurrences start in it or at most the longest occurrence's length before it, so
+// while every occurrence is short a range of the start index finds them, and costs less than a
+// span tree does to make, fill and search. A long occurrence would widen that range for every
+// search, so beyond this length the occurrences also go into a span tree, made then.
+constexpr LocalSeconds longestByStart = 2 * secondsPerDay;
+
+constexpr const char* spanTree =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS temp.occurrence_spans USING rtree_i32(id, lo, hi);";
 
 // Later windows are rounded out to blocks of this many days, so that a walk through the days
 // expands each block once instead of each day.
@@ -39,6 +48,8 @@ struct State {
     std::uint64_t connection = 0;
     std::optional<std::int64_t> changes;          // the series change counter they were expanded at
     LocalSeconds longest = 0;                     // the longest occurrence of any series
+    bool spans = false;                           // the span tree is kept (longest > longestByStart)
+    bool filled = false;                          // rows were written since the tables were emptied
     std::map<LocalSeconds, LocalSeconds> covered; // start -> end of the stretches covered, apart
     // Ids are never given twice on a connection, so that a search's found ids never name an
     // occurrence expanded after the tables were rebuilt.
@@ -106,8 +117,7 @@ public:
              bool changed) {
         sql::Statement* row = c_.cached("INSERT INTO temp.occurrences(id, series, start, end, match_end, "
                                         "original, changed) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        sql::Statement* span = c_.cached("INSERT INTO temp.occurrence_spans(id, lo, hi) VALUES(?1, ?2, ?3)");
-        if (!row || !span)
+        if (!row)
             return false;
         std::int64_t id = s_.nextId++;
         LocalSeconds match = matchEnd(start, end, allDay);
@@ -116,10 +126,16 @@ public:
             .bind(3, std::int64_t{start})
             .bind(4, std::int64_t{end});
         row->bind(5, std::int64_t{match}).bind(6, std::int64_t{original}).bind(7, std::int64_t{changed});
-        span->bind(1, id)
-            .bind(2, minuteFloor(start))
-            .bind(3, std::max(minuteCeil(match), minuteFloor(start)));
-        return row->run() && span->run();
+        s_.filled = true;
+        if (!row->run())
+            return false;
+        if (!s_.spans)
+            return true;
+        sql::Statement* span = c_.cached("INSERT INTO temp.occurrence_spans(id, lo, hi) VALUES(?1, ?2, ?3)");
+        return span && span->bind(1, id)
+                           .bind(2, minuteFloor(start))
+                           .bind(3, std::max(minuteCeil(match), minuteFloor(start)))
+                           .run();
     }
 
     // Every occurrence starting in [from, to): the rule's own starts less those an exception
@@ -213,13 +229,16 @@ public:
 
 private:
     bool dropSeries(CEOID series, LocalSeconds from, LocalSeconds to) {
-        sql::Statement* spans =
-            c_.cached("DELETE FROM temp.occurrence_spans WHERE id IN (SELECT id FROM "
-                      "temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3)");
+        if (s_.spans) {
+            sql::Statement* spans =
+                c_.cached("DELETE FROM temp.occurrence_spans WHERE id IN (SELECT id FROM "
+                          "temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3)");
+            if (!spans || !spans->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run())
+                return false;
+        }
         sql::Statement* rows =
             c_.cached("DELETE FROM temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3");
-        return spans && rows && spans->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run() &&
-               rows->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run();
+        return rows && rows->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run();
     }
     bool fail(std::string& error) {
         error = "cannot expand the recurring series: " + c_.lastError();
@@ -228,6 +247,12 @@ private:
     sql::Connection& c_;
     State& s_;
 };
+
+// Whether this thread made the span tree on its connection (it stays until the connection closes).
+bool& spanTreeMade() {
+    thread_local bool made = false;
+    return made;
+}
 
 // Drops what the tables hold when they were filled on another connection or before a series
 // changed; reads the longest occurrence anew then.
@@ -245,12 +270,15 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
     }
     if (s.changes == changes)
         return true;
+    const bool filled = s.filled;
     std::int64_t nextId = s.nextId;
     std::uint64_t connection = s.connection;
     s = State{};
     s.nextId = nextId;
     s.connection = connection;
-    if (!c.exec("DELETE FROM temp.occurrences; DELETE FROM temp.occurrence_spans;", error))
+    if (filled && !c.exec("DELETE FROM temp.occurrences", error))
+        return false;
+    if (filled && spanTreeMade() && !c.exec("DELETE FROM temp.occurrence_spans", error))
         return false;
     sql::Statement* longest = c.cached("SELECT coalesce(max(longest), 0) FROM series");
     if (!longest) {
@@ -263,6 +291,14 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
         return false;
     }
     s.longest = std::max<LocalSeconds>(0, longest->integer(0));
+    s.spans = s.longest > longestByStart;
+    if (s.spans && !spanTreeMade()) {
+        if (!c.exec(spanTree, error)) {
+            error = "cannot make the occurrence tables: " + error;
+            return false;
+        }
+        spanTreeMade() = true;
+    }
     s.changes = changes;
     return true;
 }
@@ -349,7 +385,13 @@ bool prepare(sql::Connection& c, std::string& error) {
         return false;
     }
     preparedFor = c.serial();
+    spanTreeMade() = false;
     return true;
+}
+
+Access access() {
+    const State& s = state();
+    return {s.spans, s.longest};
 }
 
 SeriesRows& seriesRows() {

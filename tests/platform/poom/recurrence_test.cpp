@@ -109,6 +109,76 @@ TEST_F(SeriesTest, DeletedAndChangedOccurrencesAreExceptionsOfTheSeries) {
     series->Release();
 }
 
+// The days of a short series found by their starts, then again once a series with three-day
+// occurrences makes the searches go through the span tree: the same rows in the same order,
+// also where a moved occurrence starts at another one's start.
+TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearched) {
+    IAppointment* series = makeDailySeries();
+    IAppointment* moved = occurrence(series, at(2024, 3, 4, 23));
+    ASSERT_NE(moved, nullptr);
+    BSTR subject = SysAllocString(u"moved");
+    moved->put_Subject(subject);
+    SysFreeString(subject);
+    moved->put_Start(poom::dateFromSeconds(at(2024, 3, 6, 23)));
+    EXPECT_EQ(moved->Save(), S_OK);
+    moved->Release();
+
+    using Day = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    const std::u16string standup = u"standup", trip = u"trip", movedHere = u"moved";
+    std::vector<std::pair<poom::LocalSeconds, Day>> days;
+    auto check = [&](const char* how) {
+        // Each day alone on a fresh collection, then all of them again after the others.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto& [day, expected] : days) {
+                IPOutlookItemCollection* items = calendar(true);
+                EXPECT_EQ(findAll(items, dayRestriction(day)), expected) << how << ", day " << day / 86400;
+                items->Release();
+            }
+        }
+    };
+    days = {
+        {at(2024, 3, 4), {{standup, at(2024, 3, 3, 23)}}},
+        {at(2024, 3, 5), {{standup, at(2024, 3, 5, 23)}}},
+        {at(2024, 3, 6),
+         {{standup, at(2024, 3, 5, 23)}, {standup, at(2024, 3, 6, 23)}, {movedHere, at(2024, 3, 6, 23)}}},
+        {at(2024, 3, 7),
+         {{standup, at(2024, 3, 6, 23)}, {movedHere, at(2024, 3, 6, 23)}, {standup, at(2024, 3, 7, 23)}}},
+    };
+    check("by start");
+
+    // Three days from each Tuesday at noon: the 5th's runs from before the 4th's end to the 8th.
+    IAppointment* longOne = newAppointment(u"trip", at(2024, 3, 5, 12), at(2024, 3, 8, 12));
+    IRecurrencePattern* pattern = nullptr;
+    ASSERT_EQ(longOne->GetRecurrencePattern(&pattern), S_OK);
+    pattern->put_RecurrenceType(olRecursWeekly);
+    pattern->put_DayOfWeekMask(olTuesday);
+    pattern->put_Occurrences(3);
+    pattern->Release();
+    ASSERT_EQ(longOne->Save(), S_OK);
+    longOne->Release();
+    const poom::LocalSeconds tripStart = at(2024, 3, 5, 12);
+    days = {
+        {at(2024, 3, 4), {{standup, at(2024, 3, 3, 23)}}},
+        {at(2024, 3, 5), {{trip, tripStart}, {standup, at(2024, 3, 5, 23)}}},
+        {at(2024, 3, 6),
+         {{trip, tripStart},
+          {standup, at(2024, 3, 5, 23)},
+          {standup, at(2024, 3, 6, 23)},
+          {movedHere, at(2024, 3, 6, 23)}}},
+        {at(2024, 3, 7),
+         {{trip, tripStart},
+          {standup, at(2024, 3, 6, 23)},
+          {movedHere, at(2024, 3, 6, 23)},
+          {standup, at(2024, 3, 7, 23)}}},
+        {at(2024, 3, 8), {{trip, tripStart}, {standup, at(2024, 3, 7, 23)}, {standup, at(2024, 3, 8, 23)}}},
+        {at(2024, 3, 13), {{trip, at(2024, 3, 12, 12)}}},
+        {at(2024, 3, 22), {{trip, at(2024, 3, 19, 12)}}},
+        {at(2024, 3, 23), {}},
+    };
+    check("through the span tree");
+    series->Release();
+}
+
 TEST_F(SeriesTest, ImpossibleAndHugeRulesAreBounded) {
     struct Row {
         const char* rule;
