@@ -17,7 +17,7 @@ CREATE TEMP TABLE IF NOT EXISTS occurrences(
     id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
     match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS temp.occurrences_by_series ON occurrences(series, original);
-CREATE INDEX IF NOT EXISTS temp.occurrences_by_start ON occurrences(start);
+CREATE INDEX IF NOT EXISTS temp.occurrences_by_start ON occurrences(start, match_end);
 )sql";
 
 // A window's occurrences start in it or at most the longest occurrence's length before it, so

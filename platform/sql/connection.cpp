@@ -6,8 +6,26 @@
 
 namespace sql {
 
+namespace {
+
+// Set once, before SQLite starts (the first open): later it would refuse, and keep its defaults.
+// By default every connection's page cache, and the temporary tables' own, allocates room for
+// twenty pages and writes into each of them on its first read. A short process (one day's
+// listing) reads a few pages of each, and touching the rest cost it about fifty page faults; the
+// caches now take memory a page at a time as they fill.
+void configure() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
+
 std::unique_ptr<Connection> Connection::open(const std::string& path, Mode mode,
                                              std::chrono::milliseconds busyTimeout, std::string& error) {
+    configure();
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
