@@ -17,6 +17,7 @@ std::optional<TimeZonePolicy> TimeZonePolicy::named(const std::string& zone) {
     TimeZonePolicy policy;
     policy.name_ = zone;
     policy.zone_ = found;
+    policy.clock_ = ZoneClock::named(zone);
     return policy;
 }
 
@@ -28,6 +29,10 @@ std::string TimeZonePolicy::deviceZoneName() const {
 }
 
 std::optional<LocalSeconds> TimeZonePolicy::fromUtc(long long utcSeconds) const {
+    if (clock_) {
+        if (std::optional<LocalSeconds> wall = clock_->fromUtc(utcSeconds))
+            return wall;
+    }
     if (zone_) {
         icaltimetype local = icaltime_from_timet_with_zone(static_cast<time_t>(utcSeconds), 0, zone_);
         return secondsFromCivil({local.year, local.month, local.day, local.hour, local.minute, local.second});
@@ -50,6 +55,17 @@ std::optional<LocalSeconds> TimeZonePolicy::toLocal(const icaltimetype& time, ic
     // Outside the years libical converts reliably the instant is meaningless; refuse it.
     if (time.year < 1800 || time.year > 9000)
         return std::nullopt;
+    // A zone of the database converts as the store's series do, so that a series' first start
+    // and its occurrences agree where libical's reading of the zone goes wrong.
+    if (const char* location = icaltimezone_get_location(zone)) {
+        std::optional<ZoneClock> clock = ZoneClock::named(location);
+        std::optional<LocalSeconds> wall =
+            secondsFromCivil({time.year, time.month, time.day, time.hour, time.minute, time.second});
+        if (clock && wall && clock->zone() == zone) {
+            if (std::optional<long long> utc = clock->toUtc(*wall))
+                return fromUtc(*utc);
+        }
+    }
     time_t utc = icaltime_as_timet_with_zone(time, zone);
     icalerror_clear_errno();
     return fromUtc(static_cast<long long>(utc));

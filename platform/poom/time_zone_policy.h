@@ -8,6 +8,7 @@
 #include <string>
 
 #include "poom/local_time.h"
+#include "poom/zone_clock.h"
 
 struct _icaltimezone;
 struct icaltimetype;
@@ -34,6 +35,8 @@ public:
 private:
     std::string name_;
     _icaltimezone* zone_ = nullptr; // libical's built-in zone, owned by libical
+    // The same zone read from the database, as the store's series convert their times.
+    std::optional<ZoneClock> clock_;
 };
 
 } // namespace poom

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "poom/tzif_zone.h"
 #include "poom/zone_files.h"
@@ -69,9 +71,17 @@ _icaltimezone* ZoneClock::zone() const {
         return nullptr;
     if (zone_ == &utcZone)
         return icaltimezone_get_utc_timezone();
-    icaltimezone* found = icaltimezone_get_builtin_timezone(name_.c_str());
-    icalerror_clear_errno();
-    return found;
+    // libical looks its zones up one by one; each database zone asks once. Never destroyed, as
+    // the database's zones are not.
+    static std::mutex* lock = new std::mutex;
+    static auto* found = new std::map<const TzifZone*, icaltimezone*>;
+    std::lock_guard<std::mutex> held(*lock);
+    auto [at, added] = found->try_emplace(zone_, nullptr);
+    if (added) {
+        at->second = icaltimezone_get_builtin_timezone(name_.c_str());
+        icalerror_clear_errno();
+    }
+    return at->second;
 }
 
 std::optional<long long> ZoneClock::toUtc(LocalSeconds wall) const {

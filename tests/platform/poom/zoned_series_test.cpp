@@ -216,6 +216,39 @@ void ZonedSeriesTest::checkTable() {
     EXPECT_EQ(mars, (Found{{u"mars", at(2027, 1, 11, 20)}}));
 }
 
+// libical rebuilds Newfoundland's rules wrongly after 2037 (its summers an hour off); the import
+// reads the zone as the series' occurrences do, so the first start and the rest agree with the
+// zone's file. Times worked out with Python's zoneinfo.
+TEST_F(StoreTest, ASeriesInAZoneLibicalMisreadsKeepsItsFilesTimes) {
+    HostZone host("Europe/Berlin");
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                             "BEGIN:VEVENT\r\nUID:newfoundland\r\nSUMMARY:newfoundland\r\n"
+                             "DTSTART;TZID=America/St_Johns:20401029T100000\r\n"
+                             "DTEND;TZID=America/St_Johns:20401029T110000\r\n"
+                             "RRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:summer\r\nSUMMARY:summer\r\n"
+                             "DTSTART;TZID=America/St_Johns:20400702T100000\r\n"
+                             "DTEND;TZID=America/St_Johns:20400702T110000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    poom::ImportResult result = poom::importText(text, "newfoundland.ics", poom::TimeZonePolicy());
+    ASSERT_FALSE(result.refused) << result.message;
+    ASSERT_EQ(result.appointments, 2);
+    struct {
+        int month, day, hour, minute;
+        const char16_t* subject;
+    } want[] = {{7, 2, 14, 30, u"summer"},
+                {10, 29, 13, 30, u"newfoundland"},
+                {11, 5, 14, 30, u"newfoundland"},
+                {11, 12, 14, 30, u"newfoundland"}};
+    for (const auto& w : want) {
+        IPOutlookItemCollection* items = calendar(true);
+        auto found = findAll(items, dayRestriction(at(2040, w.month, w.day)));
+        items->Release();
+        using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+        EXPECT_EQ(found, (Found{{w.subject, at(2040, w.month, w.day, w.hour, w.minute)}}))
+            << "2040-" << w.month << "-" << w.day;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
                          [](const auto& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find('/'));
