@@ -144,17 +144,19 @@ long long PosixZoneRule::dayOf(const Date& date, int year) {
     return day;
 }
 
-std::vector<ZoneChange> PosixZoneRule::changesIn(int year) const {
+PosixZoneRule::YearChanges PosixZoneRule::changesIn(int year) const {
+    YearChanges changes;
     if (!daylight_)
-        return {};
+        return changes;
     // Each date's time is a wall-clock time of the offset that holds until then.
     ZoneChange on{(dayOf(daylight_->start, year) * 86400 + daylight_->start.time) - standard_,
                   daylight_->offset, true};
     ZoneChange off{(dayOf(daylight_->end, year) * 86400 + daylight_->end.time) - daylight_->offset, standard_,
                    false};
-    std::vector<ZoneChange> changes{on, off};
-    if (off.utc < on.utc)
-        std::swap(changes[0], changes[1]);
+    bool onFirst = on.utc <= off.utc;
+    changes.at[0] = onFirst ? on : off;
+    changes.at[1] = onFirst ? off : on;
+    changes.count = 2;
     return changes;
 }
 

@@ -2,9 +2,9 @@
 // zone's offsets for every instant after the file's last listed change.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace poom {
 
@@ -24,7 +24,16 @@ public:
     bool hasDaylight() const { return daylight_.has_value(); }
     int standardOffset() const { return standard_; }
     // The changes of one year (none for a zone without daylight time), in order of their instants.
-    std::vector<ZoneChange> changesIn(int year) const;
+    struct YearChanges {
+        ZoneChange at[2];
+        std::size_t count = 0;
+
+        const ZoneChange* begin() const { return at; }
+        const ZoneChange* end() const { return at + count; }
+        std::size_t size() const { return count; }
+        const ZoneChange& operator[](std::size_t i) const { return at[i]; }
+    };
+    YearChanges changesIn(int year) const;
 
 private:
     // A day of the year, as the rule's three forms write it, and the wall-clock time on it.

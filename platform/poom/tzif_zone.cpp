@@ -138,8 +138,7 @@ std::optional<TzifZone> TzifZone::parse(std::string_view bytes) {
     return zone;
 }
 
-const std::vector<TzifZone::Change>& TzifZone::changesNear(long long seconds,
-                                                           std::vector<Change>& scratch) const {
+std::span<const TzifZone::Change> TzifZone::changesNear(long long seconds, Nearby& nearby) const {
     if (!rule_ || !rule_->hasDaylight())
         return changes_;
     long long last = changes_.empty() ? seconds - 2 * secondsPerDay : changes_.back().utc;
@@ -147,26 +146,28 @@ const std::vector<TzifZone::Change>& TzifZone::changesNear(long long seconds,
         return changes_;
     // The last two listed changes go first: a time just after the last one is read with it, and
     // a time it repeats is told apart by the one before.
-    scratch.assign(changes_.end() - std::min<std::ptrdiff_t>(2, changes_.size()), changes_.end());
+    for (std::size_t i = changes_.size() - std::min<std::size_t>(2, changes_.size()); i < changes_.size();
+         ++i)
+        nearby.at[nearby.count++] = changes_[i];
     int year = yearOf(seconds);
     int from = year - 1, to = year + 1;
     if (!changes_.empty())
         from = std::max(from, yearOf(last));
-    int previous = scratch.empty() ? initial_ : scratch.back().offset;
+    int previous = nearby.count == 0 ? initial_ : nearby.at[nearby.count - 1].offset;
     for (int y = from; y <= to; ++y) {
         for (const ZoneChange& c : rule_->changesIn(y)) {
             if (!changes_.empty() && c.utc <= last)
                 continue;
-            scratch.push_back({c.utc, c.offset, previous, c.daylight});
+            nearby.at[nearby.count++] = {c.utc, c.offset, previous, c.daylight};
             previous = c.offset;
         }
     }
-    return scratch;
+    return {nearby.at.data(), nearby.count};
 }
 
 long long TzifZone::fromUtc(long long utc) const {
-    std::vector<Change> scratch;
-    const std::vector<Change>& changes = changesNear(utc, scratch);
+    Nearby nearby;
+    std::span<const Change> changes = changesNear(utc, nearby);
     auto after = std::upper_bound(changes.begin(), changes.end(), utc,
                                   [](long long t, const Change& c) { return t < c.utc; });
     int offset = after == changes.begin() ? (changes.empty() ? initial_ : changes.front().previous)
@@ -175,8 +176,8 @@ long long TzifZone::fromUtc(long long utc) const {
 }
 
 long long TzifZone::toUtc(long long wall) const {
-    std::vector<Change> scratch;
-    const std::vector<Change>& changes = changesNear(wall, scratch);
+    Nearby nearby;
+    std::span<const Change> changes = changesNear(wall, nearby);
     // A change takes hold on the wall clock where the earlier of its two readings begins: at the
     // start of a skipped hour, at the start of a repeated one.
     auto takesHold = [](const Change& c) { return c.utc + std::min(c.offset, c.previous); };

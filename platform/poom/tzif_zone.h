@@ -8,7 +8,9 @@
 // and Lord Howe's summers after 2037) the file is what counts.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,10 +38,15 @@ private:
         int offset, previous;
         bool daylight;
     };
+    // The last two listed changes and the footer's of three years.
+    struct Nearby {
+        std::array<Change, 8> at;
+        std::size_t count = 0;
+    };
     // The changes that can decide a time within a day of `seconds` (an instant or a wall-clock
-    // time): the listed ones, or for a time past them the last listed one and the footer's
-    // changes of the years around it, gathered in `scratch`.
-    const std::vector<Change>& changesNear(long long seconds, std::vector<Change>& scratch) const;
+    // time): the listed ones, or for a time past them the last listed ones and the footer's
+    // changes of the years around it, gathered in `nearby`.
+    std::span<const Change> changesNear(long long seconds, Nearby& nearby) const;
 
     int initial_ = 0; // the offset before the first change
     std::vector<Change> changes_;

@@ -337,7 +337,7 @@ TEST(ZoneClockTest, FooterRulesGiveEachYearsChanges) {
     for (const Case& c : cases) {
         std::optional<poom::PosixZoneRule> rule = poom::PosixZoneRule::parse(c.rule);
         ASSERT_TRUE(rule) << c.rule;
-        std::vector<poom::ZoneChange> changes = rule->changesIn(c.year);
+        poom::PosixZoneRule::YearChanges changes = rule->changesIn(c.year);
         ASSERT_EQ(changes.size(), c.changes.size()) << c.rule;
         for (std::size_t i = 0; i < changes.size(); ++i) {
             EXPECT_EQ(changes[i].utc, c.changes[i].utc) << c.rule << " change " << i;
