@@ -32,8 +32,12 @@ public:
     // file's zone definitions); null for the host's zone. Owned by libical.
     _icaltimezone* zone() const;
 
-    // The instant (seconds since 1970 UTC) of a wall-clock time of this zone; a time that the
-    // zone skips (the hour clocks spring forward) counts as the offset before it.
+    // The instant (seconds since 1970 UTC) of a wall-clock time of this zone. In the host's zone
+    // a time that the zone skips (the hour clocks spring forward) counts as the offset before it
+    // (mktime's reading: 2:30 on the day New York springs forward is 7:30 UTC). A named zone
+    // reads it as libical does, in the offset after the change, so that it falls before the
+    // change (6:30 UTC, 1:30 standard time); a time it repeats (the clocks fall back) is read in
+    // standard time, or in the later offset where both readings are of one kind.
     std::optional<long long> toUtc(LocalSeconds wall) const;
     std::optional<LocalSeconds> fromUtc(long long utc) const;
 
