@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "cmdline/help_text.h"
 #include "cmdline/parser.h"
 #include "command.h"
@@ -37,6 +39,16 @@ void printHelp(std::ostream& out) {
                          0);
 }
 
+// SQLite's process-wide settings for a run of one command, made before its first connection.
+// By default every page cache (the registry's, the store's, its temporary tables') starts with a
+// block of twenty page slots, each written at once: fresh memory the kernel must fault in, of
+// which a short command reads a few pages. And the memory statistics, which nothing here reads,
+// take a lock and a size lookup on every allocation.
+void setUpSqlite() {
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
 int badArguments(const std::string& reason) {
     std::cerr << "cedev: " << reason << " (see cedev --help)\n";
     return cedev::BadArguments;
@@ -45,6 +57,7 @@ int badArguments(const std::string& reason) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setUpSqlite();
     std::vector<std::string> commandLine(argv + 1, argv + argc);
     cmdline::Parsed parsed = cmdline::parse(commandLine, options, cmdline::Operands::EndOptions);
     if (!parsed.error.empty())
