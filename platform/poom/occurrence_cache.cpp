@@ -161,14 +161,17 @@ public:
                  !named->isNull(5) && named->integer(5) != 0});
         }
         named->reset();
+        // The series whose first start is before the piece's end and whose last (when it has
+        // one) is not before its beginning: a scan of their small rows, which a piece reads once,
+        // costs less than the span tree's nine statements a connection prepares on first use.
         sql::Statement* reached = c_.cached(
             "SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone, n.last "
-            "FROM series_spans p CROSS JOIN appointments a ON a.oid = p.id "
+            "FROM series p CROSS JOIN appointments a ON a.oid = p.oid "
             "LEFT JOIN series_counts n ON n.oid = a.oid LEFT JOIN appointment_zones z ON z.oid = a.oid "
-            "WHERE p.lo <= ?2 AND p.hi >= ?1 AND a.rule IS NOT NULL");
+            "WHERE p.first < ?2 AND (p.last IS NULL OR p.last >= ?1) AND a.rule IS NOT NULL");
         if (!reached)
             return fail(error);
-        reached->bind(1, minuteFloor(from)).bind(2, minuteCeil(to));
+        reached->bind(1, std::int64_t{from}).bind(2, std::int64_t{to});
         std::vector<SeriesDefinition> found;
         for (;;) {
             auto step = reached->step();
