@@ -41,6 +41,8 @@ CREATE TABLE IF NOT EXISTS contacts(
 CREATE INDEX IF NOT EXISTS appointments_by_uid ON appointments(uid);
 CREATE INDEX IF NOT EXISTS tasks_by_uid ON tasks(uid);
 CREATE INDEX IF NOT EXISTS contacts_by_uid ON contacts(uid);
+CREATE INDEX IF NOT EXISTS appointment_exceptions_by_original ON appointment_exceptions(original);
+CREATE INDEX IF NOT EXISTS appointment_exceptions_by_start ON appointment_exceptions(start) WHERE deleted = 0;
 )sql";
 
 const char16_t* databaseNames[] = {u"Appointments Database", u"Tasks Database", u"Contacts Database"};

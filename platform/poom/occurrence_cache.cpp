@@ -16,7 +16,6 @@ constexpr const char* tables = R"sql(
 CREATE TEMP TABLE IF NOT EXISTS occurrences(
     id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
     match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS temp.occurrences_by_series ON occurrences(series, original);
 CREATE INDEX IF NOT EXISTS temp.occurrences_by_start ON occurrences(start, match_end);
 )sql";
 
@@ -141,6 +140,8 @@ public:
     // Every occurrence starting in [from, to): the rule's own starts less those an exception
     // names, and the changed occurrences that start there now.
     bool expand(LocalSeconds from, LocalSeconds to, std::string& error) {
+        // The exceptions whose occurrence was in the piece or starts there now, by the indexes on
+        // their original and changed starts rather than a scan of every series' exceptions.
         std::unordered_map<CEOID, std::vector<PieceException>> exceptions;
         sql::Statement* named = c_.cached(
             "SELECT series, original, deleted, start, end, all_day FROM appointment_exceptions "
@@ -235,12 +236,13 @@ private:
         if (s_.spans) {
             sql::Statement* spans =
                 c_.cached("DELETE FROM temp.occurrence_spans WHERE id IN (SELECT id FROM "
-                          "temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3)");
+                          "temp.occurrences WHERE start >= ?2 AND start < ?3 AND series = ?1)");
             if (!spans || !spans->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run())
                 return false;
         }
+        // By the start index: the piece's rows were just written.
         sql::Statement* rows =
-            c_.cached("DELETE FROM temp.occurrences WHERE series = ?1 AND start >= ?2 AND start < ?3");
+            c_.cached("DELETE FROM temp.occurrences WHERE start >= ?2 AND start < ?3 AND series = ?1");
         return rows && rows->bind(1, std::int64_t{series}).bind(2, from).bind(3, to).run();
     }
     bool fail(std::string& error) {

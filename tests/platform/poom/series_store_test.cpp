@@ -234,7 +234,9 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
                         "CREATE VIRTUAL TABLE main.occurrence_spans USING rtree_i32(id, lo, hi);"
                         "INSERT INTO main.occurrences VALUES(1, 5, 0, 0, 0, 0, 0);"
                         "DROP TABLE series; DROP TABLE series_spans; DROP TABLE appointment_zones;"
-                        "DROP TABLE series_changes; UPDATE meta SET value = 'old' WHERE key = 'schema';"
+                        "DROP TABLE series_changes; DROP INDEX appointment_exceptions_by_original;"
+                        "DROP INDEX appointment_exceptions_by_start;"
+                        "UPDATE meta SET value = 'old' WHERE key = 'schema';"
                         "DELETE FROM meta WHERE key = 'items';",
                         error))
         << error;
@@ -243,6 +245,9 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans')"),
               0);
     EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN "
+                     "('appointment_exceptions_by_original', 'appointment_exceptions_by_start')"),
+              2);
     EXPECT_EQ(scalar("SELECT count(*) FROM series"), 1);
     EXPECT_EQ(day(2024, 1, 1), (Found{{u"weekly", at(2024, 1, 1, 9)}}));
     EXPECT_TRUE(day(2024, 1, 8).empty());
