@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "poom/direct_rule.h"
 #include "poom/zone_clock.h"
 
 namespace poom {
@@ -267,7 +268,21 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
         ++given;
     }
     LocalSeconds wallFrom = run.toOwn(from, -1), wallTo = run.toOwn(to, 1);
-    if (wallTo <= run.ownStart || !mayOccur(run, wallFrom, wallTo))
+    if (wallTo <= run.ownStart)
+        return true;
+    if (std::optional<DirectRule> direct = DirectRule::of(run.rule, run.ownStart)) {
+        direct->starts(wallFrom, wallTo, [&](LocalSeconds wall) {
+            if (given >= limit)
+                return false;
+            std::optional<LocalSeconds> start = run.toDevice(wall);
+            if (!start || *start < from || *start >= to)
+                return true;
+            ++given;
+            return each(*start);
+        });
+        return true;
+    }
+    if (!mayOccur(run, wallFrom, wallTo))
         return true;
     Iterator iterator = iteratorNear(run, wallFrom);
     if (!iterator)

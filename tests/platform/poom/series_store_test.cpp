@@ -172,6 +172,11 @@ TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
         "FREQ=DAILY;BYDAY=MO,WE,FR;UNTIL=20300101T000000",
         "FREQ=HOURLY;INTERVAL=7",
         "FREQ=MINUTELY;INTERVAL=20;BYHOUR=9,10,11,12,13,14,15,16",
+        "FREQ=WEEKLY;BYDAY=TU,TH;COUNT=50",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1",
+        "FREQ=MONTHLY;BYMONTHDAY=-1;UNTIL=20260131",
+        "FREQ=MONTHLY;BYDAY=2TU;COUNT=30",
+        "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
     };
     auto at = [](int y, int mo, int d) { return *poom::secondsFromCivil({y, mo, d, 0, 0, 0}); };
     const poom::LocalSeconds first = *poom::secondsFromCivil({2024, 1, 31, 9, 30, 0});
