@@ -47,8 +47,8 @@ int nthBit(std::uint32_t bits, int index) {
 } // namespace
 
 std::optional<DirectRule> DirectRule::of(const icalrecurrencetype& r, LocalSeconds first) {
-    if (r.rscale || r.count > 0 || r.interval < 1 || !none(r.by_second) || !none(r.by_minute) ||
-        !none(r.by_hour) || !none(r.by_year_day) || !none(r.by_week_no))
+    if (r.rscale || r.interval < 1 || !none(r.by_second) || !none(r.by_minute) || !none(r.by_hour) ||
+        !none(r.by_year_day) || !none(r.by_week_no))
         return std::nullopt;
     DirectRule rule;
     rule.interval_ = r.interval;

@@ -18,9 +18,9 @@ namespace poom {
 
 class DirectRule {
 public:
-    // Null when the rule is of another shape, counts its occurrences, or starts where libical
-    // does not expand it. `first` is the first start in the rule's own wall-clock time; an UNTIL
-    // is a wall-clock time there too.
+    // Null when the rule is of another shape or starts where libical does not expand it.
+    // `first` is the first start in the rule's own wall-clock time; an UNTIL is a wall-clock time
+    // there too. A COUNT is the caller's to count (from the first start, which counts as one).
     static std::optional<DirectRule> of(const icalrecurrencetype& rule, LocalSeconds first);
 
     // Calls `each` with every start after the first in [from, to] (wall-clock time), in order;

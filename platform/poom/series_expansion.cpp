@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <limits>
 #include <memory>
 
 #include "poom/direct_rule.h"
@@ -164,96 +165,6 @@ Iterator iteratorNear(const Run& run, LocalSeconds wallFrom) {
     return iteratorFrom(run.rule, run.ownStart);
 }
 
-bool none(const short* list) {
-    return list[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Whether the rule may give a start on a day of [wallFrom, wallTo] (the series' own wall-clock
-// time), answered without libical for the shapes nearly every calendar uses: every N days, every
-// N weeks on some weekdays, every N months on some days of the month, every N years on the first
-// start's day. Creating and stepping libical's iterator is most of a window's cost (libical
-// builds a calendar object for every rule), and a week's or a month's series has nothing on most
-// days. Any other shape may occur; libical answers then.
-bool mayOccur(const Run& run, LocalSeconds wallFrom, LocalSeconds wallTo) {
-    const icalrecurrencetype& r = run.rule;
-    if (r.rscale || !none(r.by_second) || !none(r.by_minute) || !none(r.by_hour) || !none(r.by_year_day) ||
-        !none(r.by_week_no) || !none(r.by_set_pos) || !none(r.by_month))
-        return true;
-    std::int64_t first = floorDiv(run.ownStart, secondsPerDay);
-    std::int64_t from = std::max(first, floorDiv(wallFrom, secondsPerDay));
-    std::int64_t to = floorDiv(wallTo, secondsPerDay);
-    if (to - from > 62)
-        return true;
-    const std::int64_t interval = r.interval > 0 ? r.interval : 1;
-    CivilTime start = civilFromSeconds(run.ownStart);
-    auto weekday = [](std::int64_t day) { return static_cast<int>(((day + 4) % 7 + 7) % 7); }; // 0 Sunday
-    switch (r.freq) {
-    case ICAL_DAILY_RECURRENCE:
-        if (!none(r.by_day) || !none(r.by_month_day))
-            return true;
-        for (std::int64_t d = from; d <= to; ++d)
-            if ((d - first) % interval == 0)
-                return true;
-        return false;
-    case ICAL_WEEKLY_RECURRENCE: {
-        if (!none(r.by_month_day))
-            return true;
-        unsigned days = 0;
-        for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-            if (icalrecurrencetype_day_position(r.by_day[i]) != 0)
-                return true;
-            int day = static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[i])); // 1 Sunday
-            if (day < 1 || day > 7)
-                return true;
-            days |= 1u << (day - 1);
-        }
-        if (days == 0)
-            days = 1u << weekday(first);
-        int weekStart = r.week_start == ICAL_NO_WEEKDAY ? 1 : static_cast<int>(r.week_start) - 1;
-        auto week = [&](std::int64_t day) { return floorDiv(day + 4 - weekStart, 7); };
-        for (std::int64_t d = from; d <= to; ++d)
-            if ((days & (1u << weekday(d))) && (week(d) - week(first)) % interval == 0)
-                return true;
-        return false;
-    }
-    case ICAL_MONTHLY_RECURRENCE: {
-        if (!none(r.by_day))
-            return true;
-        std::uint64_t monthDays = 0;
-        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-            if (r.by_month_day[i] < 1 || r.by_month_day[i] > 31)
-                return true;
-            monthDays |= std::uint64_t{1} << r.by_month_day[i];
-        }
-        if (monthDays == 0)
-            monthDays = std::uint64_t{1} << start.day;
-        for (std::int64_t d = from; d <= to; ++d) {
-            CivilTime c = civilFromSeconds(d * secondsPerDay);
-            std::int64_t months = (c.year - start.year) * 12LL + (c.month - start.month);
-            if ((monthDays & (std::uint64_t{1} << c.day)) && months % interval == 0)
-                return true;
-        }
-        return false;
-    }
-    case ICAL_YEARLY_RECURRENCE:
-        if (!none(r.by_day) || !none(r.by_month_day))
-            return true;
-        for (std::int64_t d = from; d <= to; ++d) {
-            CivilTime c = civilFromSeconds(d * secondsPerDay);
-            if (c.month == start.month && c.day == start.day && (c.year - start.year) % interval == 0)
-                return true;
-        }
-        return false;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSeconds to, std::size_t limit,
@@ -271,9 +182,13 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
     if (wallTo <= run.ownStart)
         return true;
     if (std::optional<DirectRule> direct = DirectRule::of(run.rule, run.ownStart)) {
-        direct->starts(wallFrom, wallTo, [&](LocalSeconds wall) {
-            if (given >= limit)
+        // A COUNT counts from the first start, which is the first of them.
+        long long counted = 1;
+        direct->starts(run.rule.count > 0 ? run.ownStart : wallFrom, wallTo, [&](LocalSeconds wall) {
+            if (given >= limit || (run.rule.count > 0 && ++counted > run.rule.count))
                 return false;
+            if (wall < wallFrom)
+                return true;
             std::optional<LocalSeconds> start = run.toDevice(wall);
             if (!start || *start < from || *start >= to)
                 return true;
@@ -282,8 +197,6 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
         });
         return true;
     }
-    if (!mayOccur(run, wallFrom, wallTo))
-        return true;
     Iterator iterator = iteratorNear(run, wallFrom);
     if (!iterator)
         return true; // the rule gives nothing besides the first start
@@ -320,24 +233,33 @@ std::optional<LocalSeconds> lastStart(const SeriesDefinition& given) {
     Run run;
     if (!prepare(series, run))
         return series.start;
-    Iterator iterator = iteratorFrom(run.rule, run.ownStart);
-    if (!iterator)
+    std::optional<DirectRule> direct = DirectRule::of(run.rule, run.ownStart);
+    Iterator iterator = direct ? nullptr : iteratorFrom(run.rule, run.ownStart);
+    if (!direct && !iterator)
         return series.start;
     if (run.rule.count > 0) {
         LocalSeconds last = run.ownStart;
         long long counted = 1;
-        for (long long steps = 0; steps < maxCountedOccurrences * 4 && counted < run.rule.count; ++steps) {
-            std::optional<LocalSeconds> wall = fromIcal(icalrecur_iterator_next(iterator.get()));
-            if (!wall)
-                break;
-            if (*wall <= run.ownStart)
-                continue;
-            last = *wall;
-            ++counted;
+        if (direct) {
+            direct->starts(run.ownStart, std::numeric_limits<LocalSeconds>::max(), [&](LocalSeconds wall) {
+                last = wall;
+                return ++counted < run.rule.count;
+            });
+        } else {
+            for (long long steps = 0; steps < maxCountedOccurrences * 4 && counted < run.rule.count;
+                 ++steps) {
+                std::optional<LocalSeconds> wall = fromIcal(icalrecur_iterator_next(iterator.get()));
+                if (!wall)
+                    break;
+                if (*wall <= run.ownStart)
+                    continue;
+                last = *wall;
+                ++counted;
+            }
+            icalerror_clear_errno();
         }
-        icalerror_clear_errno();
         if (counted < run.rule.count && counted > 1)
-            return std::nullopt; // libical gave up before the count: treat as open
+            return std::nullopt; // the rule ends before the count (libical gave up): treat as open
         return run.toDevice(last);
     }
     if (!icaltime_is_null_time(run.rule.until)) {
@@ -355,6 +277,14 @@ bool repeats(const SeriesDefinition& series) {
     Run run;
     if (!prepare(series, run))
         return false;
+    if (std::optional<DirectRule> direct = DirectRule::of(run.rule, run.ownStart)) {
+        bool another = false;
+        direct->starts(run.ownStart, std::numeric_limits<LocalSeconds>::max(), [&](LocalSeconds) {
+            another = true;
+            return false;
+        });
+        return another && run.rule.count != 1;
+    }
     Iterator iterator = iteratorFrom(run.rule, run.ownStart);
     if (!iterator)
         return false;

@@ -182,7 +182,6 @@ TEST(DirectRuleTest, EndsWhereLibicalEnds) {
 
 TEST(DirectRuleTest, OtherShapesStayWithLibical) {
     const char* rules[] = {
-        "FREQ=DAILY;COUNT=10",                 // counted from the first start
         "FREQ=HOURLY",                         // finer than a day
         "FREQ=DAILY;BYHOUR=9,17",              // more than one start a day
         "FREQ=MONTHLY;BYMONTHDAY=13;BYDAY=FR", // both lists

@@ -177,6 +177,9 @@ TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
         "FREQ=MONTHLY;BYMONTHDAY=-1;UNTIL=20260131",
         "FREQ=MONTHLY;BYDAY=2TU;COUNT=30",
         "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+        // libical counts these weeks from the week before the first start's.
+        "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU",
+        "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,MO;WKST=TU;COUNT=20",
     };
     auto at = [](int y, int mo, int d) { return *poom::secondsFromCivil({y, mo, d, 0, 0, 0}); };
     const poom::LocalSeconds first = *poom::secondsFromCivil({2024, 1, 31, 9, 30, 0});
