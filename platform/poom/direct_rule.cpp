@@ -77,6 +77,9 @@ std::optional<DirectRule> DirectRule::of(const icalrecurrencetype& r, LocalSecon
         int position = icalrecurrencetype_day_position(r.by_day[i]);
         if (weekday < 0 || weekday > 6 || position < -5 || position > 5)
             return std::nullopt;
+        for (int j = 0; j < i; ++j)
+            if (r.by_day[j] == r.by_day[i])
+                return std::nullopt; // libical gives such a weekly start twice
         positioned = positioned || position != 0;
         rule.daysOfWeek_[i] = {weekday, position};
         rule.weekdays_ |= 1u << weekday;

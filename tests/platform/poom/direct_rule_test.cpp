@@ -189,6 +189,7 @@ TEST(DirectRuleTest, OtherShapesStayWithLibical) {
         "FREQ=YEARLY;BYMONTH=3,9;BYSETPOS=-1", // a position in the year's set
         "FREQ=YEARLY;BYWEEKNO=20",
         "FREQ=WEEKLY;BYDAY=1MO",
+        "FREQ=WEEKLY;BYDAY=MO,MO",   // each start twice
         "FREQ=DAILY;UNTIL=20250101", // a date: the caller makes it the day's last second
     };
     for (const char* rule : rules)
@@ -249,12 +250,15 @@ TEST(DirectRuleTest, RandomRulesGiveWhatLibicalGives) {
             switch (pick(0, 3)) {
             case 0:
                 rule += ";BYMONTHDAY=" + monthDays();
+                if (pick(0, 3) == 0)
+                    rule += ";BYSETPOS=" + std::to_string(pick(0, 1) ? pick(1, 2) : -pick(1, 2));
                 break;
             case 1:
                 rule += ";BYDAY=" + weekdaySet(true);
                 break;
             case 2:
-                rule += ";BYDAY=" + weekdaySet(false) + ";BYSETPOS=" + (pick(0, 1) ? "1" : "-1");
+                rule += ";BYDAY=" + weekdaySet(false) +
+                        ";BYSETPOS=" + std::to_string(pick(0, 1) ? pick(1, 3) : -pick(1, 3));
                 break;
             default:
                 break;
