@@ -1,6 +1,7 @@
 #include "poom/zone_files.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,16 +26,34 @@ const std::string& databaseFolder() {
 }
 
 // Larger than any zone file; a bigger one is not read.
-constexpr std::streamsize largestFile = 1 << 20;
+constexpr off_t largestFile = 1 << 20;
 
+// Closes the file on every way out.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The checks are made on the opened file itself, so a name cannot be swapped for something else
+// between them and the read.
 std::unique_ptr<TzifZone> readZoneFile(const std::string& path) {
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestFile)
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestFile)
         return nullptr;
-    std::ifstream in(path, std::ios::binary);
     std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return nullptr;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return nullptr;
+        got += static_cast<std::size_t>(n);
+    }
     std::optional<TzifZone> zone = TzifZone::parse(bytes);
     return zone ? std::make_unique<TzifZone>(std::move(*zone)) : nullptr;
 }
