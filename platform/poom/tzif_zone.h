@@ -4,8 +4,8 @@
 // libical's built-in zones are made from the same files, and the conversions answer as they do
 // wherever libical reads its file right (what a time that is skipped or repeated means, the
 // offsets before the first change); where libical's own rules, rebuilt from the listed changes,
-// go wrong (the offsets of Dublin's winters from 1930 to 1978, São Paulo's 2014, Newfoundland's
-// and Lord Howe's summers after 2037) the file is what counts.
+// go wrong (some of Dublin's years between 1930 and 1978, São Paulo's 2014, Newfoundland's from
+// 1937 to 1950, its and Lord Howe's summers after 2037) the file is what counts.
 #pragma once
 
 #include <array>
