@@ -285,6 +285,7 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
         return false;
     if (filled && spanTreeMade() && !c.exec("DELETE FROM temp.occurrence_spans", error))
         return false;
+    // One step of the index on longest, where a scan of the series would read them all.
     sql::Statement* longest = c.cached("SELECT coalesce(max(longest), 0) FROM series");
     if (!longest) {
         error = "cannot read the recurring series: " + c.lastError();

@@ -10,6 +10,7 @@ namespace poom::series {
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS series(
     oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS series_by_longest ON series(longest);
 CREATE TABLE IF NOT EXISTS series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);
 CREATE VIRTUAL TABLE IF NOT EXISTS series_spans USING rtree_i32(id, lo, hi);
 CREATE TABLE IF NOT EXISTS appointment_zones(

@@ -254,8 +254,9 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
               0);
     EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN "
-                     "('appointment_exceptions_by_original', 'appointment_exceptions_by_start')"),
-              2);
+                     "('appointment_exceptions_by_original', 'appointment_exceptions_by_start', "
+                     "'series_by_longest')"),
+              3);
     EXPECT_EQ(scalar("SELECT count(*) FROM series"), 1);
     EXPECT_EQ(day(2024, 1, 1), (Found{{u"weekly", at(2024, 1, 1, 9)}}));
     EXPECT_TRUE(day(2024, 1, 8).empty());
