@@ -164,7 +164,7 @@ public:
         named->reset();
         // The series whose first start is before the piece's end and whose last (when it has
         // one) is not before its beginning: a scan of their small rows, which a piece reads once,
-        // costs less than the span tree's nine statements a connection prepares on first use.
+        // costs less than a span tree, whose nine statements a connection prepares on first use.
         sql::Statement* reached = c_.cached(
             "SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone, n.last "
             "FROM series p CROSS JOIN appointments a ON a.oid = p.oid "

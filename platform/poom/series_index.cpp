@@ -1,7 +1,6 @@
 #include "poom/series_index.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "poom/zone_clock.h"
 
@@ -12,7 +11,6 @@ CREATE TABLE IF NOT EXISTS series(
     oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS series_by_longest ON series(longest);
 CREATE TABLE IF NOT EXISTS series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);
-CREATE VIRTUAL TABLE IF NOT EXISTS series_spans USING rtree_i32(id, lo, hi);
 CREATE TABLE IF NOT EXISTS appointment_zones(
     oid INTEGER PRIMARY KEY, zone TEXT NOT NULL, device_zone TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS series_changes(id INTEGER PRIMARY KEY CHECK (id = 1), count INTEGER NOT NULL);
@@ -28,19 +26,11 @@ INSERT INTO series(oid, first, last, longest)
                                           WHERE x.series = a.oid AND x.deleted = 0), 0))
     FROM appointments a
     WHERE a.rule IS NOT NULL AND NOT EXISTS (SELECT 1 FROM series s WHERE s.oid = a.oid);
-INSERT INTO series_spans(id, lo, hi)
-    SELECT s.oid, s.first / 60 - 1, 2147483647 FROM series s
-    WHERE NOT EXISTS (SELECT 1 FROM series_spans p WHERE p.id = s.oid);
+DROP TABLE IF EXISTS main.series_spans;
 INSERT OR REPLACE INTO meta(key, value) VALUES('items', 2);
 )sql";
 
 namespace {
-
-constexpr std::int64_t openEnd = std::numeric_limits<std::int32_t>::max();
-
-std::int64_t minuteFloor(LocalSeconds s) {
-    return s >= 0 ? s / 60 : -((-s + 59) / 60);
-}
 
 bool bump(sql::Connection& c) {
     sql::Statement* update = c.cached("UPDATE series_changes SET count = count + 1 WHERE id = 1");
@@ -79,13 +69,12 @@ bool saveZone(sql::Connection& c, CEOID oid, const std::string& zone, const std:
 
 bool forget(sql::Connection& c, CEOID oid) {
     sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
-    sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
     sql::Statement* zone = c.cached("DELETE FROM appointment_zones WHERE oid = ?1");
     sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
-    if (!row || !span || !zone || !count)
+    if (!row || !zone || !count)
         return false;
-    return row->bind(1, std::int64_t{oid}).run() && span->bind(1, std::int64_t{oid}).run() &&
-           zone->bind(1, std::int64_t{oid}).run() && count->bind(1, std::int64_t{oid}).run() && bump(c);
+    return row->bind(1, std::int64_t{oid}).run() && zone->bind(1, std::int64_t{oid}).run() &&
+           count->bind(1, std::int64_t{oid}).run() && bump(c);
 }
 
 SeriesDefinition definitionOf(const AppointmentData& a) {
@@ -124,11 +113,9 @@ bool definition(sql::Connection& c, CEOID oid, SeriesDefinition& out) {
 bool index(sql::Connection& c, const AppointmentData& a, const std::vector<ExceptionData>& exceptions) {
     if (a.rule.empty()) {
         sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
-        sql::Statement* span = c.cached("DELETE FROM series_spans WHERE id = ?1");
         sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
-        return row && span && count && row->bind(1, std::int64_t{a.oid}).run() &&
-               span->bind(1, std::int64_t{a.oid}).run() && count->bind(1, std::int64_t{a.oid}).run() &&
-               bump(c);
+        return row && count && row->bind(1, std::int64_t{a.oid}).run() &&
+               count->bind(1, std::int64_t{a.oid}).run() && bump(c);
     }
     SeriesDefinition definition = definitionOf(a);
     if (!loadZone(c, a.oid, definition.zone, definition.deviceZone))
@@ -149,8 +136,7 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
     }
     sql::Statement* row =
         c.cached("INSERT OR REPLACE INTO series(oid, first, last, longest) VALUES(?1, ?2, ?3, ?4)");
-    sql::Statement* span = c.cached("INSERT OR REPLACE INTO series_spans(id, lo, hi) VALUES(?1, ?2, ?3)");
-    if (!row || !span)
+    if (!row)
         return false;
     row->bind(1, std::int64_t{a.oid}).bind(2, std::int64_t{first});
     if (last)
@@ -168,10 +154,7 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
         count->bind(2, std::int64_t{counted});
     if (!count->run())
         return false;
-    std::int64_t lo = minuteFloor(first);
-    std::int64_t hi = last ? std::min(openEnd, minuteFloor(*last) + 1) : openEnd;
-    span->bind(1, std::int64_t{a.oid}).bind(2, lo).bind(3, std::max(lo, hi));
-    return row->run() && span->run() && bump(c);
+    return row->run() && bump(c);
 }
 
 std::optional<LocalSeconds> recordedLast(sql::Connection& c, CEOID oid) {

@@ -241,7 +241,7 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
                         "CREATE INDEX main.occurrences_by_series ON occurrences(series, original);"
                         "CREATE VIRTUAL TABLE main.occurrence_spans USING rtree_i32(id, lo, hi);"
                         "INSERT INTO main.occurrences VALUES(1, 5, 0, 0, 0, 0, 0);"
-                        "DROP TABLE series; DROP TABLE series_spans; DROP TABLE appointment_zones;"
+                        "DROP TABLE series; DROP TABLE appointment_zones;"
                         "DROP TABLE series_changes; DROP INDEX appointment_exceptions_by_original;"
                         "DROP INDEX appointment_exceptions_by_start;"
                         "UPDATE meta SET value = 'old' WHERE key = 'schema';"
@@ -250,7 +250,8 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
         << error;
     TearDown();
     SetUp();
-    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans')"),
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans', "
+                     "'series_spans')"),
               0);
     EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN "
