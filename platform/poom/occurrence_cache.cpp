@@ -12,11 +12,13 @@ namespace poom::occurrences {
 
 namespace {
 
+// The index by start comes with the table (a constraint that always holds, id being unique):
+// one statement to make, where a separate index would be a second one and a schema lookup.
 constexpr const char* tables = R"sql(
 CREATE TEMP TABLE IF NOT EXISTS occurrences(
     id INTEGER PRIMARY KEY, series INTEGER NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL,
-    match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS temp.occurrences_by_start ON occurrences(start, match_end);
+    match_end INTEGER NOT NULL, original INTEGER NOT NULL, changed INTEGER NOT NULL,
+    UNIQUE(start, match_end, id));
 )sql";
 
 // A window's occurrences start in it or at most the longest occurrence's length before it, so
