@@ -308,5 +308,52 @@ TEST(DirectRuleTest, RandomRulesGiveWhatLibicalGives) {
     }
 }
 
+// Any mix of the parts: what is not left to libical gives what libical gives.
+TEST(DirectRuleTest, MixedPartsAreLeftToLibicalOrGiveWhatItGives) {
+    std::mt19937 random(5545);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* frequencies[] = {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"};
+    const char* weekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    int direct = 0;
+    for (int n = 0; n < 1500; ++n) {
+        std::string rule = std::string("FREQ=") + frequencies[pick(0, 3)];
+        auto list = [&](int count, auto item) {
+            std::string text;
+            for (int i = 0; i < count; ++i)
+                text += (i ? "," : "") + item();
+            return text;
+        };
+        if (pick(0, 1))
+            rule += ";BYDAY=" + list(pick(1, 3), [&] {
+                        int position = pick(0, 2) ? 0 : pick(-5, 5);
+                        return (position ? std::to_string(position) : "") + weekdays[pick(0, 6)];
+                    });
+        if (pick(0, 2) == 0)
+            rule += ";BYMONTHDAY=" +
+                    list(pick(1, 2), [&] { return std::to_string(pick(0, 1) ? pick(1, 31) : -pick(1, 31)); });
+        if (pick(0, 2) == 0)
+            rule += ";BYMONTH=" + list(pick(1, 2), [&] { return std::to_string(pick(1, 12)); });
+        if (pick(0, 3) == 0)
+            rule += ";BYSETPOS=" +
+                    list(pick(1, 2), [&] { return std::to_string(pick(0, 1) ? pick(1, 4) : -pick(1, 4)); });
+        if (pick(0, 2) == 0)
+            rule += std::string(";WKST=") + weekdays[pick(0, 6)];
+        if (pick(0, 1))
+            rule += ";INTERVAL=" + std::to_string(pick(1, 5));
+        LocalSeconds first =
+            at(pick(2000, 2030), pick(1, 12), pick(1, 28), pick(0, 23)) + pick(0, 3) * secondsPerDay;
+        if (!poom::DirectRule::of(parse(rule), first))
+            continue;
+        ++direct;
+        SCOPED_TRACE(rule);
+        LocalSeconds from = poom::startOfDay(first) + pick(0, 3000) * secondsPerDay;
+        compare(rule, first,
+                {{first - secondsPerDay, first + 400 * secondsPerDay}, {from, from + 40 * secondsPerDay}});
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(direct, 300); // most mixes of these parts are common shapes
+}
+
 } // namespace
 } // namespace poomtest
