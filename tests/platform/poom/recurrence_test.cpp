@@ -155,7 +155,6 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
     pattern->put_Occurrences(3);
     pattern->Release();
     ASSERT_EQ(longOne->Save(), S_OK);
-    longOne->Release();
     const poom::LocalSeconds tripStart = at(2024, 3, 5, 12);
     days = {
         {at(2024, 3, 4), {{standup, at(2024, 3, 3, 23)}}},
@@ -176,6 +175,17 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
         {at(2024, 3, 23), {}},
     };
     check("through the span tree");
+
+    // Without the long series the searches go by start again, and find nothing of it.
+    ASSERT_EQ(longOne->Delete(), S_OK);
+    longOne->Release();
+    days = {
+        {at(2024, 3, 5), {{standup, at(2024, 3, 5, 23)}}},
+        {at(2024, 3, 7),
+         {{standup, at(2024, 3, 6, 23)}, {movedHere, at(2024, 3, 6, 23)}, {standup, at(2024, 3, 7, 23)}}},
+        {at(2024, 3, 13), {}},
+    };
+    check("by start again");
     series->Release();
 }
 
