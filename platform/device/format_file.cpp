@@ -1,9 +1,14 @@
 #include "device/format_file.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <memory>
+#include <string_view>
 
 namespace device {
 
@@ -25,22 +30,31 @@ bool writeFormatFile(const std::filesystem::path& path, int version, std::string
 }
 
 std::optional<int> readFormatFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path);
+    // Every process of the device reads the marker: a C stream and the two words picked out by hand
+    // cost a fraction of C++ streams and their locale.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "r"), std::fclose);
     if (!in) {
         error = errno == ENOENT ? "not a device (no " + path.filename().string() + " marker)"
                                 : path.string() + ": cannot be read: " + std::strerror(errno);
         return std::nullopt;
     }
-    std::string line;
-    std::getline(in, line);
-    std::istringstream fields(line);
-    std::string word;
-    int version = 0;
-    if (!(fields >> word >> version) || word != tag || version < 1) {
+    // The tag, then the version as a whole number; what follows it on the line does not count.
+    char line[256] = {};
+    const char* p = std::fgets(line, sizeof line, in.get()) ? line : "";
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* word = p;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const std::string_view found(word, static_cast<size_t>(p - word));
+    char* end = nullptr;
+    errno = 0;
+    long version = std::strtol(p, &end, 10);
+    if (found != tag || end == p || errno == ERANGE || version < 1 || version > INT_MAX) {
         error = path.string() + ": not a device format marker";
         return std::nullopt;
     }
-    return version;
+    return static_cast<int>(version);
 }
 
 } // namespace device

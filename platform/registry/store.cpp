@@ -1,7 +1,8 @@
 #include "registry/store.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "kernel/clock.h"
@@ -72,23 +73,24 @@ bool checkFile(const std::filesystem::path& path, bool create, bool& exists, boo
         error = describe(path, "not a regular file");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // A C stream: every process of the device comes here, and a C++ one costs more than the read.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in) {
         error = describe(path, std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
     // The magic text, then at offsets 18 and 19 the write and read versions: 2 for WAL.
     char header[20] = {};
-    in.read(header, sizeof header);
-    if (in.gcount() == 0) {
+    size_t got = std::fread(header, 1, sizeof header, in.get());
+    if (got == 0) {
         error = describe(path, "the file is empty, not a registry database");
         return false;
     }
-    if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
         error = describe(path, "not an SQLite database");
         return false;
     }
-    wal = in.gcount() == sizeof header && header[18] == 2 && header[19] == 2;
+    wal = got == sizeof header && header[18] == 2 && header[19] == 2;
     return true;
 }
 
