@@ -27,8 +27,10 @@ void printHelp(std::ostream& out) {
     out << "usage: calgen [OPTIONS] [FILE]\n"
            "\n"
         << cmdline::wrap(
-               "Writes a deterministic iCalendar file (to FILE; to stdout without one or with -): single "
-               "appointments, recurring series with EXDATE and RECURRENCE-ID overrides, and tasks.",
+               "Writes a deterministic iCalendar file (to FILE; to stdout without one or with -) shaped like "
+               "people's exports: single appointments, recurring series of the usual rule shapes with EXDATE "
+               "and RECURRENCE-ID overrides, and tasks; times in several time zones (with their VTIMEZONE "
+               "blocks, two without), in UTC and floating; texts in many scripts.",
                0)
         << "\noptions:\n"
         << cmdline::optionList(options);
