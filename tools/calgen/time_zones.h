@@ -42,8 +42,8 @@ struct Placement {
 
 std::span<const TimeZone> timeZones();
 
-// Minutes east of UTC of a wall time in the zone. Times in a spring gap or an autumn overlap are
-// taken as standard time; the generated times avoid both.
+// Minutes east of UTC of a wall time in the zone. A time in the spring gap counts as summer time
+// and one in the autumn overlap as winter time; the generated times avoid the gap.
 int utcOffset(const TimeZone& zone, LocalTime at);
 
 // A wall time that the spring change skips moved on by the change (02:30 becomes 03:30), so that
