@@ -22,10 +22,13 @@ CREATE TEMP TABLE IF NOT EXISTS occurrences(
 )sql";
 
 // A window's occurrences start in it or at most the longest occurrence's length before it, so
-// while every occurrence is short a range of the start index finds them, and costs less than a
-// span tree does to make, fill and search. A long occurrence would widen that range for every
-// search, so beyond this length the occurrences also go into a span tree, made then.
+// a range of the start index finds them, and costs less than a span tree does to make, fill and
+// search. That range also holds the occurrences that start before the window and end before it,
+// as many as start in the longest occurrence's length: beyond this length, or once a connection
+// that goes on to cover more finds more than `crowdedLookBack` of them on average (a calendar a
+// few times as busy as a full working one), the occurrences also go into a span tree.
 constexpr LocalSeconds longestByStart = 2 * secondsPerDay;
+constexpr std::int64_t crowdedLookBack = 64;
 
 constexpr const char* spanTree =
     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.occurrence_spans USING rtree_i32(id, lo, hi);";
@@ -49,8 +52,9 @@ struct State {
     std::uint64_t connection = 0;
     std::optional<std::int64_t> changes;          // the series change counter they were expanded at
     LocalSeconds longest = 0;                     // the longest occurrence of any series
-    bool spans = false;                           // the span tree is kept (longest > longestByStart)
+    bool spans = false;                           // the span tree is kept (see longestByStart)
     bool filled = false;                          // rows were written since the tables were emptied
+    std::int64_t written = 0;                     // how many
     std::map<LocalSeconds, LocalSeconds> covered; // start -> end of the stretches covered, apart
     // Ids are never given twice on a connection, so that a search's found ids never name an
     // occurrence expanded after the tables were rebuilt.
@@ -128,6 +132,7 @@ public:
             .bind(4, std::int64_t{end});
         row->bind(5, std::int64_t{match}).bind(6, std::int64_t{original}).bind(7, std::int64_t{changed});
         s_.filled = true;
+        ++s_.written;
         if (!row->run())
             return false;
         if (!s_.spans)
@@ -261,6 +266,17 @@ bool& spanTreeMade() {
     return made;
 }
 
+bool makeSpanTree(sql::Connection& c, std::string& error) {
+    if (spanTreeMade())
+        return true;
+    if (!c.exec(spanTree, error)) {
+        error = "cannot make the occurrence tables: " + error;
+        return false;
+    }
+    spanTreeMade() = true;
+    return true;
+}
+
 // Drops what the tables hold when they were filled on another connection or before a series
 // changed; reads the longest occurrence anew then.
 bool follow(sql::Connection& c, State& s, std::string& error) {
@@ -300,14 +316,35 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
     }
     s.longest = std::max<LocalSeconds>(0, longest->integer(0));
     s.spans = s.longest > longestByStart;
-    if (s.spans && !spanTreeMade()) {
-        if (!c.exec(spanTree, error)) {
-            error = "cannot make the occurrence tables: " + error;
-            return false;
-        }
-        spanTreeMade() = true;
-    }
+    if (s.spans && !makeSpanTree(c, error))
+        return false;
     s.changes = changes;
+    return true;
+}
+
+// Whether the occurrences that start in the longest one's length before a window, which a
+// search by start reads and passes over, are many, as the stretches covered so far hold them.
+bool crowded(const State& s) {
+    LocalSeconds covered = 0;
+    for (const auto& [from, to] : s.covered)
+        covered += to - from;
+    return covered > 0 && s.written * s.longest > crowdedLookBack * covered;
+}
+
+// Keeps the occurrences in the span tree from now on, with those already written.
+bool useSpanTree(sql::Connection& c, State& s, std::string& error) {
+    if (!makeSpanTree(c, error))
+        return false;
+    // The spans as Writer::add writes them: whole minutes, widened outwards.
+    if (!c.exec("INSERT INTO temp.occurrence_spans(id, lo, hi) SELECT id, "
+                "CASE WHEN start >= 0 THEN start / 60 ELSE -((59 - start) / 60) END, "
+                "max(CASE WHEN match_end >= 0 THEN (match_end + 59) / 60 ELSE -((-match_end) / 60) END, "
+                "CASE WHEN start >= 0 THEN start / 60 ELSE -((59 - start) / 60) END) FROM temp.occurrences",
+                error)) {
+        error = "cannot make the occurrence tables: " + error;
+        return false;
+    }
+    s.spans = true;
     return true;
 }
 
@@ -352,8 +389,16 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
         error = "cannot expand the recurring series: " + c.lastError();
         return false;
     }
-    if (!follow(c, s, error))
+    // A tree made inside the savepoint goes with it when the savepoint is rolled back.
+    const bool treeBefore = spanTreeMade();
+    auto failed = [&] {
+        spanTreeMade() = treeBefore;
+        s.spans = false;
+        s.changes.reset(); // what was written is rolled back: start again next time
         return false;
+    };
+    if (!follow(c, s, error))
+        return failed();
     // Every occurrence starting up to the longest one's length before the window may reach it.
     LocalSeconds needFrom = from - s.longest, needTo = to + 1;
     if (missing(s, needFrom, needTo).empty()) {
@@ -365,18 +410,17 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
     if (!exact && !s.covered.empty()) {
         needFrom = floorTo(needFrom, blockSeconds);
         needTo = floorTo(needTo, blockSeconds) + blockSeconds;
+        if (!s.spans && crowded(s) && !useSpanTree(c, s, error))
+            return failed();
     }
     Writer writer(c, s);
     for (auto [pieceFrom, pieceTo] : missing(s, needFrom, needTo)) {
-        if (!writer.expand(pieceFrom, pieceTo, error)) {
-            s.changes.reset(); // what was written is rolled back: start again next time
-            return false;
-        }
+        if (!writer.expand(pieceFrom, pieceTo, error))
+            return failed();
     }
     if (!savepoint.release()) {
-        s.changes.reset();
         error = "cannot expand the recurring series: " + c.lastError();
-        return false;
+        return failed();
     }
     addCovered(s, needFrom, needTo);
     return true;

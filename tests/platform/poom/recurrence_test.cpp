@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "poom/recurrence_rule.h"
 #include "poom_fixture.h"
 
@@ -109,9 +111,9 @@ TEST_F(SeriesTest, DeletedAndChangedOccurrencesAreExceptionsOfTheSeries) {
     series->Release();
 }
 
-// The days of a short series found by their starts, then again once a series with three-day
-// occurrences makes the searches go through the span tree: the same rows in the same order,
-// also where a moved occurrence starts at another one's start.
+// The days of a short series found by their starts and through the span tree, then again once a
+// series with three-day occurrences makes every search go through the tree: the same rows in the
+// same order, also where a moved occurrence starts at another one's start.
 TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearched) {
     IAppointment* series = makeDailySeries();
     IAppointment* moved = occurrence(series, at(2024, 3, 4, 23));
@@ -127,11 +129,24 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
     const std::u16string standup = u"standup", trip = u"trip", movedHere = u"moved";
     std::vector<std::pair<poom::LocalSeconds, Day>> days;
     auto check = [&](const char* how) {
-        // Each day alone on a fresh collection, then all of them again after the others.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (auto& [day, expected] : days) {
+        // Each day on a connection of its own (a thread's first search covers that window alone
+        // and finds it by start), then all of them in a row on this thread's, which goes on to
+        // the span tree once it covers more.
+        for (const auto& entry : days) {
+            Day found;
+            std::thread fresh([&] {
                 IPOutlookItemCollection* items = calendar(true);
-                EXPECT_EQ(findAll(items, dayRestriction(day)), expected) << how << ", day " << day / 86400;
+                found = findAll(items, dayRestriction(entry.first));
+                items->Release();
+            });
+            fresh.join();
+            EXPECT_EQ(found, entry.second) << how << ", day " << entry.first / 86400 << " alone";
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& entry : days) {
+                IPOutlookItemCollection* items = calendar(true);
+                EXPECT_EQ(findAll(items, dayRestriction(entry.first)), entry.second)
+                    << how << ", day " << entry.first / 86400 << " in a row";
                 items->Release();
             }
         }
@@ -144,7 +159,7 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
         {at(2024, 3, 7),
          {{standup, at(2024, 3, 6, 23)}, {movedHere, at(2024, 3, 6, 23)}, {standup, at(2024, 3, 7, 23)}}},
     };
-    check("by start");
+    check("short");
 
     // Three days from each Tuesday at noon: the 5th's runs from before the 4th's end to the 8th.
     IAppointment* longOne = newAppointment(u"trip", at(2024, 3, 5, 12), at(2024, 3, 8, 12));
@@ -174,9 +189,9 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
         {at(2024, 3, 22), {{trip, at(2024, 3, 19, 12)}}},
         {at(2024, 3, 23), {}},
     };
-    check("through the span tree");
+    check("long");
 
-    // Without the long series the searches go by start again, and find nothing of it.
+    // Without the long series a thread's first window is found by start again, with nothing of it.
     ASSERT_EQ(longOne->Delete(), S_OK);
     longOne->Release();
     days = {
@@ -185,7 +200,7 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
          {{standup, at(2024, 3, 6, 23)}, {movedHere, at(2024, 3, 6, 23)}, {standup, at(2024, 3, 7, 23)}}},
         {at(2024, 3, 13), {}},
     };
-    check("by start again");
+    check("short again");
     series->Release();
 }
 

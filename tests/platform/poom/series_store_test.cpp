@@ -223,6 +223,28 @@ TEST(SeriesWindowTest, AWindowGivesWhatTheWholeRuleGivesThere) {
     }
 }
 
+// A calendar busy enough (a series every quarter of an hour beside a daily all-day one) that a
+// thread walking through the days moves its occurrences into the span tree: what it lists is
+// what a thread's first search of each day, found by start, lists.
+TEST_F(SeriesStoreTest, ACrowdedCalendarListsTheSameDaysThroughTheSpanTree) {
+    const char* text = "BEGIN:VCALENDAR\nVERSION:2.0\n"
+                       "BEGIN:VEVENT\nUID:all@test\nSUMMARY:all day\nDTSTART;VALUE=DATE:20240301\n"
+                       "DTEND;VALUE=DATE:20240302\nRRULE:FREQ=DAILY\nEND:VEVENT\n"
+                       "BEGIN:VEVENT\nUID:tick@test\nSUMMARY:tick\nDTSTART:20240201T000000\nDURATION:PT10M\n"
+                       "RRULE:FREQ=MINUTELY;INTERVAL=15\nEND:VEVENT\n"
+                       "BEGIN:VEVENT\nUID:night@test\nSUMMARY:night\nDTSTART:20240301T233000\n"
+                       "DURATION:PT1H\nRRULE:FREQ=DAILY\nEND:VEVENT\nEND:VCALENDAR\n";
+    ASSERT_FALSE(poom::importText(text, "crowded.ics", utc()).refused);
+    std::vector<Found> alone;
+    for (int d = 1; d <= 10; ++d) {
+        std::thread fresh([&] { alone.push_back(day(2024, 3, d)); });
+        fresh.join();
+    }
+    ASSERT_EQ(alone[9].size(), 1u + 96 + 2); // the 10th: all day, every quarter, two nights
+    for (int d = 1; d <= 10; ++d)
+        EXPECT_EQ(day(2024, 3, d), alone[d - 1]) << "day " << d << " in a row";
+}
+
 TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
     const char* text =
         "BEGIN:VCALENDAR\nVERSION:2.0\n"
