@@ -2,6 +2,12 @@
 
 add_library(dw_options INTERFACE)
 target_compile_options(dw_options INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 warns that libstdc++'s own string concatenation may overlap (a false positive of its
+# range analysis, fixed in GCC 13); with -Werror a Release build would stop on every file that
+# adds strings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(dw_options INTERFACE -Wno-restrict)
+endif()
 if(DW_SANITIZE)
     target_compile_options(dw_options INTERFACE -fsanitize=${DW_SANITIZE} -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=all)

@@ -477,7 +477,7 @@ BOOL ValidateRgn(HWND handle, HRGN) {
 }
 
 int GetUpdateRgn(HWND handle, HRGN region, BOOL erase) {
-    RECT r;
+    RECT r{}; // an empty region when the window has no update rectangle to give
     BOOL any = GetUpdateRect(handle, &r, erase);
     if (region != nullptr) {
         SetRectRgn(region, r.left, r.top, r.right, r.bottom);
