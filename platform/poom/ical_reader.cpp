@@ -458,6 +458,7 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
         for (icalproperty* p = icalcomponent_get_first_property(r.component_, kind); p;
              p = icalcomponent_get_next_property(r.component_, kind)) {
             std::optional<LocalSeconds> when;
+            bool isDate = false;
             if (kind == ICAL_RDATE_PROPERTY) {
                 icaldatetimeperiodtype period = icalproperty_get_rdate(p);
                 if (icaltime_is_null_time(period.time)) {
@@ -468,16 +469,17 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
                 if (!r.zoneOf(p, zone))
                     return false;
                 when = r.policy_.toLocal(period.time, zone);
-            } else if (!r.timeOfProperty(p, when)) {
+            } else if (!r.timeOfProperty(p, when, &isDate)) {
                 return false;
             }
             if (!when)
                 continue;
             ExceptionData e;
             LocalSeconds duration = series.end - series.start;
-            // A date-only EXDATE of a timed series names the occurrence of that day.
+            // A date-only EXDATE of a timed series names the occurrence of that day. The value
+            // says whether it is a date: a timed one may well land on midnight in the device's zone.
             LocalSeconds original = *when;
-            if (kind == ICAL_EXDATE_PROPERTY && original == startOfDay(original) && !series.allDay)
+            if (kind == ICAL_EXDATE_PROPERTY && isDate && !series.allDay)
                 original = occurrenceOnDay(series, original);
             e.original = original;
             e.deleted = kind == ICAL_EXDATE_PROPERTY;

@@ -125,11 +125,9 @@ private:
     std::optional<std::string> old_;
 };
 
-class ZonedSeriesTest : public StoreTest, public ::testing::WithParamInterface<const char*> {
+class ZonedImportTest : public StoreTest {
 protected:
     using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
-    // The table's days under the test's host zone, and the cases beside it.
-    void checkTable();
     // What the day query finds starting on that day.
     Found startingOn(int y, int mo, int d) {
         IPOutlookItemCollection* items = calendar(true);
@@ -138,6 +136,12 @@ protected:
         std::erase_if(found, [&](const auto& f) { return poom::startOfDay(f.second) != at(y, mo, d); });
         return found;
     }
+};
+
+class ZonedSeriesTest : public ZonedImportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The table's days under the test's host zone, and the cases beside it.
+    void checkTable();
 };
 
 TEST_P(ZonedSeriesTest, EveryOccurrenceKeepsItsZonesWallClockTime) {
@@ -246,6 +250,61 @@ TEST_F(StoreTest, ASeriesInAZoneLibicalMisreadsKeepsItsFilesTimes) {
         using Found = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
         EXPECT_EQ(found, (Found{{w.subject, at(2040, w.month, w.day, w.hour, w.minute)}}))
             << "2040-" << w.month << "-" << w.day;
+    }
+}
+
+// A timed EXDATE or RECURRENCE-ID that lands on midnight in the host zone is still a time: it
+// deletes or moves the occurrence at that instant, not the occurrence of that day. Only a
+// date-only EXDATE names a day's occurrence. Times worked out with Python's zoneinfo.
+TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                             // 17:00 in Los Angeles is 00:00 UTC in summer.
+                             "BEGIN:VEVENT\r\nUID:la\r\nSUMMARY:la\r\n"
+                             "DTSTART;TZID=America/Los_Angeles:20270114T170000\r\n"
+                             "DTEND;TZID=America/Los_Angeles:20270114T180000\r\n"
+                             "RRULE:FREQ=MONTHLY;BYMONTHDAY=14\r\n"
+                             "EXDATE;TZID=America/Los_Angeles:20270814T170000\r\n"
+                             "EXDATE;VALUE=DATE:20270914\r\nEND:VEVENT\r\n"
+                             "BEGIN:VEVENT\r\nUID:la\r\nSUMMARY:la moved\r\n"
+                             "RECURRENCE-ID;TZID=America/Los_Angeles:20271014T170000\r\n"
+                             "DTSTART;TZID=America/Los_Angeles:20271014T190000\r\n"
+                             "DTEND;TZID=America/Los_Angeles:20271014T200000\r\nEND:VEVENT\r\n"
+                             // 15:00 UTC is 00:00 in Tokyo.
+                             "BEGIN:VEVENT\r\nUID:utc\r\nSUMMARY:utc\r\n"
+                             "DTSTART:20270114T150000Z\r\nDTEND:20270114T160000Z\r\n"
+                             "RRULE:FREQ=MONTHLY;BYMONTHDAY=14\r\nEXDATE:20270214T150000Z\r\nEND:VEVENT\r\n"
+                             "END:VCALENDAR\r\n";
+    struct Case {
+        const char* host;
+        int month, day;
+        Found expected;
+    };
+    const Case cases[] = {
+        {"UTC", 7, 15, {{u"la", at(2027, 7, 15, 0)}}},
+        {"UTC", 8, 15, {}}, // the timed EXDATE
+        {"UTC", 9, 15, {}}, // the date-only EXDATE: 14 September in Los Angeles
+        {"UTC", 10, 15, {{u"la moved", at(2027, 10, 15, 2)}}},
+        {"UTC", 2, 14, {}},
+        {"Asia/Tokyo", 2, 15, {{u"la", at(2027, 2, 15, 10)}}}, // the UTC series' timed EXDATE
+        {"Asia/Tokyo", 3, 15, {{u"utc", at(2027, 3, 15, 0)}, {u"la", at(2027, 3, 15, 9)}}},
+        {"Asia/Tokyo", 8, 15, {{u"utc", at(2027, 8, 15, 0)}}},
+        {"Asia/Tokyo", 9, 15, {{u"utc", at(2027, 9, 15, 0)}}},
+        {"Asia/Tokyo", 10, 15, {{u"utc", at(2027, 10, 15, 0)}, {u"la moved", at(2027, 10, 15, 11)}}},
+    };
+    for (const char* zone : {"UTC", "Asia/Tokyo"}) {
+        HostZone host(zone);
+        TearDown();
+        std::filesystem::remove(dir.path() / "store.db");
+        SetUp();
+        poom::ImportResult result = poom::importText(text, "exceptions.ics", poom::TimeZonePolicy());
+        ASSERT_FALSE(result.refused) << result.message;
+        EXPECT_EQ(result.problems, std::vector<std::string>{});
+        for (const Case& c : cases) {
+            if (std::string(c.host) != zone)
+                continue;
+            EXPECT_EQ(startingOn(2027, c.month, c.day), c.expected)
+                << zone << " 2027-" << c.month << "-" << c.day;
+        }
     }
 }
 
