@@ -13,6 +13,7 @@
 #include "poom/import_fields.h"
 #include "poom/recurrence_rule.h"
 #include "poom/series_expansion.h"
+#include "poom/windows_zone_name.h"
 #include "poom/zone_clock.h"
 
 namespace poom {
@@ -114,17 +115,22 @@ public:
     }
     std::u16string wide(icalproperty_kind kind) const { return crt::fromUtf8(text(kind)); }
 
-    // The zone a time property names: the zone database's own when it knows the name (the store
-    // can then repeat a series there), else the file's VTIMEZONE. A TZID nobody defines is
-    // reported once and its times are kept as written. `stored` gets the name the store keeps:
-    // empty unless the database knows the zone.
+    // The zone a time property names: the zone database's own when it knows the name or the
+    // Windows name Outlook writes for it (the store can then repeat a series there), else the
+    // file's VTIMEZONE. A TZID nobody defines is reported once and its times are kept as written.
+    // `stored` gets the name the store keeps: empty unless the database knows the zone.
     bool zoneOf(icalproperty* p, icaltimezone*& zone, std::string* stored = nullptr) {
         zone = nullptr;
         icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
         if (!tzid || !icalparameter_get_tzid(tzid))
             return true;
         std::string name = icalparameter_get_tzid(tzid);
-        if (std::optional<ZoneClock> known = ZoneClock::named(name)) {
+        std::optional<ZoneClock> known = ZoneClock::named(name);
+        if (!known) {
+            if (std::optional<std::string> database = zoneOfWindowsName(name))
+                known = ZoneClock::named(*database);
+        }
+        if (known) {
             zone = known->zone();
             if (stored)
                 *stored = known->name();

@@ -308,6 +308,80 @@ TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
     }
 }
 
+// Outlook and Exchange name zones by Windows' names, quoted, each with a VTIMEZONE of its own
+// (observances from 1601): such a series repeats in the database's zone of the same name, an
+// hour off the host's wall-clock time on the days between the two zones' changes. A name that
+// is no Windows zone is still reported and kept as written. Times worked out with Python's
+// zoneinfo.
+TEST_F(ZonedImportTest, WindowsZoneNamesRepeatInTheirZone) {
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nPRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\n"
+        "VERSION:2.0\r\nMETHOD:PUBLISH\r\n"
+        "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+        "BEGIN:STANDARD\r\nDTSTART:16011028T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
+        "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+        "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+        "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:weekly\r\nSUMMARY:weekly\r\n"
+        "DTSTART;TZID=\"W. Europe Standard Time\":20270104T100000\r\n"
+        "DTEND;TZID=\"W. Europe Standard Time\":20270104T110000\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=MO\r\n"
+        "EXDATE;TZID=\"W. Europe Standard Time\":20271108T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:single\r\nSUMMARY:single\r\n"
+        "DTSTART;TZID=\"W. Europe Standard Time\":20270705T140000\r\n"
+        "DTEND;TZID=\"W. Europe Standard Time\":20270705T150000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:mars\r\nSUMMARY:mars\r\n"
+        "DTSTART;TZID=\"Olympus Mons Standard Time\":20270111T200000\r\n"
+        "DTEND;TZID=\"Olympus Mons Standard Time\":20270111T210000\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    struct Case {
+        const char* host;
+        int month, day;
+        Found expected;
+    };
+    const Case cases[] = {
+        {"UTC", 1, 4, {{u"weekly", at(2027, 1, 4, 9)}}},
+        {"UTC", 3, 22, {{u"weekly", at(2027, 3, 22, 9)}}},
+        {"UTC", 3, 29, {{u"weekly", at(2027, 3, 29, 8)}}},
+        {"UTC", 7, 5, {{u"weekly", at(2027, 7, 5, 8)}, {u"single", at(2027, 7, 5, 12)}}},
+        {"UTC", 10, 25, {{u"weekly", at(2027, 10, 25, 8)}}},
+        {"UTC", 11, 1, {{u"weekly", at(2027, 11, 1, 9)}}},
+        {"UTC", 11, 8, {}},
+        {"UTC", 1, 11, {{u"weekly", at(2027, 1, 11, 9)}, {u"mars", at(2027, 1, 11, 20)}}},
+        {"America/New_York", 1, 4, {{u"weekly", at(2027, 1, 4, 4)}}},
+        {"America/New_York", 3, 22, {{u"weekly", at(2027, 3, 22, 5)}}}, // New York's summer, not Berlin's
+        {"America/New_York", 3, 29, {{u"weekly", at(2027, 3, 29, 4)}}},
+        {"America/New_York", 7, 5, {{u"weekly", at(2027, 7, 5, 4)}, {u"single", at(2027, 7, 5, 8)}}},
+        {"America/New_York", 10, 25, {{u"weekly", at(2027, 10, 25, 4)}}},
+        {"America/New_York", 11, 1, {{u"weekly", at(2027, 11, 1, 5)}}},
+        {"America/New_York", 11, 8, {}},
+        {"America/New_York", 1, 11, {{u"weekly", at(2027, 1, 11, 4)}, {u"mars", at(2027, 1, 11, 20)}}},
+    };
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        HostZone host(zone);
+        TearDown();
+        std::filesystem::remove(dir.path() / "store.db");
+        SetUp();
+        poom::ImportResult result = poom::importText(text, "outlook.ics", poom::TimeZonePolicy());
+        ASSERT_FALSE(result.refused) << result.message;
+        EXPECT_EQ(result.appointments, 3);
+        EXPECT_EQ(result.problems,
+                  std::vector<std::string>{
+                      "outlook.ics:37: VEVENT: unknown time zone 'Olympus Mons Standard Time'; its times are "
+                      "kept as written"});
+        for (const Case& c : cases) {
+            if (std::string(c.host) != zone)
+                continue;
+            EXPECT_EQ(startingOn(2027, c.month, c.day), c.expected)
+                << zone << " 2027-" << c.month << "-" << c.day;
+        }
+        // The store keeps the database's name, so an export names a zone any program knows.
+        std::string exported, error;
+        ASSERT_TRUE(poom::exportCalendar(exported, error)) << error;
+        EXPECT_NE(exported.find("DTSTART;TZID=Europe/Berlin:20270104T100000"), std::string::npos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
                          [](const auto& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find('/'));
