@@ -260,6 +260,12 @@ private:
     State& s_;
 };
 
+// The connection this thread made the temporary tables on (they stay until it closes).
+std::uint64_t& tablesMadeFor() {
+    thread_local std::uint64_t serial = 0;
+    return serial;
+}
+
 // Whether this thread made the span tree on its connection (it stays until the connection closes).
 bool& spanTreeMade() {
     thread_local bool made = false;
@@ -389,9 +395,15 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
         error = "cannot expand the recurring series: " + c.lastError();
         return false;
     }
-    // A tree made inside the savepoint goes with it when the savepoint is rolled back.
+    // Tables or a tree made inside the savepoint go with it when the savepoint is rolled back:
+    // the next search makes them again instead of failing on tables that are gone.
+    const bool tablesBefore = tablesMadeFor() == c.serial();
     const bool treeBefore = spanTreeMade();
     auto failed = [&] {
+        if (!tablesBefore) {
+            tablesMadeFor() = 0;
+            s.connection = 0;
+        }
         spanTreeMade() = treeBefore;
         s.spans = false;
         s.changes.reset(); // what was written is rolled back: start again next time
@@ -429,14 +441,13 @@ bool coverRange(sql::Connection& c, LocalSeconds from, LocalSeconds to, bool exa
 } // namespace
 
 bool prepare(sql::Connection& c, std::string& error) {
-    thread_local std::uint64_t preparedFor = 0;
-    if (preparedFor == c.serial())
+    if (tablesMadeFor() == c.serial())
         return true;
     if (!c.exec(tables, error)) {
         error = "cannot make the occurrence tables: " + error;
         return false;
     }
-    preparedFor = c.serial();
+    tablesMadeFor() = c.serial();
     spanTreeMade() = false;
     return true;
 }

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <thread>
 
 #include "poom/recurrence_rule.h"
@@ -202,6 +204,37 @@ TEST_F(SeriesTest, ShortAndLongOccurrencesAreFoundAlikeWhicheverWayTheDayIsSearc
     };
     check("short again");
     series->Release();
+}
+
+// A thread's first search makes its connection's occurrence tables inside the expansion's
+// savepoint; when the expansion fails there, the tables are rolled back with it, and the next
+// search must make them again rather than fail on them for as long as the connection lives.
+TEST_F(SeriesTest, ASearchAfterAFailedFirstExpansionFindsTheDay) {
+    IAppointment* series = makeDailySeries();
+    series->Release();
+    auto renameExceptions = [](const char* from, const char* to) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(objstore::Store::path().c_str(), &db), SQLITE_OK);
+        std::string sql = std::string("ALTER TABLE ") + from + " RENAME TO " + to;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    std::vector<std::pair<std::u16string, poom::LocalSeconds>> before, after;
+    HRESULT failed = S_OK, found = E_FAIL;
+    std::thread fresh([&] {
+        renameExceptions("appointment_exceptions", "appointment_exceptions_away");
+        IPOutlookItemCollection* items = calendar(true);
+        before = findAll(items, dayRestriction(at(2024, 3, 5)), &failed);
+        renameExceptions("appointment_exceptions_away", "appointment_exceptions");
+        after = findAll(items, dayRestriction(at(2024, 3, 5)), &found);
+        items->Release();
+    });
+    fresh.join();
+    EXPECT_TRUE(FAILED(failed)) << "the expansion could not read the exceptions";
+    EXPECT_TRUE(before.empty());
+    EXPECT_EQ(found, S_OK);
+    using Day = std::vector<std::pair<std::u16string, poom::LocalSeconds>>;
+    EXPECT_EQ(after, (Day{{u"standup", at(2024, 3, 4, 23)}, {u"standup", at(2024, 3, 5, 23)}}));
 }
 
 TEST_F(SeriesTest, ImpossibleAndHugeRulesAreBounded) {
