@@ -35,6 +35,7 @@ const std::vector<Sample>& samples() {
         {"Arabic", u"اجتماع في القاهرة"},
         {"Hebrew", u"פגישה בירושלים"},
         {"Devanagari", u"दिल्ली में बैठक"},
+        {"Thai", u"ประชุมที่กรุงเทพฯ"},
         {"Emoji", u"Party \U0001F389\U0001F600"},
         {"Latin and Arabic", u"Müller – café مرحبا 東京"},
     };
