@@ -127,6 +127,33 @@ LocalSeconds unitSeconds(icalrecurrencetype_frequency freq) {
     }
 }
 
+// libical finds a rule's next start by trying each of its steps in turn up to its year limit:
+// seconds of work for one call when a rule's parts never meet at its frequency (every hour of 30
+// February). A search that needs nothing after `wallLimit` ends the rule there.
+icalrecurrencetype endingBy(icalrecurrencetype rule, LocalSeconds wallLimit) {
+    std::optional<LocalSeconds> until = fromIcal(rule.until);
+    if (!until || *until > wallLimit)
+        rule.until = toIcal(wallLimit);
+    return rule;
+}
+
+// How far `steps` of a rule every N seconds, minutes, hours or days reach from its first start;
+// none for coarser rules, whose steps libical takes quickly enough up to its limit.
+std::optional<LocalSeconds> reachOf(const Run& run, long long steps) {
+    LocalSeconds unit = run.rule.freq == ICAL_DAILY_RECURRENCE ? secondsPerDay : unitSeconds(run.rule.freq);
+    if (unit == 0)
+        return std::nullopt;
+    long long interval = run.rule.interval > 0 ? run.rule.interval : 1, span = 0, reach = 0;
+    if (__builtin_mul_overflow(unit * interval, steps, &span) ||
+        __builtin_add_overflow(run.ownStart, span, &reach))
+        return std::nullopt;
+    return reach;
+}
+
+// The steps a search for the next start takes at most where no window bounds it: a rule whose
+// second start lies further away is taken for one that gives none.
+constexpr long long searchSteps = 100000;
+
 // An iterator whose first results lie shortly before `wallFrom` instead of at the first start.
 // Without a COUNT the occurrences after a point do not depend on how many came before, so the
 // rule can start there: libical moves a daily or coarser rule itself; a finer one starts on its
@@ -197,6 +224,10 @@ bool expandSeries(const SeriesDefinition& series, LocalSeconds from, LocalSecond
         });
         return true;
     }
+    // Nothing after the window is wanted: libical's search for a next start ends there. (A rule
+    // still counted from its first start keeps its COUNT alone, as RFC 5545 has it.)
+    if (run.rule.count == 0)
+        run.rule = endingBy(run.rule, wallTo);
     Iterator iterator = iteratorNear(run, wallFrom);
     if (!iterator)
         return true; // the rule gives nothing besides the first start
@@ -234,6 +265,9 @@ std::optional<LocalSeconds> lastStart(const SeriesDefinition& given) {
     if (!prepare(series, run))
         return series.start;
     std::optional<DirectRule> direct = DirectRule::of(run.rule, run.ownStart);
+    if (!direct && run.rule.count > 0)
+        if (std::optional<LocalSeconds> reach = reachOf(run, searchSteps * (run.rule.count + 1)))
+            run.rule = endingBy(run.rule, *reach);
     Iterator iterator = direct ? nullptr : iteratorFrom(run.rule, run.ownStart);
     if (!direct && !iterator)
         return series.start;
@@ -285,6 +319,8 @@ bool repeats(const SeriesDefinition& series) {
         });
         return another && run.rule.count != 1;
     }
+    if (std::optional<LocalSeconds> reach = reachOf(run, searchSteps))
+        run.rule = endingBy(run.rule, *reach);
     Iterator iterator = iteratorFrom(run.rule, run.ownStart);
     if (!iterator)
         return false;
