@@ -5,25 +5,13 @@
 #include <unordered_map>
 
 #include "kernel/civil_time.h"
+#include "poom/ical_time.h"
 
 namespace poom {
 
 namespace {
 
 constexpr int horizonYears = 200;
-
-icaltimetype toIcal(LocalSeconds seconds) {
-    CivilTime c = civilFromSeconds(seconds);
-    icaltimetype t = icaltime_null_time();
-    t.year = c.year;
-    t.month = c.month;
-    t.day = c.day;
-    t.hour = c.hour;
-    t.minute = c.minute;
-    t.second = c.second;
-    t.is_date = 0;
-    return t;
-}
 
 std::optional<LocalSeconds> fromIcal(const icaltimetype& t) {
     return secondsFromCivil(
@@ -184,7 +172,7 @@ bool expandRule(const std::string& rule, LocalSeconds first, Expansion& expansio
     icalrecurrencetype r;
     if (!parse(rule, r))
         return false;
-    icalrecur_iterator* iterator = icalrecur_iterator_new(r, toIcal(first));
+    icalrecur_iterator* iterator = icalrecur_iterator_new(r, floatingIcalTime(first));
     if (!iterator) {
         icalerror_clear_errno();
         return false;

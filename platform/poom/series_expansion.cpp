@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "poom/direct_rule.h"
+#include "poom/ical_time.h"
 #include "poom/zone_clock.h"
 
 namespace poom {
@@ -17,19 +18,6 @@ namespace {
 // hours either side cover a daylight-saving change at either end.
 constexpr LocalSeconds zoneSlack = 2 * secondsPerDay;
 constexpr LocalSeconds changeSlack = 3 * 3600;
-
-icaltimetype toIcal(LocalSeconds seconds) {
-    CivilTime c = civilFromSeconds(seconds);
-    icaltimetype t = icaltime_null_time();
-    t.year = c.year;
-    t.month = c.month;
-    t.day = c.day;
-    t.hour = c.hour;
-    t.minute = c.minute;
-    t.second = c.second;
-    t.is_date = 0;
-    return t;
-}
 
 std::optional<LocalSeconds> fromIcal(const icaltimetype& t) {
     if (icaltime_is_null_time(t))
@@ -102,14 +90,14 @@ bool prepare(const SeriesDefinition& s, Run& run) {
             run.convert ? convertWallClock(*s.countedLast, run.device, run.own) : s.countedLast;
         if (last) {
             run.rule.count = 0;
-            run.rule.until = toIcal(*last);
+            run.rule.until = floatingIcalTime(*last);
         }
     }
     return true;
 }
 
 Iterator iteratorFrom(const icalrecurrencetype& rule, LocalSeconds start) {
-    Iterator iterator(icalrecur_iterator_new(rule, toIcal(start)));
+    Iterator iterator(icalrecur_iterator_new(rule, floatingIcalTime(start)));
     icalerror_clear_errno();
     return iterator;
 }
@@ -133,7 +121,7 @@ LocalSeconds unitSeconds(icalrecurrencetype_frequency freq) {
 icalrecurrencetype endingBy(icalrecurrencetype rule, LocalSeconds wallLimit) {
     std::optional<LocalSeconds> until = fromIcal(rule.until);
     if (!until || *until > wallLimit)
-        rule.until = toIcal(wallLimit);
+        rule.until = floatingIcalTime(wallLimit);
     return rule;
 }
 
@@ -184,7 +172,8 @@ Iterator iteratorNear(const Run& run, LocalSeconds wallFrom) {
         Iterator near = iteratorFrom(run.rule, run.ownStart + periods * period);
         return near ? std::move(near) : std::move(iterator);
     }
-    if (icalrecur_iterator_set_start(iterator.get(), toIcal(startOfDay(wallFrom - secondsPerDay)))) {
+    if (icalrecur_iterator_set_start(iterator.get(),
+                                     floatingIcalTime(startOfDay(wallFrom - secondsPerDay)))) {
         icalerror_clear_errno();
         return iterator;
     }

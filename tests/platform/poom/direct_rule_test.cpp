@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "poom/direct_rule.h"
+#include "poom/ical_time.h"
 
 namespace poomtest {
 namespace {
@@ -18,18 +19,6 @@ using poom::secondsPerDay;
 
 LocalSeconds at(int year, int month, int day, int hour = 0, int minute = 0) {
     return *poom::secondsFromCivil({year, month, day, hour, minute, 0});
-}
-
-icaltimetype toIcal(LocalSeconds seconds) {
-    poom::CivilTime c = poom::civilFromSeconds(seconds);
-    icaltimetype t = icaltime_null_time();
-    t.year = c.year;
-    t.month = c.month;
-    t.day = c.day;
-    t.hour = c.hour;
-    t.minute = c.minute;
-    t.second = c.second;
-    return t;
 }
 
 icalrecurrencetype parse(const std::string& text) {
@@ -44,7 +33,7 @@ std::vector<LocalSeconds> libicalStarts(const icalrecurrencetype& rule, LocalSec
                                         LocalSeconds end) {
     std::vector<LocalSeconds> starts;
     std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
-        icalrecur_iterator_new(rule, toIcal(first)), icalrecur_iterator_free);
+        icalrecur_iterator_new(rule, poom::floatingIcalTime(first)), icalrecur_iterator_free);
     if (!iterator)
         return starts;
     for (;;) {
@@ -291,8 +280,8 @@ TEST(DirectRuleTest, RandomRulesGiveWhatLibicalGives) {
         }
         LocalSeconds first = at(year, month, day, pick(0, 23), pick(0, 3) * 15);
         if (pick(0, 3) == 0)
-            rule += ";UNTIL=" +
-                    std::string(icaltime_as_ical_string(toIcal(first + pick(1, 3000) * secondsPerDay)));
+            rule += ";UNTIL=" + std::string(icaltime_as_ical_string(
+                                    poom::floatingIcalTime(first + pick(1, 3000) * secondsPerDay)));
         std::vector<Window> windows;
         for (int w = 0; w < 12; ++w) {
             LocalSeconds from = poom::startOfDay(first) + pick(-40, pick(0, 1) ? 800 : 30000) * secondsPerDay;

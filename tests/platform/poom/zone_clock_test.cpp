@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "poom/ical_time.h"
 #include "poom/posix_zone_rule.h"
 #include "poom/tzif_zone.h"
 #include "poom/zone_clock.h"
@@ -30,15 +31,7 @@ struct LibicalZone {
     icaltimezone* zone;
 
     long long toUtc(LocalSeconds wall) const {
-        poom::CivilTime c = poom::civilFromSeconds(wall);
-        icaltimetype t = icaltime_null_time();
-        t.year = c.year;
-        t.month = c.month;
-        t.day = c.day;
-        t.hour = c.hour;
-        t.minute = c.minute;
-        t.second = c.second;
-        return static_cast<long long>(icaltime_as_timet_with_zone(t, zone));
+        return static_cast<long long>(icaltime_as_timet_with_zone(poom::floatingIcalTime(wall), zone));
     }
     LocalSeconds fromUtc(long long utc) const {
         icaltimetype t = icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0, zone);
