@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
+#include <span>
 
 #include "poom/calendar_export.h"
 #include "poom/calendar_import.h"
@@ -135,6 +137,28 @@ protected:
         items->Release();
         std::erase_if(found, [&](const auto& f) { return poom::startOfDay(f.second) != at(y, mo, d); });
         return found;
+    }
+
+    // A day of 2027 under a host zone, and what starts on it.
+    struct DayCase {
+        const char* host;
+        int month, day;
+        Found expected;
+    };
+    // `text` imported into a fresh store under the host zone set now.
+    poom::ImportResult importFresh(const std::string& text, const char* name) {
+        TearDown();
+        std::filesystem::remove(dir.path() / "store.db");
+        SetUp();
+        return poom::importText(text, name, poom::TimeZonePolicy());
+    }
+    void checkDays(std::span<const DayCase> cases, const char* zone) {
+        for (const DayCase& c : cases) {
+            if (std::string(c.host) != zone)
+                continue;
+            EXPECT_EQ(startingOn(2027, c.month, c.day), c.expected)
+                << zone << " 2027-" << c.month << "-" << c.day;
+        }
     }
 };
 
@@ -274,12 +298,7 @@ TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
                              "DTSTART:20270114T150000Z\r\nDTEND:20270114T160000Z\r\n"
                              "RRULE:FREQ=MONTHLY;BYMONTHDAY=14\r\nEXDATE:20270214T150000Z\r\nEND:VEVENT\r\n"
                              "END:VCALENDAR\r\n";
-    struct Case {
-        const char* host;
-        int month, day;
-        Found expected;
-    };
-    const Case cases[] = {
+    const DayCase cases[] = {
         {"UTC", 7, 15, {{u"la", at(2027, 7, 15, 0)}}},
         {"UTC", 8, 15, {}}, // the timed EXDATE
         {"UTC", 9, 15, {}}, // the date-only EXDATE: 14 September in Los Angeles
@@ -293,18 +312,10 @@ TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
     };
     for (const char* zone : {"UTC", "Asia/Tokyo"}) {
         HostZone host(zone);
-        TearDown();
-        std::filesystem::remove(dir.path() / "store.db");
-        SetUp();
-        poom::ImportResult result = poom::importText(text, "exceptions.ics", poom::TimeZonePolicy());
+        poom::ImportResult result = importFresh(text, "exceptions.ics");
         ASSERT_FALSE(result.refused) << result.message;
         EXPECT_EQ(result.problems, std::vector<std::string>{});
-        for (const Case& c : cases) {
-            if (std::string(c.host) != zone)
-                continue;
-            EXPECT_EQ(startingOn(2027, c.month, c.day), c.expected)
-                << zone << " 2027-" << c.month << "-" << c.day;
-        }
+        checkDays(cases, zone);
     }
 }
 
@@ -334,12 +345,7 @@ TEST_F(ZonedImportTest, WindowsZoneNamesRepeatInTheirZone) {
         "DTSTART;TZID=\"Olympus Mons Standard Time\":20270111T200000\r\n"
         "DTEND;TZID=\"Olympus Mons Standard Time\":20270111T210000\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n";
-    struct Case {
-        const char* host;
-        int month, day;
-        Found expected;
-    };
-    const Case cases[] = {
+    const DayCase cases[] = {
         {"UTC", 1, 4, {{u"weekly", at(2027, 1, 4, 9)}}},
         {"UTC", 3, 22, {{u"weekly", at(2027, 3, 22, 9)}}},
         {"UTC", 3, 29, {{u"weekly", at(2027, 3, 29, 8)}}},
@@ -359,22 +365,14 @@ TEST_F(ZonedImportTest, WindowsZoneNamesRepeatInTheirZone) {
     };
     for (const char* zone : {"UTC", "America/New_York"}) {
         HostZone host(zone);
-        TearDown();
-        std::filesystem::remove(dir.path() / "store.db");
-        SetUp();
-        poom::ImportResult result = poom::importText(text, "outlook.ics", poom::TimeZonePolicy());
+        poom::ImportResult result = importFresh(text, "outlook.ics");
         ASSERT_FALSE(result.refused) << result.message;
         EXPECT_EQ(result.appointments, 3);
         EXPECT_EQ(result.problems,
                   std::vector<std::string>{
                       "outlook.ics:37: VEVENT: unknown time zone 'Olympus Mons Standard Time'; its times are "
                       "kept as written"});
-        for (const Case& c : cases) {
-            if (std::string(c.host) != zone)
-                continue;
-            EXPECT_EQ(startingOn(2027, c.month, c.day), c.expected)
-                << zone << " 2027-" << c.month << "-" << c.day;
-        }
+        checkDays(cases, zone);
         // The store keeps the database's name, so an export names a zone any program knows.
         std::string exported, error;
         ASSERT_TRUE(poom::exportCalendar(exported, error)) << error;
