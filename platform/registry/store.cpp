@@ -24,6 +24,9 @@ constexpr std::chrono::milliseconds busyTimeout{10000};
 
 constexpr const char* schemaTag = "daywarden-registry";
 constexpr std::int64_t schemaVersion = 1;
+// The same tag in the database header, where a process can read it without opening SQLite: the
+// application id ("DWrg") and the format version as user_version, both written in one transaction.
+constexpr std::uint32_t applicationId = 0x44577267;
 
 constexpr const char* schemaSql = R"(
 CREATE TABLE IF NOT EXISTS registry_format(name TEXT PRIMARY KEY, value NOT NULL);
@@ -47,16 +50,34 @@ INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES
     (3, NULL, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine'),
     (4, NULL, 'HKEY_USERS', 'hkey_users');
 INSERT OR IGNORE INTO registry_format(name, value) VALUES ('schema', 'daywarden-registry'), ('version', 1);
+PRAGMA application_id = 1146581607;
+PRAGMA user_version = 1;
 )";
+
+constexpr const char* tagHeaderSql = "PRAGMA application_id = 1146581607; PRAGMA user_version = 1";
+
+static_assert(applicationId == 1146581607, "the id written by schemaSql and tagHeaderSql");
+
+// What the first 100 bytes of the file say.
+struct Header {
+    bool wal = false;    // in WAL mode already
+    bool tagged = false; // carries this format's application id and version
+};
+
+std::uint32_t bigEndian(const unsigned char* bytes) {
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | bytes[3];
+}
 
 std::string describe(const std::filesystem::path& path, const std::string& what) {
     return "registry " + path.string() + ": " + what;
 }
 
 // Looks at the file before SQLite does: SQLite would take an empty file for an empty database and
-// write to it, and a foreign file is best refused without handing it to a library at all. `wal`
-// tells whether the header says the database is in WAL mode already.
-bool checkFile(const std::filesystem::path& path, bool create, bool& exists, bool& wal, std::string& error) {
+// write to it, and a foreign file is best refused without handing it to a library at all.
+// `header` tells what the database header says.
+bool checkFile(const std::filesystem::path& path, bool create, bool& exists, Header& header,
+               std::string& error) {
     std::error_code ec;
     auto status = std::filesystem::status(path, ec);
     if (ec && status.type() != std::filesystem::file_type::not_found) {
@@ -79,18 +100,21 @@ bool checkFile(const std::filesystem::path& path, bool create, bool& exists, boo
         error = describe(path, std::string("cannot be read: ") + std::strerror(errno));
         return false;
     }
-    // The magic text, then at offsets 18 and 19 the write and read versions: 2 for WAL.
-    char header[20] = {};
-    size_t got = std::fread(header, 1, sizeof header, in.get());
+    // The magic text, at offsets 18 and 19 the write and read versions (2 for WAL), at 60 the
+    // user version and at 68 the application id, both big-endian.
+    unsigned char bytes[100] = {};
+    size_t got = std::fread(bytes, 1, sizeof bytes, in.get());
     if (got == 0) {
         error = describe(path, "the file is empty, not a registry database");
         return false;
     }
-    if (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    if (got < 16 || std::memcmp(bytes, "SQLite format 3", 16) != 0) {
         error = describe(path, "not an SQLite database");
         return false;
     }
-    wal = got == sizeof header && header[18] == 2 && header[19] == 2;
+    header.wal = got >= 20 && bytes[18] == 2 && bytes[19] == 2;
+    header.tagged = got == sizeof bytes && bigEndian(bytes + 68) == applicationId &&
+                    bigEndian(bytes + 60) == static_cast<std::uint32_t>(schemaVersion);
     return true;
 }
 
@@ -181,6 +205,24 @@ bool tagReadsRightUnopened(const std::filesystem::path& path) {
     return !walHoldsPages(path);
 }
 
+// Gives a registry made by an older build, which has the tag only in its table, the tag in its
+// header as well, so that the next process can take the quick look. A file with some other
+// application id is left as it is. Not being able to write it is no fault: the registry is read
+// as before, and written through transactions that report their own failures.
+void tagHeader(sql::Connection& db) {
+    std::string why;
+    if (!db.exec("BEGIN IMMEDIATE", why))
+        return;
+    bool untagged = false;
+    {
+        Statement id(db.handle(), "PRAGMA application_id");
+        untagged = id.step() == Statement::Step::Row && id.integer(0) == 0;
+    }
+    std::string ignored;
+    if ((untagged && !db.exec(tagHeaderSql, why)) || !db.exec("COMMIT", why))
+        db.exec("ROLLBACK", ignored);
+}
+
 // What every writable connection to the registry gets: the alert for a write it could not take,
 // foreign keys, and WAL mode, which lets several processes share the file.
 bool setUp(const std::filesystem::path& path, sql::Connection& db, bool wal, std::string& error) {
@@ -221,14 +263,23 @@ std::uint64_t fileTimeNow() {
 } // namespace
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool create, std::string& error) {
-    bool exists = false, wal = false;
-    if (!checkFile(path, create, exists, wal, error))
+    // A log with pages may hold a newer page 1 than the file: the header is the truth only when
+    // there was none before it was read and is none after.
+    bool logBefore = walHoldsPages(path);
+    bool exists = false;
+    Header header;
+    if (!checkFile(path, create, exists, header, error))
         return nullptr;
+    const bool wal = header.wal;
     // Many processes (a cedev command listing a day) read nothing from the registry: the
     // connection they would share it through is made at the first use.
     bool journal = exists && hasRollbackJournal(path);
-    if (exists && wal && !journal && tagReadsRightUnopened(path))
-        return std::unique_ptr<Store>(new Store(path, nullptr));
+    if (exists && wal && !journal) {
+        if (header.tagged && !logBefore && !walHoldsPages(path))
+            return std::unique_ptr<Store>(new Store(path, nullptr, true));
+        if (tagReadsRightUnopened(path))
+            return std::unique_ptr<Store>(new Store(path, nullptr, header.tagged));
+    }
     std::string openError;
     if (journal) {
         // A writable connection's first read would roll the journal back into the file: the tag
@@ -254,6 +305,8 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
         return nullptr;
     if (!setUp(path, *db, wal, error))
         return nullptr;
+    if (exists && !header.tagged)
+        tagHeader(*db);
     std::string why;
     if (!exists) {
         Transaction create(*db, Transaction::Kind::Write);
@@ -262,7 +315,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
             return nullptr;
         }
     }
-    return std::unique_ptr<Store>(new Store(path, std::move(db)));
+    return std::unique_ptr<Store>(new Store(path, std::move(db), true));
 }
 
 bool Store::connect() {
@@ -272,6 +325,10 @@ bool Store::connect() {
     auto db = sql::Connection::open(path_, sql::Connection::Mode::ReadWrite, busyTimeout, error);
     if (!db || !setUp(path_, *db, true, error))
         return false;
+    if (!tagged_) {
+        tagHeader(*db);
+        tagged_ = true;
+    }
     db_ = std::move(db);
     return true;
 }

@@ -57,9 +57,10 @@ public:
     std::uint64_t ownChanges() const;
 
 private:
-    // `db` null: the registry was checked and is connected to at its first use.
-    Store(std::filesystem::path path, std::unique_ptr<sql::Connection> db)
-        : path_(std::move(path)), db_(std::move(db)) {}
+    // `db` null: the registry was checked and is connected to at its first use. `tagged`: its
+    // header carries the format's tag already (the first connection writes it otherwise).
+    Store(std::filesystem::path path, std::unique_ptr<sql::Connection> db, bool tagged)
+        : path_(std::move(path)), db_(std::move(db)), tagged_(tagged) {}
 
     // Makes the connection when there is none yet; false when it cannot be made.
     bool connect();
@@ -74,6 +75,7 @@ private:
 
     std::filesystem::path path_;
     std::unique_ptr<sql::Connection> db_;
+    bool tagged_;
 };
 
 } // namespace registry

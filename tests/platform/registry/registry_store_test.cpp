@@ -24,6 +24,20 @@ bool runOnFile(const std::filesystem::path& path, const char* sql) {
     return ok;
 }
 
+// The big-endian 4-byte field at `offset` of the database header.
+std::uint32_t headerField(const std::filesystem::path& path, std::size_t offset) {
+    std::string header = support::readFile(path).substr(0, 100);
+    if (header.size() < offset + 4)
+        return 0;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(header[offset + i]);
+    return value;
+}
+
+constexpr std::size_t userVersionAt = 60, applicationIdAt = 68;
+constexpr std::uint32_t registryId = 0x44577267;
+
 std::vector<std::string> entries(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -62,6 +76,14 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
     writeFile(empty, "");
     const auto foreign = dir.path() / "foreign.db";
     ASSERT_TRUE(runOnFile(foreign, "CREATE TABLE notes(text)"));
+    // Another program's file, and one that carries the registry's id with some other version:
+    // neither is taken for a registry on the strength of its header.
+    const auto otherId = dir.path() / "other-id.db";
+    ASSERT_TRUE(runOnFile(otherId, "PRAGMA journal_mode = WAL; PRAGMA application_id = 305419896;"
+                                   " CREATE TABLE notes(text)"));
+    const auto otherVersion = dir.path() / "other-version.db";
+    ASSERT_TRUE(runOnFile(otherVersion, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1146581607;"
+                                        " PRAGMA user_version = 2; CREATE TABLE notes(text)"));
     const auto folder = dir.path() / "folder.db";
     std::filesystem::create_directory(folder);
 
@@ -74,6 +96,8 @@ TEST(RegistryStore, RefusesFilesThatAreNotARegistryAndLeavesThemAlone) {
         {text, registry::IfMissing::Create, "not an SQLite database"},
         {empty, registry::IfMissing::Create, "empty"},
         {foreign, registry::IfMissing::Create, "without the registry's tables"},
+        {otherId, registry::IfMissing::Create, "without the registry's tables"},
+        {otherVersion, registry::IfMissing::Create, "without the registry's tables"},
         {folder, registry::IfMissing::Create, "not a regular file"},
         {dir.path() / "missing.db", registry::IfMissing::Fail, "missing"},
     };
@@ -197,15 +221,64 @@ TEST(RegistryStore, TheCheckReadsWhatIsStillInTheLog) {
     EXPECT_NE(error->find("newer"), std::string::npos) << *error;
 }
 
+// A newer build says so in the header and in the table; a registry an older build left without
+// the header's tag is judged by its table.
 TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"tagged", "UPDATE registry_format SET value = 99 WHERE name = 'version'; PRAGMA user_version = 99"},
+        {"untagged", "UPDATE registry_format SET value = 99 WHERE name = 'version';"
+                     " PRAGMA application_id = 0; PRAGMA user_version = 0"},
+    };
+    for (const Case& c : cases) {
+        support::TempDir dir;
+        const auto path = dir.path() / "registry.db";
+        ASSERT_EQ(registry::attach(path), std::nullopt);
+        registry::detach();
+        ASSERT_TRUE(runOnFile(path, c.sql)) << c.what;
+        std::optional<std::string> error = registry::attach(path);
+        ASSERT_TRUE(error.has_value()) << c.what;
+        EXPECT_NE(error->find("newer version (registry format 99, this one reads 1)"), std::string::npos)
+            << *error;
+        EXPECT_FALSE(registry::isAttached());
+    }
+}
+
+// A registry carries its tag in the header from its creation. One made by an older build, with
+// the tag only in its table, gains it at its first connection (not at the check, which writes
+// nothing); one whose header names another program keeps that.
+TEST(RegistryStore, TheHeaderTagIsWrittenOnceAndOnlyOverNone) {
     support::TempDir dir;
     const auto path = dir.path() / "registry.db";
     ASSERT_EQ(registry::attach(path), std::nullopt);
     registry::detach();
-    ASSERT_TRUE(runOnFile(path, "UPDATE registry_format SET value = 99 WHERE name = 'version'"));
-    std::optional<std::string> error = registry::attach(path);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("newer"), std::string::npos) << *error;
+    EXPECT_EQ(headerField(path, applicationIdAt), registryId);
+    EXPECT_EQ(headerField(path, userVersionAt), 1u);
+
+    struct Case {
+        std::uint32_t idBefore;
+        std::uint32_t idAfter;
+        std::uint32_t versionAfter;
+    };
+    const Case cases[] = {{0, registryId, 1}, {7, 7, 0}};
+    for (const Case& c : cases) {
+        const std::string clear =
+            "PRAGMA application_id = " + std::to_string(c.idBefore) + "; PRAGMA user_version = 0";
+        ASSERT_TRUE(runOnFile(path, clear.c_str()));
+        const std::string before = support::readFile(path);
+        ASSERT_EQ(registry::attach(path, registry::IfMissing::Fail), std::nullopt) << c.idBefore;
+        EXPECT_TRUE(support::readFile(path) == before) << "the check wrote to the file";
+        DWORD bytes = 0;
+        EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, u"Missing", nullptr, nullptr, nullptr, &bytes),
+                  ERROR_FILE_NOT_FOUND);
+        registry::detach();
+        EXPECT_EQ(headerField(path, applicationIdAt), c.idAfter) << c.idBefore;
+        EXPECT_EQ(headerField(path, userVersionAt), c.versionAfter) << c.idBefore;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"registry.db"});
+    }
 }
 
 } // namespace
