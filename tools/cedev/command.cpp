@@ -19,12 +19,21 @@ std::deque<Command>& table() {
     return commands;
 }
 
-std::vector<std::string> wordsOf(const std::string& name) {
-    std::istringstream in(name);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
+// How many of `words`, from the first, spell the command's `name` ("reg get"): 0 when they do not
+// begin with it. Every run looks through the whole table before its command starts, so this reads
+// the names in place instead of making a stream and strings for each.
+size_t wordsMatched(std::string_view name, const std::vector<std::string>& words) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    size_t used = 0;
+    for (size_t at = name.find_first_not_of(blanks); at != std::string_view::npos;
+         at = name.find_first_not_of(blanks, at)) {
+        size_t end = std::min(name.find_first_of(blanks, at), name.size());
+        if (used == words.size() || words[used] != name.substr(at, end - at))
+            return 0;
+        ++used;
+        at = end;
+    }
+    return used;
 }
 
 } // namespace
@@ -76,11 +85,9 @@ const Command* findCommand(const std::vector<std::string>& words, size_t& used) 
     const Command* best = nullptr;
     used = 0;
     for (const Command& command : table()) {
-        std::vector<std::string> name = wordsOf(command.name);
-        if (name.size() > used && name.size() <= words.size() &&
-            std::equal(name.begin(), name.end(), words.begin())) {
+        if (size_t matched = wordsMatched(command.name, words); matched > used) {
             best = &command;
-            used = name.size();
+            used = matched;
         }
     }
     return best;
