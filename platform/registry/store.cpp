@@ -60,8 +60,9 @@ static_assert(applicationId == 1146581607, "the id written by schemaSql and tagH
 
 // What the first 100 bytes of the file say.
 struct Header {
-    bool wal = false;    // in WAL mode already
-    bool tagged = false; // carries this format's application id and version
+    bool wal = false;       // in WAL mode already
+    bool tagged = false;    // carries this format's application id and version
+    bool unclaimed = false; // carries no application id at all
 };
 
 std::uint32_t bigEndian(const unsigned char* bytes) {
@@ -115,6 +116,7 @@ bool checkFile(const std::filesystem::path& path, bool create, bool& exists, Hea
     header.wal = got >= 20 && bytes[18] == 2 && bytes[19] == 2;
     header.tagged = got == sizeof bytes && bigEndian(bytes + 68) == applicationId &&
                     bigEndian(bytes + 60) == static_cast<std::uint32_t>(schemaVersion);
+    header.unclaimed = got == sizeof bytes && bigEndian(bytes + 68) == 0;
     return true;
 }
 
@@ -223,6 +225,16 @@ void tagHeader(sql::Connection& db) {
         db.exec("ROLLBACK", ignored);
 }
 
+// Tags a registry that the quick look found right through its table, so that the next process
+// reads the header alone: the processes that never use the registry (a day listing) would never
+// give it the tag otherwise. Another process writing now is not waited for; a later one tags it.
+void tagUnopened(const std::filesystem::path& path) {
+    std::string ignored;
+    if (auto db = sql::Connection::open(path, sql::Connection::Mode::ReadWrite, std::chrono::milliseconds(0),
+                                        ignored))
+        tagHeader(*db);
+}
+
 // What every writable connection to the registry gets: the alert for a write it could not take,
 // foreign keys, and WAL mode, which lets several processes share the file.
 bool setUp(const std::filesystem::path& path, sql::Connection& db, bool wal, std::string& error) {
@@ -277,8 +289,11 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path, bool creat
     if (exists && wal && !journal) {
         if (header.tagged && !logBefore && !walHoldsPages(path))
             return std::unique_ptr<Store>(new Store(path, nullptr, true));
-        if (tagReadsRightUnopened(path))
+        if (tagReadsRightUnopened(path)) {
+            if (header.unclaimed)
+                tagUnopened(path);
             return std::unique_ptr<Store>(new Store(path, nullptr, header.tagged));
+        }
     }
     std::string openError;
     if (journal) {

@@ -248,8 +248,9 @@ TEST(RegistryStore, RefusesARegistryOfANewerFormat) {
 }
 
 // A registry carries its tag in the header from its creation. One made by an older build, with
-// the tag only in its table, gains it at its first connection (not at the check, which writes
-// nothing); one whose header names another program keeps that.
+// the tag only in its table, gains it when it is first checked (a day listing never connects to
+// the registry, and would otherwise never tag it), and the check leaves no -wal and -shm files
+// behind; one whose header names another program keeps that.
 TEST(RegistryStore, TheHeaderTagIsWrittenOnceAndOnlyOverNone) {
     support::TempDir dir;
     const auto path = dir.path() / "registry.db";
@@ -268,16 +269,17 @@ TEST(RegistryStore, TheHeaderTagIsWrittenOnceAndOnlyOverNone) {
         const std::string clear =
             "PRAGMA application_id = " + std::to_string(c.idBefore) + "; PRAGMA user_version = 0";
         ASSERT_TRUE(runOnFile(path, clear.c_str()));
-        const std::string before = support::readFile(path);
         ASSERT_EQ(registry::attach(path, registry::IfMissing::Fail), std::nullopt) << c.idBefore;
-        EXPECT_TRUE(support::readFile(path) == before) << "the check wrote to the file";
-        DWORD bytes = 0;
-        EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, u"Missing", nullptr, nullptr, nullptr, &bytes),
-                  ERROR_FILE_NOT_FOUND);
-        registry::detach();
         EXPECT_EQ(headerField(path, applicationIdAt), c.idAfter) << c.idBefore;
         EXPECT_EQ(headerField(path, userVersionAt), c.versionAfter) << c.idBefore;
         EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"registry.db"});
+        DWORD value = 5;
+        EXPECT_EQ(RegSetValueExW(HKEY_CURRENT_USER, u"Kept", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
+        registry::detach();
+        EXPECT_EQ(headerField(path, applicationIdAt), c.idAfter) << c.idBefore;
+        EXPECT_EQ(headerField(path, userVersionAt), c.versionAfter) << c.idBefore;
     }
 }
 
