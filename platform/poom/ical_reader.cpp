@@ -6,7 +6,10 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "crt/utf.h"
 #include "pimstore.h"
@@ -15,6 +18,7 @@
 #include "poom/series_expansion.h"
 #include "poom/windows_zone_name.h"
 #include "poom/zone_clock.h"
+#include "poom/zone_match.h"
 
 namespace poom {
 
@@ -74,12 +78,17 @@ Component parseComponent(const std::string& text) {
     return component;
 }
 
+// The database zones found for zones only the file defines, by the file's name and the year a
+// series starts in: each is looked for once.
+using ZoneMatches = std::map<std::pair<std::string, int>, std::optional<std::string>>;
+
 // One VEVENT or VTODO being read: the block for line numbers, the zones for TZIDs.
 class ItemReader {
 public:
     ItemReader(const ContentBlock& block, icalcomponent* component, const std::map<std::string, Zone>& zones,
-               const TimeZonePolicy& policy, ParsedCalendar& out)
-        : block_(block), component_(component), zones_(zones), policy_(policy), out_(out) {}
+               ZoneMatches& matches, const TimeZonePolicy& policy, ParsedCalendar& out)
+        : block_(block), component_(component), zones_(zones), matches_(matches), policy_(policy), out_(out) {
+    }
 
     int lineOf(std::string_view name) const {
         for (const ContentLine& line : block_.lines)
@@ -146,8 +155,9 @@ public:
         return true;
     }
 
-    // The zone a series repeats in: that of its DTSTART ("UTC", or a zone the database knows),
-    // empty for a floating or all-day start and a zone only the file defines.
+    // The zone a series repeats in: that of its DTSTART ("UTC", or a zone the database knows, or
+    // for a zone only the file defines the database's zone with its offsets), empty for a
+    // floating or all-day start and a zone no database zone stands for.
     std::string storedZone() {
         icalproperty* p = icalcomponent_get_first_property(component_, ICAL_DTSTART_PROPERTY);
         icalvalue* value = p ? icalproperty_get_value(p) : nullptr;
@@ -161,7 +171,38 @@ public:
         icaltimezone* zone = nullptr;
         std::string name;
         zoneOf(p, zone, &name);
+        if (name.empty() && zone && icalcomponent_get_first_property(component_, ICAL_RRULE_PROPERTY))
+            name = databaseZoneLike(p, zone, t.year);
         return name;
+    }
+
+    // The database's zone for a zone only the file defines, over fifty years from the year a
+    // series starts in; empty (reported) when no zone of the database keeps its offsets.
+    std::string databaseZoneLike(icalproperty* p, icaltimezone* zone, int year) {
+        const std::string tzid =
+            icalparameter_get_tzid(icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER));
+        auto found = matches_.find({tzid, year});
+        if (found == matches_.end()) {
+            std::optional<LocalSeconds> newYear = secondsFromCivil({year, 1, 1, 0, 0, 0});
+            if (!newYear)
+                return {};
+            const long long from = *newYear - secondsPerDay;
+            const long long to = from + 50LL * 36525 * secondsPerDay / 100;
+            OffsetAt offset = [zone](long long utc) {
+                icaltimetype t = icaltime_from_timet_with_zone(static_cast<time_t>(utc), 0,
+                                                               icaltimezone_get_utc_timezone());
+                int daylight = 0;
+                return icaltimezone_get_utc_offset_of_utc_time(zone, &t, &daylight);
+            };
+            found =
+                matches_.emplace(std::make_pair(tzid, year), poom::databaseZoneLike(offset, tzid, from, to))
+                    .first;
+            icalerror_clear_errno();
+        }
+        if (!found->second)
+            problem(lineOf("DTSTART"), "no zone of the system's database keeps the offsets of time zone '" +
+                                           tzid + "'; the series repeats in the device's time");
+        return found->second.value_or("");
     }
 
     // The local time of a date or date-time property: nothing when it is missing; false when it
@@ -318,6 +359,7 @@ public:
     const ContentBlock& block_;
     icalcomponent* component_;
     const std::map<std::string, Zone>& zones_;
+    ZoneMatches& matches_;
     const TimeZonePolicy& policy_;
     ParsedCalendar& out_;
     std::set<std::string> unknownZones_;
@@ -538,6 +580,7 @@ void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, Parsed
         if (calendar.kind != "VCALENDAR")
             continue;
         std::map<std::string, Zone> zones;
+        ZoneMatches matches;
         for (const ContentBlock& block : calendar.children) {
             if (block.kind != "VTIMEZONE")
                 continue;
@@ -575,7 +618,7 @@ void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, Parsed
                                        " cannot be read; it is left out");
                 continue;
             }
-            ItemReader reader(block, component.get(), zones, policy, out);
+            ItemReader reader(block, component.get(), zones, matches, policy, out);
             reader.reportLibicalErrors();
             ParsedItem item;
             item.line = block.line;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,25 @@ const TzifZone* zoneFile(std::string_view name) {
     if (!zone)
         return nullptr;
     return zones->emplace(std::string(name), std::move(zone)).first->second.get();
+}
+
+std::vector<std::string> listedZoneNames() {
+    std::vector<std::string> names;
+    std::ifstream table(databaseFolder() + "/zone1970.tab");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        // Country codes, coordinates, the zone, then perhaps a comment: tab-separated.
+        std::size_t first = line.find('\t');
+        std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second == std::string::npos)
+            continue;
+        std::string name = line.substr(second + 1, line.find('\t', second + 1) - second - 1);
+        if (isZoneFileName(name))
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 } // namespace poom

@@ -2,7 +2,9 @@
 // time a process asks for its name and kept for the rest of the run.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "poom/tzif_zone.h"
 
@@ -16,5 +18,9 @@ bool isZoneFileName(std::string_view name);
 
 // The zone of that name; null when the name is no file of the database or the file is no zone.
 const TzifZone* zoneFile(std::string_view name);
+
+// The zones the database's table of places lists (zone1970.tab: one zone for each stretch of the
+// world whose clocks have agreed since 1970), in the table's order; empty when it has none.
+std::vector<std::string> listedZoneNames();
 
 } // namespace poom

@@ -380,6 +380,91 @@ TEST_F(ZonedImportTest, WindowsZoneNamesRepeatInTheirZone) {
     }
 }
 
+// Older Exchange and Notes exports name zones by a text of their own, each with its VTIMEZONE.
+// Such a series repeats in the database's zone with the same offsets (the one whose place the
+// name mentions, if any), not in the host's wall-clock time; a zone whose rules no database zone
+// has is reported, and its series kept in the host's time. Times worked out with Python's
+// zoneinfo.
+TEST_F(ZonedImportTest, ZonesOnlyTheFileDefinesRepeatInADatabaseZoneWithTheirOffsets) {
+    auto zone = [](const char* name, const char* standard, const char* daylight) {
+        std::string text = std::string("BEGIN:VTIMEZONE\r\nTZID:") + name + "\r\n" + standard;
+        if (*daylight)
+            text += daylight;
+        return text + "END:VTIMEZONE\r\n";
+    };
+    auto weekly = [](const char* uid, const char* tzid) {
+        return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nSUMMARY:" + uid + "\r\nDTSTART;TZID=\"" +
+               tzid + "\":20270104T100000\r\nDTEND;TZID=\"" + tzid +
+               "\":20270104T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nEND:VEVENT\r\n";
+    };
+    const char* europe = "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna";
+    const char* winter =
+        "BEGIN:STANDARD\r\nDTSTART:16011028T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
+        "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" +
+        zone(europe, winter,
+             "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+             "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n") +
+        zone("India",
+             "BEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nTZOFFSETFROM:+0530\r\nTZOFFSETTO:+0530\r\n"
+             "END:STANDARD\r\n",
+             "") +
+        // Summer time from the second Sunday of April: no zone has that.
+        zone("Shifted summer", winter,
+             "BEGIN:DAYLIGHT\r\nDTSTART:16010408T020000\r\nRRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=4\r\n"
+             "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n") +
+        weekly("europe", europe) + weekly("india", "India") + weekly("shifted", "Shifted summer") +
+        "END:VCALENDAR\r\n";
+    auto on = [](int month, int day, int india, int europe, int shifted) {
+        // Hours of each series' start on that day in UTC; India's are half past.
+        return Found{{u"india", at(2027, month, day, india, 30)},
+                     {u"europe", at(2027, month, day, europe)},
+                     {u"shifted", at(2027, month, day, shifted)}};
+    };
+    const DayCase cases[] = {
+        {"UTC", 1, 4, on(1, 4, 4, 9, 9)},
+        {"UTC", 3, 29, on(3, 29, 4, 8, 9)}, // Europe's summer; the shifted zone's is ignored
+        {"UTC", 7, 5, on(7, 5, 4, 8, 9)},
+        {"UTC", 11, 1, on(11, 1, 4, 9, 9)},
+        {"America/New_York", 1, 3, {{u"india", at(2027, 1, 3, 23, 30)}}},
+        {"America/New_York", 1, 4, {{u"europe", at(2027, 1, 4, 4)}, {u"shifted", at(2027, 1, 4, 4)}}},
+        {"America/New_York",
+         3,
+         22,
+         {{u"india", at(2027, 3, 22, 0, 30)},
+          {u"shifted", at(2027, 3, 22, 4)},
+          {u"europe", at(2027, 3, 22, 5)}}},
+        {"America/New_York",
+         7,
+         5,
+         {{u"india", at(2027, 7, 5, 0, 30)},
+          {u"europe", at(2027, 7, 5, 4)},
+          {u"shifted", at(2027, 7, 5, 4)}}},
+        {"America/New_York",
+         11,
+         1,
+         {{u"india", at(2027, 11, 1, 0, 30)},
+          {u"shifted", at(2027, 11, 1, 4)},
+          {u"europe", at(2027, 11, 1, 5)}}},
+    };
+    for (const char* host : {"UTC", "America/New_York"}) {
+        HostZone hostZone(host);
+        poom::ImportResult result = importFresh(text, "exchange.ics");
+        ASSERT_FALSE(result.refused) << result.message;
+        EXPECT_EQ(result.appointments, 3);
+        EXPECT_EQ(result.problems, std::vector<std::string>{
+                                       "exchange.ics:59: VEVENT: no zone of the system's database keeps the "
+                                       "offsets of time zone 'Shifted summer'; the series repeats in the "
+                                       "device's time"});
+        checkDays(cases, host);
+        std::string exported, error;
+        ASSERT_TRUE(poom::exportCalendar(exported, error)) << error;
+        EXPECT_NE(exported.find("DTSTART;TZID=Europe/Berlin:20270104T100000"), std::string::npos);
+        EXPECT_NE(exported.find("DTSTART;TZID=Asia/Kolkata:20270104T100000"), std::string::npos);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
                          [](const auto& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find('/'));
