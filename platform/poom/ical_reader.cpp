@@ -182,6 +182,15 @@ public:
         const std::string tzid =
             icalparameter_get_tzid(icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER));
         auto found = matches_.find({tzid, year});
+        // Each look compares the zone with the database's day by day over the fifty years: a
+        // file's handful of zones costs milliseconds, a file of thousands would cost minutes.
+        constexpr std::size_t mostLooks = 16;
+        if (found == matches_.end() && matches_.size() >= mostLooks) {
+            problem(lineOf("DTSTART"),
+                    "time zone '" + tzid + "' is one of more than " + std::to_string(mostLooks) +
+                        " the file defines by itself; the series repeats in the device's time");
+            return {};
+        }
         if (found == matches_.end()) {
             std::optional<LocalSeconds> newYear = secondsFromCivil({year, 1, 1, 0, 0, 0});
             if (!newYear)

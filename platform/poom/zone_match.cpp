@@ -28,6 +28,9 @@ struct Stretch {
 
 Stretch sample(const OffsetAt& zone, long long from, long long to) {
     Stretch s;
+    // The stretch's end first: libical works a zone's changes out up to the latest year asked
+    // for, and from its first observance again each time a later year is asked.
+    zone(to);
     for (long long t = from; t <= to; t += secondsPerDay) {
         s.days.push_back(t);
         s.offsets.push_back(zone(t));
