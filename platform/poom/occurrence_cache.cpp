@@ -172,11 +172,10 @@ public:
         // The series whose first start is before the piece's end and whose last (when it has
         // one) is not before its beginning: a scan of their small rows, which a piece reads once,
         // costs less than a span tree, whose nine statements a connection prepares on first use.
+        // The rows hold what the expansion needs, so no appointment row is read for a series.
         sql::Statement* reached = c_.cached(
-            "SELECT a.oid, a.rule, a.start, a.end, a.all_day, z.zone, z.device_zone, n.last "
-            "FROM series p CROSS JOIN appointments a ON a.oid = p.oid "
-            "LEFT JOIN series_counts n ON n.oid = a.oid LEFT JOIN appointment_zones z ON z.oid = a.oid "
-            "WHERE p.first < ?2 AND (p.last IS NULL OR p.last >= ?1) AND a.rule IS NOT NULL");
+            "SELECT oid, rule, start, end, all_day, zone, device_zone, counted_last FROM series_definitions "
+            "WHERE first < ?2 AND (last IS NULL OR last >= ?1)");
         if (!reached)
             return fail(error);
         reached->bind(1, std::int64_t{from}).bind(2, std::int64_t{to});
@@ -310,7 +309,7 @@ bool follow(sql::Connection& c, State& s, std::string& error) {
     if (filled && spanTreeMade() && !c.exec("DELETE FROM temp.occurrence_spans", error))
         return false;
     // One step of the index on longest, where a scan of the series would read them all.
-    sql::Statement* longest = c.cached("SELECT coalesce(max(longest), 0) FROM series");
+    sql::Statement* longest = c.cached("SELECT coalesce(max(longest), 0) FROM series_definitions");
     if (!longest) {
         error = "cannot read the recurring series: " + c.lastError();
         return false;
@@ -466,7 +465,8 @@ bool cover(sql::Connection& c, LocalSeconds from, LocalSeconds to, std::string& 
 }
 
 bool coverUnbounded(sql::Connection& c, std::string& error) {
-    sql::Statement* bounds = c.cached("SELECT min(first), max(last), count(*) - count(last) FROM series");
+    sql::Statement* bounds =
+        c.cached("SELECT min(first), max(last), count(*) - count(last) FROM series_definitions");
     if (!bounds) {
         error = "cannot read the recurring series: " + c.lastError();
         return false;

@@ -7,27 +7,39 @@
 namespace poom::series {
 
 const char* const schema = R"sql(
-CREATE TABLE IF NOT EXISTS series(
-    oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS series_by_longest ON series(longest);
-CREATE TABLE IF NOT EXISTS series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS series_definitions(
+    oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL,
+    rule TEXT NOT NULL, start INTEGER NOT NULL, end INTEGER NOT NULL, all_day INTEGER NOT NULL,
+    zone TEXT NOT NULL, device_zone TEXT NOT NULL, counted_last INTEGER);
+CREATE INDEX IF NOT EXISTS series_definitions_by_longest ON series_definitions(longest);
 CREATE TABLE IF NOT EXISTS appointment_zones(
     oid INTEGER PRIMARY KEY, zone TEXT NOT NULL, device_zone TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS series_changes(id INTEGER PRIMARY KEY CHECK (id = 1), count INTEGER NOT NULL);
 INSERT OR IGNORE INTO series_changes(id, count) VALUES(1, 0);
 DROP TABLE IF EXISTS main.occurrence_spans;
 DROP TABLE IF EXISTS main.occurrences;
-INSERT INTO series(oid, first, last, longest)
+DROP TABLE IF EXISTS main.series_spans;
+CREATE TABLE IF NOT EXISTS series(
+    oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, longest INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);
+INSERT OR IGNORE INTO series_definitions
+    SELECT p.oid, p.first, p.last, p.longest, a.rule, a.start, a.end, a.all_day,
+           coalesce(z.zone, ''), coalesce(z.device_zone, ''), n.last
+    FROM series p JOIN appointments a ON a.oid = p.oid AND a.rule IS NOT NULL
+    LEFT JOIN series_counts n ON n.oid = p.oid LEFT JOIN appointment_zones z ON z.oid = p.oid;
+DROP TABLE series;
+DROP TABLE series_counts;
+INSERT INTO series_definitions
     SELECT a.oid,
            min(a.start, coalesce((SELECT min(x.start) FROM appointment_exceptions x
                                   WHERE x.series = a.oid AND x.deleted = 0), a.start)),
            NULL,
            max(a.end - a.start, coalesce((SELECT max(x.end - x.start) FROM appointment_exceptions x
-                                          WHERE x.series = a.oid AND x.deleted = 0), 0))
-    FROM appointments a
-    WHERE a.rule IS NOT NULL AND NOT EXISTS (SELECT 1 FROM series s WHERE s.oid = a.oid);
-DROP TABLE IF EXISTS main.series_spans;
-INSERT OR REPLACE INTO meta(key, value) VALUES('items', 2);
+                                          WHERE x.series = a.oid AND x.deleted = 0), 0)),
+           a.rule, a.start, a.end, a.all_day, coalesce(z.zone, ''), coalesce(z.device_zone, ''), NULL
+    FROM appointments a LEFT JOIN appointment_zones z ON z.oid = a.oid
+    WHERE a.rule IS NOT NULL AND NOT EXISTS (SELECT 1 FROM series_definitions s WHERE s.oid = a.oid);
+INSERT OR REPLACE INTO meta(key, value) VALUES('items', 3);
 )sql";
 
 namespace {
@@ -68,13 +80,11 @@ bool saveZone(sql::Connection& c, CEOID oid, const std::string& zone, const std:
 }
 
 bool forget(sql::Connection& c, CEOID oid) {
-    sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
+    sql::Statement* row = c.cached("DELETE FROM series_definitions WHERE oid = ?1");
     sql::Statement* zone = c.cached("DELETE FROM appointment_zones WHERE oid = ?1");
-    sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
-    if (!row || !zone || !count)
+    if (!row || !zone)
         return false;
-    return row->bind(1, std::int64_t{oid}).run() && zone->bind(1, std::int64_t{oid}).run() &&
-           count->bind(1, std::int64_t{oid}).run() && bump(c);
+    return row->bind(1, std::int64_t{oid}).run() && zone->bind(1, std::int64_t{oid}).run() && bump(c);
 }
 
 SeriesDefinition definitionOf(const AppointmentData& a) {
@@ -112,10 +122,8 @@ bool definition(sql::Connection& c, CEOID oid, SeriesDefinition& out) {
 
 bool index(sql::Connection& c, const AppointmentData& a, const std::vector<ExceptionData>& exceptions) {
     if (a.rule.empty()) {
-        sql::Statement* row = c.cached("DELETE FROM series WHERE oid = ?1");
-        sql::Statement* count = c.cached("DELETE FROM series_counts WHERE oid = ?1");
-        return row && count && row->bind(1, std::int64_t{a.oid}).run() &&
-               count->bind(1, std::int64_t{a.oid}).run() && bump(c);
+        sql::Statement* row = c.cached("DELETE FROM series_definitions WHERE oid = ?1");
+        return row && row->bind(1, std::int64_t{a.oid}).run() && bump(c);
     }
     SeriesDefinition definition = definitionOf(a);
     if (!loadZone(c, a.oid, definition.zone, definition.deviceZone))
@@ -134,8 +142,11 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
             last = std::max(*last, e.changed.start);
         longest = std::max(longest, e.changed.end - e.changed.start);
     }
-    sql::Statement* row =
-        c.cached("INSERT OR REPLACE INTO series(oid, first, last, longest) VALUES(?1, ?2, ?3, ?4)");
+    // The row holds all a window's expansion reads of the series, so that finding a window's
+    // series reads these rows alone rather than each series' appointment and zone rows too.
+    sql::Statement* row = c.cached(
+        "INSERT OR REPLACE INTO series_definitions(oid, first, last, longest, rule, start, end, "
+        "all_day, zone, device_zone, counted_last) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
     if (!row)
         return false;
     row->bind(1, std::int64_t{a.oid}).bind(2, std::int64_t{first});
@@ -143,22 +154,18 @@ bool index(sql::Connection& c, const AppointmentData& a, const std::vector<Excep
         row->bind(3, std::int64_t{*last});
     else
         row->bindNull(3);
-    row->bind(4, std::int64_t{longest});
-    sql::Statement* count = counts
-                                ? c.cached("INSERT OR REPLACE INTO series_counts(oid, last) VALUES(?1, ?2)")
-                                : c.cached("DELETE FROM series_counts WHERE oid = ?1");
-    if (!count)
-        return false;
-    count->bind(1, std::int64_t{a.oid});
+    row->bind(4, std::int64_t{longest}).bindUtf8(5, definition.rule).bind(6, std::int64_t{definition.start});
+    row->bind(7, std::int64_t{definition.end}).bind(8, std::int64_t{definition.allDay ? 1 : 0});
+    row->bindUtf8(9, definition.zone).bindUtf8(10, definition.deviceZone);
     if (counts)
-        count->bind(2, std::int64_t{counted});
-    if (!count->run())
-        return false;
+        row->bind(11, std::int64_t{counted});
+    else
+        row->bindNull(11);
     return row->run() && bump(c);
 }
 
 std::optional<LocalSeconds> recordedLast(sql::Connection& c, CEOID oid) {
-    sql::Statement* q = c.cached("SELECT last FROM series WHERE oid = ?1");
+    sql::Statement* q = c.cached("SELECT last FROM series_definitions WHERE oid = ?1");
     if (!q)
         return std::nullopt;
     q->bind(1, std::int64_t{oid});

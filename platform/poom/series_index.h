@@ -1,9 +1,10 @@
 // What the store keeps of a recurring series besides its appointment row: the span of its
 // occurrences (first start to last start, none for a series without an end), which tells the
-// series a window reaches, the longest of its occurrences, and, for any appointment written in a time zone,
-// that zone and the device zone it is shown in. Occurrences themselves are not stored: each thread expands
-// the series a query reaches into its own temporary tables (occurrence_cache.h), and every write here moves
-// the series' change counter so that those tables are rebuilt.
+// series a window reaches, the longest of its occurrences, and a copy of what its expansion reads
+// (rule, first occurrence, zone, the last start a COUNT gives), in one row; and, for any appointment
+// written in a time zone, that zone and the device zone it is shown in. Occurrences themselves are not
+// stored: each thread expands the series a query reaches into its own temporary tables (occurrence_cache.h),
+// and every write here moves the series' change counter so that those tables are rebuilt.
 #pragma once
 
 #include <optional>
@@ -16,10 +17,12 @@
 
 namespace poom::series {
 
-// The tables, and the upgrade of a store that still has every occurrence written out: its
-// occurrence tables go and each series gets an open span (the expansion itself is exact; a
-// span only says which series a window needs to look at). The span tree of the series that
-// stores had before is dropped: a scan of the spans costs a window less than the tree did.
+// The tables, and the upgrades: a store that still has every occurrence written out loses its
+// occurrence tables and each series gets an open span (the expansion itself is exact; a span only
+// says which series a window needs to look at); the span tree of the series that stores had
+// before is dropped, a scan of the spans costing a window less than the tree did. A store that
+// kept the spans and the counted last starts in tables of their own has them moved into the
+// series' rows.
 extern const char* const schema;
 
 // The zone an appointment was written in, as stored; false on a store fault.

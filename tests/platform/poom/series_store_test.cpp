@@ -1,5 +1,6 @@
 // The store keeps series with their rules and expands them when asked: rules without an end,
 // rules that never repeat, hostile zones, and stores written when every occurrence was stored.
+#include <array>
 #include <thread>
 
 #include "objstore/store.h"
@@ -94,7 +95,7 @@ TEST_F(SeriesStoreTest, EndlessRulesCostTheirWindowNotTheirLength) {
     ASSERT_FALSE(result.refused) << result.message;
     EXPECT_TRUE(result.problems.empty());
     // Nothing is written out ahead.
-    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM series_definitions"), 2);
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'occurrences'"), 0);
     // 2105-06-10 is day 39,241 after the three-day series' first day, a multiple of three.
     EXPECT_EQ(day(2105, 6, 10), (Found{{u"daily", at(2105, 6, 10, 7)}, {u"counted", at(2105, 6, 10, 12)}}));
@@ -263,7 +264,7 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
                         "CREATE INDEX main.occurrences_by_series ON occurrences(series, original);"
                         "CREATE VIRTUAL TABLE main.occurrence_spans USING rtree_i32(id, lo, hi);"
                         "INSERT INTO main.occurrences VALUES(1, 5, 0, 0, 0, 0, 0);"
-                        "DROP TABLE series; DROP TABLE appointment_zones;"
+                        "DROP TABLE series_definitions; DROP TABLE appointment_zones;"
                         "DROP TABLE series_changes; DROP INDEX appointment_exceptions_by_original;"
                         "DROP INDEX appointment_exceptions_by_start;"
                         "UPDATE meta SET value = 'old' WHERE key = 'schema';"
@@ -273,19 +274,66 @@ TEST_F(SeriesStoreTest, AStoreThatKeptEveryOccurrenceIsUpgradedOnOpen) {
     TearDown();
     SetUp();
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('occurrences', 'occurrence_spans', "
-                     "'series_spans')"),
+                     "'series_spans', 'series', 'series_counts')"),
               0);
-    EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 2);
+    EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 3);
     EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN "
                      "('appointment_exceptions_by_original', 'appointment_exceptions_by_start', "
-                     "'series_by_longest')"),
+                     "'series_definitions_by_longest')"),
               3);
-    EXPECT_EQ(scalar("SELECT count(*) FROM series"), 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM series_definitions"), 1);
     EXPECT_EQ(day(2024, 1, 1), (Found{{u"weekly", at(2024, 1, 1, 9)}}));
     EXPECT_TRUE(day(2024, 1, 8).empty());
     EXPECT_TRUE(day(2024, 1, 15).empty());
     EXPECT_EQ(day(2024, 1, 16), (Found{{u"moved", at(2024, 1, 16, 14)}}));
     EXPECT_EQ(day(2034, 1, 2), (Found{{u"weekly", at(2034, 1, 2, 9)}}));
+}
+
+TEST_F(SeriesStoreTest, AStoreThatKeptSpansApartFromTheRulesIsUpgradedOnOpen) {
+    // A counted series in New York's time shown in Berlin's, and one without an end.
+    const char* text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\n"
+        "BEGIN:VEVENT\nUID:counted@test\nSUMMARY:counted\nDTSTART;TZID=America/New_York:20270301T100000\n"
+        "DURATION:PT1H\nRRULE:FREQ=WEEKLY;COUNT=4\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:open@test\nSUMMARY:open\nDTSTART:20270301T070000\nDURATION:PT1H\n"
+        "RRULE:FREQ=DAILY\nEND:VEVENT\nEND:VCALENDAR\n";
+    ASSERT_FALSE(poom::importText(text, "spans.ics", *poom::TimeZonePolicy::named("Europe/Berlin")).refused);
+    const std::vector<std::array<int, 3>> days = {{2027, 3, 1}, {2027, 3, 15}, {2027, 3, 22}, {2027, 3, 29}};
+    std::vector<Found> before;
+    for (auto [y, m, d] : days)
+        before.push_back(day(y, m, d));
+    ASSERT_EQ(before[1].size(), 2u); // New York on summer time, Berlin not yet: 15:00
+    EXPECT_EQ(before[1][1], (std::pair<std::u16string, poom::LocalSeconds>{u"counted", at(2027, 3, 15, 15)}));
+    ASSERT_EQ(before[3].size(), 1u); // the fourth was the last
+    // Make it what the store was before: spans in `series`, counted last starts in
+    // `series_counts`, the schema texts of then.
+    std::string error;
+    auto* c = objstore::Store::connection();
+    ASSERT_TRUE(c->exec("CREATE TABLE series(oid INTEGER PRIMARY KEY, first INTEGER NOT NULL, last INTEGER, "
+                        "longest INTEGER NOT NULL);"
+                        "CREATE INDEX series_by_longest ON series(longest);"
+                        "CREATE TABLE series_counts(oid INTEGER PRIMARY KEY, last INTEGER NOT NULL);"
+                        "INSERT INTO series SELECT oid, first, last, longest FROM series_definitions;"
+                        "INSERT INTO series_counts SELECT oid, counted_last FROM series_definitions "
+                        "WHERE counted_last IS NOT NULL;"
+                        "DROP TABLE series_definitions;"
+                        "UPDATE meta SET value = 'old' WHERE key = 'schema';"
+                        "UPDATE meta SET value = 2 WHERE key = 'items';",
+                        error))
+        << error;
+    ASSERT_EQ(scalar("SELECT count(*) FROM series_counts"), 1);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(scalar("SELECT value FROM meta WHERE key = 'items'"), 3);
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('series', 'series_counts')"), 0);
+    // The spans and the counted last start came along rather than being worked out anew.
+    EXPECT_EQ(scalar("SELECT count(*) FROM series_definitions WHERE last IS NOT NULL AND counted_last IS NOT "
+                     "NULL AND zone = 'America/New_York' AND device_zone = 'Europe/Berlin'"),
+              1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM series_definitions WHERE last IS NULL AND counted_last IS NULL"),
+              1);
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(day(days[i][0], days[i][1], days[i][2]), before[i]) << "day " << i;
 }
 
 } // namespace
