@@ -526,6 +526,7 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
                 if (!r.zoneOf(p, zone))
                     return false;
                 when = r.policy_.toLocal(period.time, zone);
+                isDate = period.time.is_date != 0;
             } else if (!r.timeOfProperty(p, when, &isDate)) {
                 return false;
             }
@@ -533,10 +534,11 @@ bool readSeriesDates(ItemReader& r, const AppointmentData& series, std::vector<E
                 continue;
             ExceptionData e;
             LocalSeconds duration = series.end - series.start;
-            // A date-only EXDATE of a timed series names the occurrence of that day. The value
-            // says whether it is a date: a timed one may well land on midnight in the device's zone.
+            // A date-only EXDATE of a timed series names the occurrence of that day, and a
+            // date-only RDATE adds one on that day, at the series' time. The value says whether it
+            // is a date: a timed one may well land on midnight in the device's zone.
             LocalSeconds original = *when;
-            if (kind == ICAL_EXDATE_PROPERTY && isDate && !series.allDay)
+            if (isDate && !series.allDay)
                 original = occurrenceOnDay(series, original);
             e.original = original;
             e.deleted = kind == ICAL_EXDATE_PROPERTY;

@@ -279,7 +279,8 @@ TEST_F(StoreTest, ASeriesInAZoneLibicalMisreadsKeepsItsFilesTimes) {
 
 // A timed EXDATE or RECURRENCE-ID that lands on midnight in the host zone is still a time: it
 // deletes or moves the occurrence at that instant, not the occurrence of that day. Only a
-// date-only EXDATE names a day's occurrence. Times worked out with Python's zoneinfo.
+// date-only EXDATE names a day's occurrence, and a date-only RDATE adds one at the series' time
+// of day. Times worked out with Python's zoneinfo.
 TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
     const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
                              // 17:00 in Los Angeles is 00:00 UTC in summer.
@@ -288,7 +289,7 @@ TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
                              "DTEND;TZID=America/Los_Angeles:20270114T180000\r\n"
                              "RRULE:FREQ=MONTHLY;BYMONTHDAY=14\r\n"
                              "EXDATE;TZID=America/Los_Angeles:20270814T170000\r\n"
-                             "EXDATE;VALUE=DATE:20270914\r\nEND:VEVENT\r\n"
+                             "EXDATE;VALUE=DATE:20270914\r\nRDATE;VALUE=DATE:20270720\r\nEND:VEVENT\r\n"
                              "BEGIN:VEVENT\r\nUID:la\r\nSUMMARY:la moved\r\n"
                              "RECURRENCE-ID;TZID=America/Los_Angeles:20271014T170000\r\n"
                              "DTSTART;TZID=America/Los_Angeles:20271014T190000\r\n"
@@ -304,8 +305,12 @@ TEST_F(ZonedImportTest, TimedExceptionsOnTheHostsMidnightAreNotTakenForDates) {
         {"UTC", 9, 15, {}}, // the date-only EXDATE: 14 September in Los Angeles
         {"UTC", 10, 15, {{u"la moved", at(2027, 10, 15, 2)}}},
         {"UTC", 2, 14, {}},
+        {"UTC", 7, 20, {}},
+        {"UTC", 7, 21, {{u"la", at(2027, 7, 21, 0)}}},         // the date-only RDATE: 20 July in Los Angeles
         {"Asia/Tokyo", 2, 15, {{u"la", at(2027, 2, 15, 10)}}}, // the UTC series' timed EXDATE
         {"Asia/Tokyo", 3, 15, {{u"utc", at(2027, 3, 15, 0)}, {u"la", at(2027, 3, 15, 9)}}},
+        {"Asia/Tokyo", 7, 20, {}},
+        {"Asia/Tokyo", 7, 21, {{u"la", at(2027, 7, 21, 9)}}},
         {"Asia/Tokyo", 8, 15, {{u"utc", at(2027, 8, 15, 0)}}},
         {"Asia/Tokyo", 9, 15, {{u"utc", at(2027, 9, 15, 0)}}},
         {"Asia/Tokyo", 10, 15, {{u"utc", at(2027, 10, 15, 0)}, {u"la moved", at(2027, 10, 15, 11)}}},
