@@ -72,8 +72,9 @@ DWORD WINAPI useTheStore(LPVOID path) {
     return 0;
 }
 
-// The last connection to close removes the write-ahead log, so the log's absence shows that the
-// thread's connection is closed once the thread's handle is signalled.
+// The thread wrote, so its log held frames while its connection was open; the last connection to
+// close checkpoints and empties the log, so an empty log shows that the thread's connection is
+// closed once the thread's handle is signalled.
 TEST(StoreOpenTest, AThreadsConnectionIsClosedWhenTheThreadHasEnded) {
     support::TempDir dir;
     std::filesystem::path path = dir.path() / "store.db";
@@ -85,7 +86,8 @@ TEST(StoreOpenTest, AThreadsConnectionIsClosedWhenTheThreadHasEnded) {
     GetExitCodeThread(leftThread, &code);
     EXPECT_EQ(code, 0u);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_FALSE(std::filesystem::exists(path.string() + "-wal"));
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(path.string() + "-wal", ec), 0u) << ec.message();
     SetEvent(checked);
     CloseHandle(leftThread);
     CloseHandle(checked);
@@ -110,9 +112,10 @@ TEST(StoreOpenTest, ALostDeviceStoreIsRefusedNotMadeAnew) {
         ASSERT_NE(createDatabase(u"Notes"), 0u) << c.name;
         const std::filesystem::path store = objstore::Store::path();
         objstore::Store::detach();
+        // The log and the shared-memory file stay beside the store between processes; only
+        // store.db itself is lost.
+        ASSERT_TRUE(std::filesystem::exists(store.string() + "-wal")) << c.name;
         c.lose(store);
-        std::filesystem::remove(store.string() + "-wal");
-        std::filesystem::remove(store.string() + "-shm");
 
         testing::internal::CaptureStderr();
         EXPECT_EQ(objstore::Store::connection(), nullptr) << c.name;
