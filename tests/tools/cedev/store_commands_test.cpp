@@ -151,6 +151,33 @@ TEST_F(StoreCommandsTest, ImportedItemsAreListedByDayAndTasksAndExportedBack) {
     }
 }
 
+// A command that wrote leaves everything in store.db itself when it ends: the log beside it is
+// empty, and a copy of the device without it lists the change. A command that only read leaves
+// the files as it found them.
+TEST_F(StoreCommandsTest, AWritingCommandEndsWithItsChangesInTheStoreFileItself) {
+    ASSERT_EQ(run({"add", "appointment", "Dentist", "--start", "2024-06-05T10:00"}).exitCode, 0);
+    const std::filesystem::path store = device.path() / "store.db";
+    const std::filesystem::path log = store.string() + "-wal";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+
+    auto listed = [this](const std::filesystem::path& on) {
+        support::RunResult day = run({"--device", on.string(), "day", "2024-06-05"});
+        EXPECT_EQ(day.exitCode, 0) << day.err;
+        return day.out;
+    };
+    const auto stamp = std::filesystem::last_write_time(store);
+    EXPECT_NE(listed(device.path()).find("\tDentist\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(log), 0u);
+    EXPECT_EQ(std::filesystem::last_write_time(store), stamp);
+
+    const std::filesystem::path copy = files.path() / "copy";
+    std::filesystem::copy(device.path(), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "store.db-wal");
+    std::filesystem::remove(copy / "store.db-shm");
+    EXPECT_NE(listed(copy).find("\tDentist\n"), std::string::npos);
+}
+
 TEST_F(StoreCommandsTest, AFileThatIsNotACalendarFailsAndTheStoreKeepsWhatItHad) {
     support::RunResult added =
         run({"add", "appointment", "Keep me", "--start", "2024-06-05T10:00", "--minutes", "30"});
