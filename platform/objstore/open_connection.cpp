@@ -33,7 +33,6 @@ std::unique_ptr<sql::Connection> openConnection(const std::string& path, std::st
                           "PRAGMA mmap_size=268435456;",
                           error))
         return nullptr;
-    connection->trackCommits();
     return connection;
 }
 

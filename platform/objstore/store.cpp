@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "crt/utf.h"
 #include "device/device.h"
@@ -64,23 +63,9 @@ Shared& shared() {
     return instance;
 }
 
-// A connection the process's end left open (see ~ThreadConnection), kept reachable.
-sql::Connection* leftToTheProcessEnd = nullptr;
-
 struct ThreadConnection {
     std::uint64_t generation = 0;
     std::unique_ptr<sql::Connection> connection;
-
-    // Other threads' connections are closed by the thread-exit hook (or by whoever ends them);
-    // the main thread's is destroyed here, and only as the process ends. A connection that wrote
-    // is closed, which checkpoints its commits into store.db. One that only read (a day's listing,
-    // most short commands) has nothing to checkpoint, and its close would only free its memory and
-    // drop its locks, mappings and files one by one, which the process's end does at once: it is
-    // left open for that.
-    ~ThreadConnection() {
-        if (connection && !connection->committed() && gettid() == getpid())
-            leftToTheProcessEnd = connection.release();
-    }
 };
 
 thread_local ThreadConnection threadConnection;

@@ -98,20 +98,6 @@ std::optional<std::uint32_t> Connection::dataVersion() const {
     return version;
 }
 
-void Connection::trackCommits() {
-    sqlite3_wal_hook(
-        db_,
-        [](void* self, sqlite3* db, const char* name, int pages) {
-            static_cast<Connection*>(self)->committed_ = true;
-            // SQLite's own automatic checkpoint, which this hook replaces, at its default size.
-            constexpr int checkpointPages = 1000;
-            if (pages >= checkpointPages)
-                sqlite3_wal_checkpoint(db, name);
-            return SQLITE_OK;
-        },
-        this);
-}
-
 Statement* Connection::cached(const std::string& sql) {
     auto found = cache_.find(sql);
     if (found != cache_.end()) {

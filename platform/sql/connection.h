@@ -48,13 +48,6 @@ public:
     // read is valid while it stays the same. Empty when SQLite cannot tell (then nothing is valid).
     std::optional<std::uint32_t> dataVersion() const;
 
-    // Notes each commit that this connection writes to the file's log (WAL mode), from now on.
-    // It takes the place of SQLite's automatic checkpoint, and checkpoints as that does: once the
-    // log holds a thousand pages.
-    void trackCommits();
-    // Whether this connection committed a write to the file since trackCommits().
-    bool committed() const { return committed_; }
-
     // A statement prepared once per connection (values are bound, so the texts are few) and reset
     // before it is handed out again. Null when the text does not compile (lastError says why).
     Statement* cached(const std::string& sql);
@@ -74,7 +67,6 @@ private:
     explicit Connection(sqlite3* db);
     sqlite3* db_;
     std::uint64_t serial_;
-    bool committed_ = false;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
     std::function<bool(Connection&)> writeGate_;
     std::function<void(Connection&, int)> writeFailure_;

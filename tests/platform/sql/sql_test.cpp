@@ -150,29 +150,3 @@ TEST(SqlConnectionTest, OpeningAMissingFileWithoutCreateFailsAndMakesNothing) {
 }
 
 } // namespace
-
-// What a connection tracks of its own commits: reads, also writes into temporary tables, are not
-// commits to the file; and the tracking keeps the log checkpointed as SQLite does by itself, so a
-// long run of writes does not grow the log without end.
-TEST(SqlConnectionTest, CommitsAreTrackedAndTheLogIsStillCheckpointed) {
-    support::TempDir dir;
-    const std::filesystem::path path = dir.path() / "t.db";
-    auto db = openOrFail(path);
-    ASSERT_TRUE(db);
-    run(*db, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)");
-    db->trackCommits();
-    run(*db, "SELECT count(*) FROM notes; CREATE TEMP TABLE scratch(x); INSERT INTO scratch VALUES(1)");
-    EXPECT_FALSE(db->committed());
-
-    // Four thousand pages in a hundred commits: checkpointed at a thousand pages, the log starts
-    // again from its beginning each time.
-    Statement insert(db->handle(), "INSERT INTO notes(text) VALUES(randomblob(40 * 4096))");
-    for (int i = 0; i < 100; ++i) {
-        insert.reset();
-        ASSERT_TRUE(insert.run()) << db->lastError();
-    }
-    EXPECT_TRUE(db->committed());
-    EXPECT_EQ(count(*db), 100);
-    const auto logSize = std::filesystem::file_size(path.string() + "-wal");
-    EXPECT_LT(logSize, 1200u * 4096u);
-}
