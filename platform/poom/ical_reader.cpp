@@ -186,9 +186,11 @@ public:
         // file's handful of zones costs milliseconds, a file of thousands would cost minutes.
         constexpr std::size_t mostLooks = 16;
         if (found == matches_.end() && matches_.size() >= mostLooks) {
-            problem(lineOf("DTSTART"),
-                    "time zone '" + tzid + "' is one of more than " + std::to_string(mostLooks) +
-                        " the file defines by itself; the series repeats in the device's time");
+            problem(lineOf("DTSTART"), "time zone '" + tzid +
+                                           "' is not compared with the zone database: the file's own zones "
+                                           "were compared " +
+                                           std::to_string(mostLooks) +
+                                           " times already; the series repeats in the device's time");
             return {};
         }
         if (found == matches_.end()) {

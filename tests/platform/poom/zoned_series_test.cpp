@@ -470,6 +470,28 @@ TEST_F(ZonedImportTest, ZonesOnlyTheFileDefinesRepeatInADatabaseZoneWithTheirOff
     }
 }
 
+// Each zone and year a file's series start in costs a comparison of fifty years with the zone
+// database: a file may ask for sixteen, and the series past them are reported and kept.
+TEST_F(ZonedImportTest, AFileGetsSixteenComparisonsOfItsOwnZones) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                       "BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+                       "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    for (int year = 2010; year <= 2026; ++year)
+        text += "BEGIN:VEVENT\r\nUID:y" + std::to_string(year) +
+                "\r\nSUMMARY:y\r\nDTSTART;TZID=Office:" + std::to_string(year) +
+                "0104T100000\r\nDTEND;TZID=Office:" + std::to_string(year) +
+                "0104T110000\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    HostZone host("UTC");
+    poom::ImportResult result = importFresh(text, "office.ics");
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_EQ(result.appointments, 17);
+    EXPECT_EQ(result.problems, std::vector<std::string>{
+                                   "office.ics:127: VEVENT: time zone 'Office' is not compared with the zone "
+                                   "database: the file's own zones were compared 16 times already; the "
+                                   "series repeats in the device's time"});
+}
+
 INSTANTIATE_TEST_SUITE_P(HostZones, ZonedSeriesTest, ::testing::Values("Europe/Berlin", "America/New_York"),
                          [](const auto& info) {
                              return std::string(info.param).substr(0, std::string(info.param).find('/'));
