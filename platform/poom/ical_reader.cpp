@@ -586,6 +586,19 @@ void boundObservances(icalcomponent* zone, int line, const std::string& name, Pa
     icalerror_clear_errno();
 }
 
+// libical walks a component's whole property list again for each line it cannot read, so one
+// item of hundreds of thousands of lines holds an import for minutes. Real items have at most a
+// few thousand (a meeting's attendees); a longer one is reported and left out.
+constexpr std::size_t mostLinesInAnItem = 10000;
+
+bool tooManyLines(const ContentBlock& block, ParsedCalendar& out) {
+    if (block.lines.size() <= mostLinesInAnItem)
+        return false;
+    out.problems.push_back("line " + std::to_string(block.line) + ": " + block.kind + " of more than " +
+                           std::to_string(mostLinesInAnItem) + " lines is left out");
+    return true;
+}
+
 } // namespace
 
 void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, ParsedCalendar& out) {
@@ -595,7 +608,7 @@ void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, Parsed
         std::map<std::string, Zone> zones;
         ZoneMatches matches;
         for (const ContentBlock& block : calendar.children) {
-            if (block.kind != "VTIMEZONE")
+            if (block.kind != "VTIMEZONE" || tooManyLines(block, out))
                 continue;
             Component component = parseComponent(blockText(file, block));
             icalproperty* tzid =
@@ -622,7 +635,7 @@ void readICalendar(const ContentFile& file, const TimeZonePolicy& policy, Parsed
         std::map<std::string, std::size_t> seriesByUid;
         std::vector<std::pair<int, EventResult>> overrides;
         for (const ContentBlock& block : calendar.children) {
-            if (block.kind != "VEVENT" && block.kind != "VTODO")
+            if ((block.kind != "VEVENT" && block.kind != "VTODO") || tooManyLines(block, out))
                 continue;
             Component component = parseComponent(blockText(file, block));
             if (!component ||

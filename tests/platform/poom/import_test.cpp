@@ -157,6 +157,21 @@ TEST_F(ImportTest, OverLongFieldsAreCutAndReported) {
     EXPECT_EQ(found[0].first, std::u16string(poom::maxFieldLength, u's'));
 }
 
+// An item of more lines than any real one has (libical would walk them over and over) is
+// reported and left out; the file's other items are kept.
+TEST_F(ImportTest, AnItemOfTooManyLinesIsLeftOut) {
+    std::string text = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nDTSTART:20240301T090000\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "X--A:\n";
+    text += "END:VEVENT\nBEGIN:VEVENT\nDTSTART:20240301T100000\nSUMMARY:kept\nEND:VEVENT\nEND:VCALENDAR\n";
+    poom::ImportResult result = poom::importText(text, "long.ics", utc());
+    ASSERT_FALSE(result.refused) << result.message;
+    EXPECT_EQ(result.appointments, 1);
+    EXPECT_EQ(result.problems,
+              std::vector<std::string>{"long.ics:3: VEVENT of more than 10000 lines is left out"});
+    EXPECT_EQ(day(2024, 3, 1), (Found{{u"kept", at(2024, 3, 1, 10)}}));
+}
+
 TEST_F(ImportTest, WhatIsNotACalendarIsRefusedAndTheStoreKeepsItsItems) {
     newAppointment(u"kept", at(2024, 2, 1, 9), at(2024, 2, 1, 10))->Release();
     using namespace std::string_literals;
