@@ -13,6 +13,7 @@
 
 #include "crt/utf.h"
 #include "pimstore.h"
+#include "poom/ical_time.h"
 #include "poom/import_fields.h"
 #include "poom/recurrence_rule.h"
 #include "poom/series_expansion.h"
@@ -317,14 +318,7 @@ public:
                     problem(lineOf("RRULE"), "the rule's UNTIL is out of range");
                     return false;
                 }
-                CivilTime c = civilFromSeconds(*wall);
-                r.until = icaltime_null_time();
-                r.until.year = c.year;
-                r.until.month = c.month;
-                r.until.day = c.day;
-                r.until.hour = c.hour;
-                r.until.minute = c.minute;
-                r.until.second = c.second;
+                r.until = floatingIcalTime(*wall);
             }
         } else if (!icaltime_is_null_time(r.until) && !r.until.is_date) {
             icaltimezone* zone = nullptr;
@@ -337,14 +331,7 @@ public:
                 problem(lineOf("RRULE"), "the rule's UNTIL is out of range");
                 return false;
             }
-            CivilTime c = civilFromSeconds(*until);
-            r.until = icaltime_null_time();
-            r.until.year = c.year;
-            r.until.month = c.month;
-            r.until.day = c.day;
-            r.until.hour = c.hour;
-            r.until.minute = c.minute;
-            r.until.second = c.second;
+            r.until = floatingIcalTime(*until);
         }
         char* text = icalrecurrencetype_as_string_r(&r);
         icalerror_clear_errno();
